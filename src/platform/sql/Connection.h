@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+#include <vector>
+
+#include "platform/Exception.h"
+
+namespace sql {
+
+// Raised for every failure of the database: the message carries the engine's text.
+TOVARIX_EXCEPTION(EDatabaseError, Exception)
+
+// Named parameters: key without the colon ("idnakl") -> value. A null QVariant binds NULL.
+using Params = QVariantMap;
+
+// Rows of a select, read completely before the call returns (so a writer on the same file is
+// never blocked by a half-read statement).
+struct ResultSet {
+    QStringList columns;                // as the engine names them (alias or column name)
+    QStringList declaredTypes;          // declared column types where the engine knows them, else empty
+    std::vector<QVariantList> rows;
+
+    int columnIndex(const QString& name) const;  // case-insensitive, -1 when absent
+    bool isEmpty() const { return rows.empty(); }
+    int size() const { return int(rows.size()); }
+    QVariant value(int row, const QString& column) const;
+};
+
+// One open database file. Every statement passes through the Jet dialect translator before it
+// reaches the engine, so callers write their SQL in the dialect the business rules are written in.
+class Connection {
+public:
+    enum class OpenMode { MustExist, CreateIfMissing };
+
+    // Opens the file; raises EDatabaseError when it cannot be opened (missing file with MustExist,
+    // not a database, locked).
+    static std::shared_ptr<Connection> open(const QString& filePath, OpenMode mode = OpenMode::MustExist);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    QString filePath() const { return filePath_; }
+    QSqlDatabase database() const;
+
+    ResultSet select(const QString& jetSql, const Params& params = {});
+    // Runs a statement that changes data; returns the number of rows changed.
+    int execute(const QString& jetSql, const Params& params = {});
+    // First column of the first row, or a null QVariant when there is no row.
+    QVariant scalar(const QString& jetSql, const Params& params = {});
+    // Counter value given to the row inserted last on this connection.
+    qint64 lastInsertId() const;
+
+    // Transactions nest by depth: only the outermost commit/rollback reaches the engine; a rollback
+    // at any depth makes the outermost commit fail.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return depth_ > 0; }
+
+private:
+    Connection(QString filePath, QString connectionName);
+    QString filePath_;
+    QString connectionName_;
+    int depth_ = 0;
+    bool rollbackOnly_ = false;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+// Commits on commit(); rolls back when it goes out of scope uncommitted (also on an exception).
+class Transaction {
+public:
+    explicit Transaction(Connection& c) : c_(c) { c_.begin(); }
+    ~Transaction() {
+        if (!done_) {
+            try {
+                c_.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    void commit() {
+        done_ = true;
+        c_.commit();
+    }
+    void rollback() {
+        done_ = true;
+        c_.rollback();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Connection& c_;
+    bool done_ = false;
+};
+
+}  // namespace sql
