@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/IMyRegistry.h"
+#include "fixtures/TempSettings.h"
 #include "pricing/SumToPropis.h"
+#include "pricing/TFunctions.h"
 
 using pricing::WordsCurrency;
 
@@ -63,4 +66,44 @@ TEST(SumToPropis, CurrencySettingChoosesTheWording) {
     EXPECT_EQ(pricing::SumInWordsForCurrency(1, 2), QStringLiteral("две гривни 00 копеек"));
     EXPECT_EQ(pricing::SumInWordsForCurrency(2, 2), QStringLiteral("нет данных"));
     EXPECT_EQ(pricing::SumInWordsForCurrency(-1, 2), QStringLiteral("нет данных"));
+}
+
+TEST(SumToPropis, ReadsTheCurrencySettingAtEveryCall) {
+    TempSettings settings;
+    auto reg = CreateMyRegistry();
+    EXPECT_EQ(pricing::SumInWords(21.21), QStringLiteral("двадцать один рубль 21 копейка"));  // no key: roubles
+    reg->WriteInteger(QStringLiteral("Currency"), QStringLiteral("SelCurrncy"), 1);
+    EXPECT_EQ(pricing::SumInWords(1001), QStringLiteral("одна тысяча одна гривна 00 копеек"));
+    reg->WriteInteger(QStringLiteral("Currency"), QStringLiteral("SelCurrncy"), 2);
+    EXPECT_EQ(pricing::SumInWords(1001), QStringLiteral("нет данных"));
+    reg->WriteInteger(QStringLiteral("Currency"), QStringLiteral("SelCurrncy"), 0);
+    EXPECT_EQ(pricing::SumInWords(1000), QStringLiteral("одна тысяча рублей 00 копеек"));
+}
+
+TEST(SumToPropis, ReportScriptFunctionGetSumPropRus) {
+    TempSettings settings;
+    const auto& functions = pricing::TFunctions::functions();
+    ASSERT_EQ(functions.size(), 1u);
+    EXPECT_EQ(functions[0].declaration, QStringLiteral("function GetSumPropRus(Asumma: Variant): string"));
+    EXPECT_EQ(functions[0].category, QStringLiteral("Мои функции"));
+    EXPECT_EQ(functions[0].description, QStringLiteral("Функция GetSumPropRus возвращает значение суммы прописью"));
+
+    const struct {
+        QVariant argument;
+        const char* expected;
+    } calls[] = {
+        {QVariant(), "00 копеек"},                                      // Null counts as 0
+        {QVariant(QMetaType(QMetaType::Double)), "00 копеек"},          // typed Null
+        {QVariant(1234.56), "одна тысяча двести тридцать четыре рубля 56 копеек"},
+        {QVariant(QStringLiteral("3,03")), "три рубля 03 копейки"},    // a field printed with the decimal comma
+        {QVariant(qlonglong(2000005)), "два миллиона пять рублей 00 копеек"},
+    };
+    for (const auto& c : calls) {
+        const auto result = pricing::TFunctions::call(QStringLiteral("GETSUMPROPRUS"), {c.argument});
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->toString().toStdString(), std::string(c.expected));
+    }
+    EXPECT_FALSE(pricing::TFunctions::call(QStringLiteral("NOSUCHFUNCTION"), {}).has_value());
+    EXPECT_THROW(pricing::TFunctions::call(QStringLiteral("GetSumPropRus"), {QStringLiteral("abc")}),
+                 pricing::EFunctionArgument);
 }
