@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "counterparties/RekvizitStore.h"
+
+class QAction;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace counterparties {
+
+class RequisitesGrid;
+
+// The actions of the requisites window. The main window owns them and puts them on its menus; the
+// window puts the same actions on its toolbar and answers them while it is open. A window created
+// without them (tests, other hosts) makes its own.
+struct ReqActions {
+    QAction* addName = nullptr;     // ReqAddName
+    QAction* editName = nullptr;    // ReqEditName
+    QAction* deleteName = nullptr;  // ReqDeleteName
+    QAction* save = nullptr;        // ReqSave
+    QAction* undo = nullptr;        // EditUndo2
+};
+
+// The requisites window ("Реквизиты"): a tree of the four groups of counterparties on the left and
+// the grid of the selected counterparty's eleven requisites on the right.
+class TFReq : public QWidget {
+    Q_OBJECT
+public:
+    TFReq(QWidget* parent, sql::ConnectionPtr connection, ReqActions actions = {});
+    ~TFReq() override;
+
+    // Roles of the tree items: the counterparty number (0 for a group) and the group's tree index.
+    static constexpr int IdrRole = Qt::UserRole + 1;
+    static constexpr int GroupRole = Qt::UserRole + 2;
+
+    QTreeWidget* tree() const { return tree_; }
+    RequisitesGrid* grid() const { return grid_; }
+    const ReqActions& actions() const { return actions_; }
+    // The counterparty shown in the grid, 0 for none.
+    qint64 currentIdr() const { return currentIdr_; }
+    // Selects the tree item of a counterparty; false when it is not in the tree.
+    bool selectIdr(qint64 idr);
+
+public slots:
+    void buildTree();
+    void addName();
+    void editName();
+    void deleteName();
+    // Stores the grid of the selected counterparty; false when the database refused.
+    bool save();
+    void undoEdit();
+
+signals:
+    // Requisites were stored, added, renamed or deleted: the lists of counterparties elsewhere in
+    // the program (the shared datasets, the payment orders' recipients) reload.
+    void requisitesChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void makeActions();
+    void showCounterparty(QTreeWidgetItem* item);
+    void selectionMoved(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    // Asks to store a changed grid of the counterparty shown; true unless the user... always goes on.
+    void offerToSave();
+    bool gridChanged();
+    QTreeWidgetItem* groupItemOf(QTreeWidgetItem* item) const;
+    QTreeWidgetItem* itemOf(qint64 idr) const;
+    static void setLeafIcons(QTreeWidgetItem* item);
+    void insertSorted(QTreeWidgetItem* group, QTreeWidgetItem* child);
+    void updateActions();
+    void restoreLayout();
+    void storeLayout();
+
+    RekvizitStore store_;
+    ReqActions actions_;
+    QToolBar* toolbar_;
+    QSplitter* splitter_;
+    QTreeWidget* tree_;
+    RequisitesGrid* grid_;
+    QMenu* treeMenu_;
+    qint64 currentIdr_ = 0;
+    QTreeWidgetItem* currentItem_ = nullptr;
+    bool building_ = false;
+    bool keepingInside_ = false;
+};
+
+}  // namespace counterparties
