@@ -1,0 +1,706 @@
+#include "platform/data/Dataset.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "platform/data/DataDriver.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/DatasetObserver.h"
+#include "platform/data/FilterExpression.h"
+#include "platform/data/MasterLink.h"
+
+namespace data {
+
+namespace {
+
+FieldType typeFromDeclared(const QString& declared) {
+    const QString t = declared.trimmed().toUpper();
+    if (t.isEmpty()) return FieldType::Unknown;
+    if (t.contains(QLatin1String("AUTOINC")) || t == QLatin1String("COUNTER")) return FieldType::AutoInc;
+    if (t.startsWith(QLatin1String("BIT")) || t.startsWith(QLatin1String("BOOL")) || t == QLatin1String("YESNO") ||
+        t == QLatin1String("LOGICAL"))
+        return FieldType::Boolean;
+    if (t.startsWith(QLatin1String("DATETIME")) || t.startsWith(QLatin1String("TIMESTAMP"))) return FieldType::DateTime;
+    if (t == QLatin1String("DATE")) return FieldType::Date;
+    if (t.contains(QLatin1String("CURRENCY")) || t.contains(QLatin1String("MONEY"))) return FieldType::Currency;
+    if (t.contains(QLatin1String("INT"))) return FieldType::Integer;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")) ||
+        t.contains(QLatin1String("NUMERIC")) || t.contains(QLatin1String("DECIMAL")))
+        return FieldType::Float;
+    if (t.contains(QLatin1String("MEMO")) || t == QLatin1String("TEXT") || t.contains(QLatin1String("CLOB")))
+        return FieldType::Memo;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("TEXT"))) return FieldType::String;
+    return FieldType::Unknown;
+}
+
+int sizeFromDeclared(const QString& declared) {
+    static const QRegularExpression re(QStringLiteral("\\((\\d+)\\)"));
+    const auto m = re.match(declared);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+FieldType typeFromValue(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Bool: return FieldType::Boolean;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong: return FieldType::Integer;
+        case QMetaType::Double:
+        case QMetaType::Float: return FieldType::Float;
+        case QMetaType::QDate: return FieldType::Date;
+        case QMetaType::QDateTime: return FieldType::DateTime;
+        default: return FieldType::String;
+    }
+}
+
+}  // namespace
+
+Dataset::Dataset(QString name) : name_(std::move(name)) {}
+
+Dataset::~Dataset() {
+    const auto observers = observers_;
+    for (DatasetObserver* o : observers) o->datasetDestroyed(*this);
+    for (Dataset* d : details_)
+        if (d->masterLink_) d->masterLink_->masterGone();
+    masterLink_.reset();
+}
+
+// ---------------------------------------------------------------- statement
+
+void Dataset::setSql(const QString& sql) {
+    if (active_) close();
+    sql_ = sql;
+    paramNames_ = paramCheck_ ? parseParamNames(sql) : QStringList();
+}
+
+void Dataset::setDataDriver(std::shared_ptr<DataDriver> driver) {
+    if (active_) close();
+    driver_ = std::move(driver);
+}
+
+QString Dataset::updateTable() const {
+    if (!updateTable_.isEmpty()) return updateTable_;
+    const QString text = sql_.simplified();
+    static const QRegularExpression joinRe(QStringLiteral("\\b(join|union)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (joinRe.match(text).hasMatch()) return {};
+    static const QRegularExpression fromRe(
+        QStringLiteral("^select\\b.*?\\bfrom\\s+(\\[[^\\]]+\\]|\\w+)\\s*(,)?"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = fromRe.match(text);
+    if (!m.hasMatch() || !m.captured(2).isEmpty()) return {};
+    QString t = m.captured(1);
+    if (t.startsWith(u'[')) t = t.mid(1, t.size() - 2);
+    return t;
+}
+
+// ---------------------------------------------------------------- fields
+
+Field& Dataset::addFieldOfKind(const QString& name, FieldType type, int size, FieldKind kind) {
+    if (active_ && kind == FieldKind::Data)
+        throw EDatasetError(QStringLiteral("Нельзя добавить поле '%1' в открытый набор данных").arg(name));
+    if (Field* existing = findField(name)) {
+        if (!existing->isAutomatic())
+            throw EDatasetError(QStringLiteral("Поле '%1' уже есть в наборе данных").arg(name));
+        fields_.erase(std::find_if(fields_.begin(), fields_.end(), [&](auto& f) { return f.get() == existing; }));
+    }
+    auto f = std::make_unique<Field>(this, name, type, size, kind);
+    Field& ref = *f;
+    // Declared fields come before automatic ones.
+    auto pos = std::find_if(fields_.begin(), fields_.end(), [](auto& x) { return x->isAutomatic(); });
+    fields_.insert(pos, std::move(f));
+    renumberCalcSlots();
+    return ref;
+}
+
+Field& Dataset::addField(const QString& name, FieldType type, int size) {
+    return addFieldOfKind(name, type, size, FieldKind::Data);
+}
+
+Field& Dataset::addCalcField(const QString& name, FieldType type, int size) {
+    return addFieldOfKind(name, type, size, FieldKind::Calculated);
+}
+
+Field& Dataset::addLookupField(const QString& name, FieldType type, int size, const LookupDef& lookup) {
+    Field& f = addFieldOfKind(name, type, size, FieldKind::Lookup);
+    f.setLookup(lookup);
+    return f;
+}
+
+void Dataset::clearFields() {
+    if (active_) throw EDatasetError(QStringLiteral("Нельзя удалить поля открытого набора данных"));
+    fields_.clear();
+    renumberCalcSlots();
+}
+
+void Dataset::renumberCalcSlots() {
+    calcCount_ = 0;
+    for (auto& f : fields_)
+        if (f->isCalculated()) f->slot_ = calcCount_++;
+    ++calcGeneration_;
+}
+
+Field* Dataset::findField(const QString& name) const {
+    for (auto& f : fields_)
+        if (f->name().compare(name, Qt::CaseInsensitive) == 0) return f.get();
+    return nullptr;
+}
+
+Field& Dataset::field(const QString& name) const {
+    if (Field* f = findField(name)) return *f;
+    throw EDatasetError(QStringLiteral("%1: поле '%2' не найдено").arg(name_.isEmpty() ? QStringLiteral("Набор данных") : name_, name));
+}
+
+QStringList Dataset::fieldNames() const {
+    QStringList out;
+    for (auto& f : fields_) out << f->name();
+    return out;
+}
+
+void Dataset::bindFields(const sql::ResultSet& rs) {
+    resultColumns_ = rs.columns;
+    columnCount_ = int(rs.columns.size());
+    std::vector<bool> bound(size_t(columnCount_), false);
+    // Declared and reused automatic fields.
+    for (auto it = fields_.begin(); it != fields_.end();) {
+        Field& f = **it;
+        if (!f.isData()) {
+            ++it;
+            continue;
+        }
+        const int col = rs.columnIndex(f.name());
+        if (col < 0 || bound[size_t(col)]) {
+            if (f.isAutomatic()) {
+                it = fields_.erase(it);
+                continue;
+            }
+            throw EDatasetError(QStringLiteral("%1: поле '%2' не найдено").arg(name_.isEmpty() ? QStringLiteral("Набор данных") : name_, f.name()));
+        }
+        f.slot_ = col;
+        bound[size_t(col)] = true;
+        ++it;
+    }
+    for (int col = 0; col < columnCount_; ++col) {
+        if (bound[size_t(col)] || findField(rs.columns[col])) continue;
+        FieldType type = typeFromDeclared(rs.declaredTypes.value(col));
+        if (type == FieldType::Unknown) {
+            type = FieldType::String;
+            for (const auto& row : rs.rows)
+                if (!row[col].isNull()) {
+                    type = typeFromValue(row[col]);
+                    break;
+                }
+        }
+        auto f = std::make_unique<Field>(this, rs.columns[col], type, sizeFromDeclared(rs.declaredTypes.value(col)),
+                                         FieldKind::Data);
+        f->automatic_ = true;
+        f->slot_ = col;
+        fields_.push_back(std::move(f));
+    }
+    renumberCalcSlots();
+}
+
+// ---------------------------------------------------------------- open / close
+
+sql::ResultSet Dataset::fetchRows() {
+    if (driver_) return driver_->selectRows(*this);
+    if (!connection_)
+        throw EDatasetError(QStringLiteral("Нет соединения с базой данных для набора данных '%1'").arg(name_));
+    if (sql_.trimmed().isEmpty()) throw EDatasetError(QStringLiteral("Не задан текст запроса набора данных '%1'").arg(name_));
+    sql::Params bound;
+    for (const QString& p : paramNames_) bound[p] = params_.value(p);
+    return connection_->select(sql_, bound);
+}
+
+void Dataset::open() {
+    if (active_) return;
+    if (beforeOpen) beforeOpen(*this);
+    if (masterLink_) masterLink_->fillParams();
+    sql::ResultSet rs = fetchRows();
+    bindFields(rs);
+    clearRows();
+    records_.reserve(rs.rows.size());
+    for (auto& row : rs.rows) {
+        auto r = std::make_unique<Record>();
+        r->values = std::move(row);
+        r->serial = nextSerial_++;
+        records_.push_back(std::move(r));
+    }
+    active_ = true;
+    state_ = DatasetState::Browse;
+    modified_ = false;
+    view_.clear();
+    view_.reserve(records_.size());
+    for (auto& r : records_)
+        if (recordMatches(r.get())) view_.push_back(r.get());
+    sortView();
+    ++calcGeneration_;
+    ++dataGeneration_;
+    cur_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    notifyReset();
+    if (afterOpen) afterOpen(*this);
+    if (afterScroll) afterScroll(*this);
+}
+
+void Dataset::clearRows() {
+    view_.clear();
+    records_.clear();
+    editTarget_ = nullptr;
+    editRec_ = Record();
+    lookupIndexes_.clear();
+}
+
+void Dataset::removeAllRows() {
+    if (!active_) return;
+    notify([&](DatasetObserver& o) { o.datasetAboutToReset(*this); });
+    clearRows();
+    state_ = DatasetState::Browse;
+    modified_ = false;
+    cur_ = -1;
+    bof_ = eof_ = true;
+    ++dataGeneration_;
+    ++calcGeneration_;
+    notifyReset();
+}
+
+void Dataset::close() {
+    if (!active_) return;
+    if (beforeClose) beforeClose(*this);
+    notify([&](DatasetObserver& o) { o.datasetAboutToReset(*this); });
+    clearRows();
+    active_ = false;
+    state_ = DatasetState::Inactive;
+    modified_ = false;
+    cur_ = -1;
+    bof_ = eof_ = true;
+    ++dataGeneration_;
+    notify([&](DatasetObserver& o) { o.datasetReset(*this); });
+    notify([&](DatasetObserver& o) { o.stateChanged(*this); });
+    if (afterClose) afterClose(*this);
+}
+
+QVariantList Dataset::keyValuesOfCurrent(QStringList& names) const {
+    names.clear();
+    for (auto& f : fields_)
+        if (f->isData() && (f->updateFlags() & InKey)) names << f->name();
+    QVariantList values;
+    for (const QString& n : names) values << field(n).value();
+    return values;
+}
+
+void Dataset::refresh() {
+    requireActive();
+    checkBrowseMode();
+    if (beforeRefresh) beforeRefresh(*this);
+    QStringList keyNames;
+    const QVariantList keys = keyValuesOfCurrent(keyNames);
+    const int oldRow = cur_;
+    disableControls();
+    try {
+        close();
+        open();
+        int row = -1;
+        if (!keyNames.isEmpty()) row = findRow(keyNames.join(u';'), keys);
+        if (row < 0) row = std::min(oldRow, recordCount() - 1);
+        if (row >= 0) setCursor(row, false);
+    } catch (...) {
+        enableControls();
+        throw;
+    }
+    enableControls();
+    if (afterRefresh) afterRefresh(*this);
+}
+
+// ---------------------------------------------------------------- values
+
+Record* Dataset::activeRecord() const {
+    if (ctxRecord_) return ctxRecord_;
+    if (isEditing()) return const_cast<Record*>(&editRec_);
+    return currentRecord();
+}
+
+int Dataset::activeRow() const { return ctxRecord_ ? ctxRow_ : cur_; }
+
+QVariant Dataset::readField(const Field& f) const { return readFieldOf(f, activeRecord(), activeRow()); }
+
+QVariant Dataset::readFieldOf(const Field& f, Record* r, int row) const {
+    if (!r) return {};
+    switch (f.kind()) {
+        case FieldKind::Data: return f.slot_ >= 0 && f.slot_ < r->values.size() ? r->values[f.slot_] : QVariant();
+        case FieldKind::Calculated:
+            ensureCalc(r, row);
+            return f.slot_ < r->calc.size() ? r->calc[f.slot_] : QVariant();
+        case FieldKind::Lookup: return lookupFor(f, r, row);
+    }
+    return {};
+}
+
+QVariant Dataset::readOldValue(const Field& f) const {
+    if (isEditing() && !ctxRecord_) {
+        if (state_ == DatasetState::Insert || !editTarget_) return {};
+        return readFieldOf(f, editTarget_, cur_);
+    }
+    return readField(f);
+}
+
+void Dataset::ensureCalc(Record* r, int row) const {
+    if (calcCount_ == 0) return;
+    if (r->calcGeneration == calcGeneration_ && r->calc.size() == calcCount_) return;
+    r->calc = QVariantList(calcCount_);
+    r->calcGeneration = calcGeneration_;
+    if (!onCalcFields) return;
+    Record* savedRec = ctxRecord_;
+    const int savedRow = ctxRow_;
+    const bool savedCalc = inCalc_;
+    const DatasetState savedState = state_;
+    ctxRecord_ = r;
+    ctxRow_ = row;
+    inCalc_ = true;
+    auto* self = const_cast<Dataset*>(this);
+    self->state_ = DatasetState::CalcFields;
+    try {
+        onCalcFields(*self);
+    } catch (...) {
+        // A failing calculation leaves the values computed so far; rows are still shown.
+    }
+    self->state_ = savedState;
+    ctxRecord_ = savedRec;
+    ctxRow_ = savedRow;
+    inCalc_ = savedCalc;
+}
+
+void Dataset::invalidateCalcFields() {
+    ++calcGeneration_;
+    editRec_.calcGeneration = 0;
+}
+
+QVariant Dataset::lookupFor(const Field& f, Record* r, int row) const {
+    const LookupDef& def = f.lookup();
+    if (!def.dataset || !def.dataset->isActive()) return {};
+    QVariantList keys;
+    for (const QString& name : def.keyFields.split(u';', Qt::SkipEmptyParts)) {
+        Field* k = findField(name.trimmed());
+        if (!k || k->isLookup()) return {};
+        keys << readFieldOf(*k, r, row);
+    }
+    return def.dataset->lookupValue(def.lookupKeyFields, keys, def.resultField);
+}
+
+void Dataset::writeField(Field& f, const QVariant& v) {
+    if (inCalc_ && ctxRecord_) {
+        if (!f.isCalculated())
+            throw EDatasetError(QStringLiteral("Поле '%1' нельзя изменить при вычислении полей").arg(f.name()));
+        ctxRecord_->calc[f.slot_] = f.coerce(v);
+        return;
+    }
+    if (!isEditing())
+        throw EDatasetError(QStringLiteral("Набор данных '%1' не в режиме редактирования или вставки").arg(name_));
+    if (f.isLookup()) {
+        // Choosing a looked-up value sets the key fields to the chosen row's key.
+        const LookupDef& def = f.lookup();
+        if (!def.dataset) return;
+        const QStringList own = def.keyFields.split(u';', Qt::SkipEmptyParts);
+        const QStringList other = def.lookupKeyFields.split(u';', Qt::SkipEmptyParts);
+        if (v.isNull()) {
+            for (const QString& n : own) field(n.trimmed()).setValue(QVariant());
+            return;
+        }
+        const int row = def.dataset->findRow(def.resultField, {v});
+        if (row < 0) return;
+        for (int i = 0; i < own.size() && i < other.size(); ++i)
+            field(own[i].trimmed()).setValue(def.dataset->valueAt(row, def.dataset->field(other[i].trimmed()).index()));
+        return;
+    }
+    const QVariant stored = f.coerce(v);
+    if (f.onValidate) f.onValidate(f, stored);
+    if (f.isData()) {
+        if (editRec_.values.size() < columnCount_) editRec_.values.resize(columnCount_);
+        editRec_.values[f.slot_] = stored;
+        modified_ = true;
+    } else {
+        ensureCalc(&editRec_, cur_);
+        editRec_.calc[f.slot_] = stored;
+    }
+    if (f.isData()) editRec_.calcGeneration = 0;
+    notify([&](DatasetObserver& o) { o.fieldChanged(*this, f); });
+    if (f.onChange) f.onChange(f);
+}
+
+QVariant Dataset::valueAt(int row, int fieldIndex) const {
+    if (row < 0 || row >= int(view_.size()) || fieldIndex < 0 || fieldIndex >= fieldCount()) return {};
+    Record* r = (isEditing() && row == cur_) ? const_cast<Record*>(&editRec_) : view_[size_t(row)];
+    return readFieldOf(*fields_[size_t(fieldIndex)], r, row);
+}
+
+QString Dataset::displayTextAt(int row, int fieldIndex) const {
+    if (fieldIndex < 0 || fieldIndex >= fieldCount()) return {};
+    const Field& f = *fields_[size_t(fieldIndex)];
+    QString text = f.formatValue(valueAt(row, fieldIndex));
+    if (f.onGetText) {
+        // The text hook reads the field of the row it formats.
+        Record* r = (isEditing() && row == cur_) ? const_cast<Record*>(&editRec_) : view_[size_t(row)];
+        Record* saved = ctxRecord_;
+        const int savedRow = ctxRow_;
+        ctxRecord_ = r;
+        ctxRow_ = row;
+        f.onGetText(f, text, true);
+        ctxRecord_ = saved;
+        ctxRow_ = savedRow;
+    }
+    return text;
+}
+
+bool Dataset::isPendingInsertRow(int row) const {
+    return row >= 0 && row < int(view_.size()) && view_[size_t(row)]->pendingInsert;
+}
+
+// ---------------------------------------------------------------- filter and sort
+
+bool Dataset::recordMatches(Record* r) const {
+    if (!filtered_) return true;
+    if (!filterExpr_ && !onFilterRecord) return true;
+    if (filterExpr_) {
+        const auto read = [&](int column) { return readFieldOf(*fields_[size_t(column)], r, -1); };
+        if (!filterExpr_->matches(read, filterCaseInsensitive_)) return false;
+    }
+    if (onFilterRecord) {
+        Record* saved = ctxRecord_;
+        const int savedRow = ctxRow_;
+        ctxRecord_ = r;
+        ctxRow_ = -1;
+        bool ok = true;
+        try {
+            ok = onFilterRecord(*const_cast<Dataset*>(this));
+        } catch (...) {
+            ctxRecord_ = saved;
+            ctxRow_ = savedRow;
+            throw;
+        }
+        ctxRecord_ = saved;
+        ctxRow_ = savedRow;
+        return ok;
+    }
+    return true;
+}
+
+void Dataset::rebuildView() {
+    if (!active_) return;
+    checkBrowseMode();
+    Record* current = currentRecord();
+    notify([&](DatasetObserver& o) { o.datasetAboutToReset(*this); });
+    std::vector<Record*> fresh;
+    fresh.reserve(records_.size());
+    try {
+        for (auto& r : records_)
+            if (recordMatches(r.get())) fresh.push_back(r.get());
+    } catch (...) {
+        // The rows stay as they were; observers are told so.
+        notify([&](DatasetObserver& o) { o.datasetReset(*this); });
+        throw;
+    }
+    view_ = std::move(fresh);
+    sortView();
+    ++calcGeneration_;
+    ++dataGeneration_;
+    int row = current ? positionOf(current) : -1;
+    if (row < 0) row = view_.empty() ? -1 : 0;
+    cur_ = row;
+    bof_ = true;
+    eof_ = view_.empty();
+    notifyReset();
+    if (afterScroll && currentRecord() != current) afterScroll(*this);
+}
+
+void Dataset::setFilter(const QString& text) {
+    if (text == filterText_ && (filterExpr_ || text.trimmed().isEmpty())) return;
+    filterText_ = text;
+    filterExpr_.reset();
+    if (!text.trimmed().isEmpty()) {
+        try {
+            filterExpr_ = FilterExpression::parse(text, [this](const QString& n) {
+                Field* f = findField(n);
+                return f ? f->index() : -1;
+            });
+        } catch (const EFilterError&) {
+            if (filtered_) {
+                filtered_ = false;
+                rebuildView();
+            }
+            throw;
+        }
+    }
+    if (filtered_) rebuildView();
+}
+
+void Dataset::setFiltered(bool on) {
+    if (on == filtered_) return;
+    if (on && !filterExpr_ && !filterText_.trimmed().isEmpty()) {
+        setFilter(filterText_);
+    }
+    filtered_ = on;
+    try {
+        rebuildView();
+    } catch (...) {
+        filtered_ = false;
+        rebuildView();
+        throw;
+    }
+}
+
+void Dataset::applyFilter(const QString& text) {
+    if (text.trimmed().isEmpty()) {
+        filterText_.clear();
+        filterExpr_.reset();
+        if (filtered_) setFiltered(false);
+        return;
+    }
+    setFilter(text);
+    if (!filtered_) setFiltered(true);
+}
+
+void Dataset::setFilterCaseInsensitive(bool on) {
+    if (filterCaseInsensitive_ == on) return;
+    filterCaseInsensitive_ = on;
+    if (filtered_) rebuildView();
+}
+
+void Dataset::setSort(const QString& sort) {
+    std::vector<SortKey> keys;
+    for (const QString& part : sort.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(u' ', Qt::SkipEmptyParts);
+        if (words.isEmpty()) continue;
+        Field* f = findField(words[0]);
+        if (!f) throw EDatasetError(QStringLiteral("Поле сортировки '%1' не найдено").arg(words[0]));
+        const bool desc = words.size() > 1 && words[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+        keys.push_back({f->index(), desc});
+    }
+    sortText_ = sort;
+    sortKeys_ = std::move(keys);
+    if (!active_) return;
+    if (sortKeys_.empty()) {
+        // Back to the order read, keeping the filter.
+        rebuildView();
+        return;
+    }
+    rebuildView();
+}
+
+void Dataset::sortView() {
+    if (sortKeys_.empty() || view_.size() < 2) return;
+    struct Key {
+        signed char kind;  // 0 null, 1 number, 2 text
+        double num;
+        QString str;
+    };
+    const size_t n = view_.size();
+    const size_t k = sortKeys_.size();
+    std::vector<Key> keys(n * k);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < k; ++j) {
+            const QVariant v = readFieldOf(*fields_[size_t(sortKeys_[j].field)], view_[i], -1);
+            Key& key = keys[i * k + j];
+            if (v.isNull()) {
+                key.kind = 0;
+            } else if (v.typeId() == QMetaType::QString) {
+                key.kind = 2;
+                key.str = v.toString();
+            } else {
+                bool ok = false;
+                key.num = v.toDouble(&ok);
+                key.kind = ok ? 1 : 2;
+                if (!ok) key.str = v.toString();
+            }
+        }
+    std::vector<int> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (size_t j = 0; j < k; ++j) {
+            const Key& x = keys[size_t(a) * k + j];
+            const Key& y = keys[size_t(b) * k + j];
+            int c;
+            if (x.kind != y.kind) c = x.kind < y.kind ? -1 : 1;
+            else if (x.kind == 0) c = 0;
+            else if (x.kind == 1) c = x.num < y.num ? -1 : (x.num > y.num ? 1 : 0);
+            else c = x.str.compare(y.str, Qt::CaseInsensitive);
+            if (c != 0) return sortKeys_[j].descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    std::vector<Record*> sorted(n);
+    for (size_t i = 0; i < n; ++i) sorted[i] = view_[size_t(order[i])];
+    view_ = std::move(sorted);
+}
+
+int Dataset::positionOf(const Record* r) const {
+    if (cur_ >= 0 && cur_ < int(view_.size()) && view_[size_t(cur_)] == r) return cur_;
+    for (size_t i = 0; i < view_.size(); ++i)
+        if (view_[i] == r) return int(i);
+    return -1;
+}
+
+// ---------------------------------------------------------------- master-detail
+
+void Dataset::setMaster(Dataset* master) {
+    if (masterLink_) {
+        if (Dataset* old = masterLink_->master()) {
+            auto& d = old->details_;
+            d.erase(std::remove(d.begin(), d.end(), this), d.end());
+        }
+        masterLink_.reset();
+    }
+    if (!master) return;
+    if (master == this) throw EDatasetError(QStringLiteral("Набор данных не может быть главным для себя"));
+    masterLink_ = std::make_unique<MasterLink>(this, master);
+    master->details_.push_back(this);
+}
+
+void Dataset::setMasterSource(DataSource* source) { setMaster(source ? source->dataset() : nullptr); }
+
+Dataset* Dataset::master() const { return masterLink_ ? masterLink_->master() : nullptr; }
+
+std::vector<Dataset*> Dataset::details() const { return details_; }
+
+// ---------------------------------------------------------------- observers
+
+void Dataset::disableControls() { ++disableCount_; }
+
+void Dataset::enableControls() {
+    if (disableCount_ == 0) return;
+    if (--disableCount_ > 0 || !pendingReset_) return;
+    pendingReset_ = false;
+    notifyReset();
+}
+
+void Dataset::addObserver(DatasetObserver* observer) {
+    if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void Dataset::removeObserver(DatasetObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void Dataset::notify(const std::function<void(DatasetObserver&)>& f) {
+    if (disableCount_ > 0) {
+        pendingReset_ = true;
+        return;
+    }
+    const auto observers = observers_;
+    for (DatasetObserver* o : observers)
+        if (std::find(observers_.begin(), observers_.end(), o) != observers_.end()) f(*o);
+}
+
+void Dataset::notifyReset() {
+    notify([&](DatasetObserver& o) { o.datasetAboutToReset(*this); });
+    notify([&](DatasetObserver& o) { o.datasetReset(*this); });
+    notify([&](DatasetObserver& o) { o.stateChanged(*this); });
+    notifyCurrent();
+}
+
+void Dataset::notifyCurrent() {
+    notify([&](DatasetObserver& o) { o.currentChanged(*this, cur_); });
+}
+
+}  // namespace data
