@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "CounterpartyDb.h"
+#include "counterparties/PersonStore.h"
+#include "platform/data/Dataset.h"
+
+TEST(PersonsDataset, EditsInPlaceWithNamesIntact) {
+    CounterpartyDb db;
+    data::Dataset persons(QStringLiteral("dstPerson"));
+    persons.setConnection(db.connection);
+    persons.setSql(counterparties::PersonStore::listQuery());
+    persons.addField(QStringLiteral("idprsn"), data::FieldType::AutoInc);
+    persons.addField(QStringLiteral("name"), data::FieldType::String, 255);
+    persons.open();
+    persons.append();
+    persons.setValue(QStringLiteral("name"), QStringLiteral("О'Брайен"));
+    persons.post();
+    EXPECT_GT(persons.value(QStringLiteral("idprsn")).toLongLong(), 0);
+    persons.append();
+    persons.setValue(QStringLiteral("name"), QStringLiteral("Иванов"));
+    persons.post();
+    persons.edit();
+    persons.setValue(QStringLiteral("name"), QStringLiteral("Иванова"));
+    persons.post();
+    persons.refresh();
+    ASSERT_EQ(persons.recordCount(), 2);
+    persons.first();
+    EXPECT_EQ(persons.value(QStringLiteral("name")).toString(), QStringLiteral("Иванова"));
+    persons.deleteRecord();
+    db.connection.reset();
+    counterparties::PersonStore reopened(db.open());
+    const auto list = reopened.list();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, QStringLiteral("О'Брайен"));
+}
