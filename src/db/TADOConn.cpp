@@ -1,0 +1,56 @@
+#include "db/TADOConn.h"
+
+#include <QFileInfo>
+
+#include "db/DbFile.h"
+#include "db/DbFileChooser.h"
+#include "db/StoredDbPath.h"
+
+namespace db {
+
+namespace {
+std::shared_ptr<IADOConnect>& holder() {
+    static std::shared_ptr<IADOConnect> instance;
+    return instance;
+}
+}  // namespace
+
+std::shared_ptr<IADOConnect> ADOConnect() {
+    if (!holder()) holder() = std::make_shared<TADOConn>();
+    return holder();
+}
+
+void ReleaseADOConnect() { holder().reset(); }
+
+QString TADOConn::GetStoredDbPath() {
+    QString path = StoredDbPath::read();
+    if (path.isEmpty()) path = DbFileChooser::choose(QString());
+    if (!path.isEmpty()) StoredDbPath::write(path);
+    return path;
+}
+
+void TADOConn::openFile(const QString& path) {
+    try {
+        connection_ = DbFile::open(path);
+    } catch (...) {
+        // A file that cannot be opened is forgotten, so the next start asks for another one.
+        StoredDbPath::clear();
+        throw;
+    }
+}
+
+void TADOConn::Open() {
+    if (connection_) return;
+    const QString path = GetStoredDbPath();
+    if (path.isEmpty()) throw EDbFileNotChosen(QStringLiteral("Файл базы данных не выбран"));
+    openFile(path);
+}
+
+void TADOConn::Reconnect() {
+    Close();
+    StoredDbPath::clear();
+    const QString path = GetStoredDbPath();
+    if (!path.isEmpty()) openFile(path);
+}
+
+}  // namespace db
