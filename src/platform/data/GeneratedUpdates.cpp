@@ -117,6 +117,18 @@ void GeneratedUpdates::deleteRow() {
 sql::ResultSet GeneratedUpdates::reread() {
     sql::Params params;
     const QString where = whereClause(params, false);
+    // The dataset's own statement around the row gives the computed columns too; a statement that
+    // cannot be nested falls back to the table alone.
+    QString own = ds_.sql().trimmed();
+    while (own.endsWith(u';')) own.chop(1);
+    if (!own.isEmpty()) {
+        sql::Params all = params;
+        for (const QString& p : ds_.paramNames()) all[p] = ds_.param(p);
+        try {
+            return connection().select(QStringLiteral("select * from (%1) where %2").arg(own, where), all);
+        } catch (const sql::EDatabaseError&) {
+        }
+    }
     return connection().select(QStringLiteral("select * from [%1] where %2").arg(table_, where), params);
 }
 
