@@ -1,0 +1,26 @@
+#pragma once
+
+#include "cli/AdminCommand.h"
+#include "cli/DemoShopBuilder.h"
+
+namespace cli {
+
+// demo FILE [--goods N] [--waybills M] [--seed S]: a new database with a demo shop.
+class DemoCommand : public AdminCommand {
+public:
+    QString name() const override { return QStringLiteral("demo"); }
+    QString synopsis() const override { return QStringLiteral("demo FILE [--goods N] [--waybills M] [--seed S]"); }
+    QString summary() const override { return QStringLiteral("создать базу данных демонстрационного магазина"); }
+    QString details() const override;
+    QStringList valueOptions() const override {
+        return {QStringLiteral("goods"), QStringLiteral("waybills"), QStringLiteral("seed")};
+    }
+    int run(const CommandArgs& args, QTextStream& out) override;
+
+    // Creates the file with the demo shop; a file that fails half-way is removed again.
+    static DemoShopBuilder::Summary createDemo(const QString& path, DemoShopBuilder::Options options,
+                                               int waybills = 0);
+    static QString describe(const DemoShopBuilder::Summary& s);
+};
+
+}  // namespace cli
