@@ -1,15 +1,10 @@
 #include "CounterpartyDb.h"
 
-#include <QSqlQuery>
+#include "db/DatabaseCreator.h"
 
 CounterpartyDb::CounterpartyDb() {
-    connection = sql::Connection::open(path(), sql::Connection::OpenMode::CreateIfMissing);
-    QSqlQuery q(connection->database());
-    q.exec(QStringLiteral(
-        "create table Rekvizit (idr integer primary key autoincrement, name varchar(255), nik varchar(50), "
-        "okpo varchar(50), rs varchar(50), svid varchar(50), inn varchar(50), adr varchar(255), tel varchar(255), "
-        "mfo varchar(50), bank varchar(255), special integer, gosreg varchar(255), note text)"));
-    q.exec(QStringLiteral("create table Person (idprsn integer primary key autoincrement, name varchar(255))"));
+    db::DatabaseCreator::createNew(path(), QStringLiteral(TOVARIX_FILE_VERSION));
+    connection = open();
 }
 
 QString CounterpartyDb::path() const { return dir_.filePath(QStringLiteral("shop.db")); }
