@@ -128,7 +128,6 @@ const std::vector<IndexDef>& Schema::indexes() {
         {QStringLiteral("ixJournalIdgoods"), QStringLiteral("Journal"), QStringLiteral("idgoods")},
         {QStringLiteral("ixNakladData"), QStringLiteral("Naklad"), QStringLiteral("data")},
         {QStringLiteral("ixGoodsIdtype"), QStringLiteral("Goods"), QStringLiteral("idtype")},
-        {QStringLiteral("ixGoodsMark"), QStringLiteral("Goods"), QStringLiteral("mark")},
     };
     return indexes;
 }
@@ -168,17 +167,19 @@ QString Schema::storedQueriesTableSql() {
 QStringList Schema::qwsoldStatements() {
     // The weekly figure of an article is the largest quantity it sold in one week over the last
     // weeks: posted sales only, week 0 being the last seven days up to now. Articles that sold
-    // nothing in that time get no row (their need stays 0).
+    // nothing in that time get no row (their need stays 0). The waybills of the period are found
+    // by date first and their lines by waybill, so a large journal stays fast.
     const QString statement = QStringLiteral(
         "insert into WSold (idgoods, maxamount) "
         "select s.idgoods, max(s.weekamount) from "
         "(select j.idgoods as idgoods, cast((t.now - n.data) / 7 as integer) as week, "
         "sum(j.amount) as weekamount "
-        "from Journal j inner join Naklad n on n.idnakl = j.idnakl "
-        "cross join (select servertime as now from SrvrTime) t "
-        "where n.idk = 2 and n.done <> 0 and j.idgoods is not null "
-        "and n.data > t.now - %1 and n.data <= t.now "
+        "from (select servertime as now from SrvrTime) t "
+        "cross join Naklad n "
+        "inner join Journal j on j.idnakl = n.idnakl "
+        "where n.data > t.now - %1 and n.data <= t.now and n.idk = 2 and n.done <> 0 "
         "group by j.idgoods, cast((t.now - n.data) / 7 as integer)) s "
+        "where s.idgoods is not null "
         "group by s.idgoods having max(s.weekamount) > 0")
                                   .arg(kWeeklySalesWeeks * 7);
     return {QStringLiteral("delete from WSold"), statement};

@@ -1,0 +1,119 @@
+// Timing of the database's hot paths on a large shop: 100 000 articles, 100 000 waybills with a
+// million journal lines. Prints one line per figure.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "cli/DemoCommand.h"
+#include "db/DbFile.h"
+#include "db/StoredQueries.h"
+
+namespace {
+
+QTextStream out(stdout);
+
+void report(const QString& what, qint64 ms, int repeats = 1) {
+    out << what << ": " << QString::number(double(ms) / repeats, 'f', repeats > 1 ? 3 : 0) << " ms"
+        << (repeats > 1 ? QStringLiteral(" each (%1 runs)").arg(repeats) : QString()) << '\n';
+    out.flush();
+}
+
+void writeJournal(sql::Connection& c, int waybills, int linesEach, int goods) {
+    QRandomGenerator random(11);
+    QSqlQuery(c.database()).exec(QStringLiteral("PRAGMA cache_size=-200000"));
+    sql::Transaction t(c);
+    QSqlQuery n(c.database()), j(c.database());
+    n.prepare(QStringLiteral("INSERT INTO Naklad (idnakl, data, idow, otkogo, komu, idk, done, idprsn) "
+                             "VALUES (?, ?, 1, ?, ?, ?, -1, 0)"));
+    j.prepare(QStringLiteral("INSERT INTO Journal (idgoods, amount, price, zak, frest, idnakl, ided, saletime) "
+                             "VALUES (?, ?, ?, ?, 0, ?, 1, ?)"));
+    const double today = 46000;
+    for (int w = 1; w <= waybills; ++w) {
+        const int kind = random.bounded(10) < 7 ? 2 : 1;
+        const double date = today - 730 + double(w) * 730 / waybills;
+        n.bindValue(0, w);
+        n.bindValue(1, date);
+        n.bindValue(2, kind == 1 ? 2 : 1);
+        n.bindValue(3, kind == 1 ? 1 : 0);
+        n.bindValue(4, kind);
+        if (!n.exec()) throw sql::EDatabaseError(n.lastError().text());
+        for (int l = 0; l < linesEach; ++l) {
+            j.bindValue(0, 1 + random.bounded(goods));
+            j.bindValue(1, 1 + random.bounded(5));
+            j.bindValue(2, 100.0);
+            j.bindValue(3, 80.0);
+            j.bindValue(4, w);
+            j.bindValue(5, date + 0.5);
+            if (!j.exec()) throw sql::EDatabaseError(j.lastError().text());
+        }
+    }
+    t.commit();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const int goods = 100000, waybills = 100000, linesEach = 10;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.db"));
+    try {
+        QElapsedTimer timer;
+        timer.start();
+        cli::DemoCommand::createDemo(file, {goods, 1});
+        report(QStringLiteral("demo shop with %1 articles").arg(goods), timer.elapsed());
+
+        sql::ConnectionPtr c = db::DbFile::open(file);
+        timer.restart();
+        writeJournal(*c, waybills, linesEach, goods);
+        report(QStringLiteral("%1 waybills with %2 journal lines").arg(waybills).arg(waybills * linesEach),
+               timer.elapsed());
+
+        QRandomGenerator random(3);
+        const int runs = 1000;
+        timer.restart();
+        for (int i = 0; i < runs; ++i)
+            c->select(QStringLiteral("select idoper,idgoods,amount,price,zak,frest,idnakl,ided,catnomer, Sum(amount) "
+                                     "as sumamount from Journal where idnakl=:idnakl group by  idoper,idgoods,amount,"
+                                     "price,zak,frest,idnakl,ided,catnomer order by idoper;"),
+                      {{QStringLiteral("idnakl"), 1 + random.bounded(waybills)}});
+        report(QStringLiteral("lines of one waybill"), timer.elapsed(), runs);
+
+        timer.restart();
+        for (int i = 0; i < 200; ++i)
+            c->select(QStringLiteral("select n.data, n.idk, j.amount from Journal j inner join Naklad n on "
+                                     "j.idnakl=n.idnakl where j.idgoods=:id"),
+                      {{QStringLiteral("id"), 1 + random.bounded(goods)}});
+        report(QStringLiteral("movements of one article"), timer.elapsed(), 200);
+
+        timer.restart();
+        for (int i = 0; i < 50; ++i) {
+            const double from = 45300 + random.bounded(700);
+            c->select(QStringLiteral("select * from Naklad where data >= :a and data < :b order by idnakl"),
+                      {{QStringLiteral("a"), from}, {QStringLiteral("b"), from + 31}});
+        }
+        report(QStringLiteral("waybills of one month"), timer.elapsed(), 50);
+
+        timer.restart();
+        for (int i = 0; i < 50; ++i)
+            c->select(QStringLiteral("select * from Goods where idtype=:t and not hidden order by mark"),
+                      {{QStringLiteral("t"), 2 + random.bounded(30)}});
+        report(QStringLiteral("articles of one section"), timer.elapsed(), 50);
+
+        timer.restart();
+        c->select(QStringLiteral("select idgoods, mark, rest1, rest2, hidden from Goods order by mark;"));
+        report(QStringLiteral("goods lookup sorted by name"), timer.elapsed());
+
+        timer.restart();
+        db::StoredQueries::run(*c, QStringLiteral("QWSold"));
+        report(QStringLiteral("weekly sales (QWSold)"), timer.elapsed());
+    } catch (const Exception& e) {
+        QTextStream(stderr) << "bench_db_journal: " << e.message() << '\n';
+        return 1;
+    }
+    return 0;
+}
