@@ -21,10 +21,13 @@ void TMediator::Unregister(IListener* listener) {
 }
 
 int TMediator::Count() const {
-    return static_cast<int>(std::count_if(listeners_.begin(), listeners_.end(), [](auto* l) { return l != nullptr; }));
+    return static_cast<int>(
+        std::count_if(listeners_.begin(), listeners_.end(), [](auto* l) { return l != nullptr; }));
 }
 
-void TMediator::compact() { std::erase(listeners_, nullptr); }
+void TMediator::compact() {
+    std::erase(listeners_, nullptr);
+}
 
 void TMediator::Notify(const ICommandPtr& command) {
     if (!command) return;
@@ -61,9 +64,17 @@ ICommandPtr SendCommand(uint8_t id) {
     return command;
 }
 
-ICommandPtr SendInts(uint8_t id, const QList<int>& ints) { return send<TCommandIntArr>(id, ints); }
-ICommandPtr SendVariants(uint8_t id, const QVariantList& values) { return send<TCommandVarArr>(id, values); }
-ICommandPtr SendSQL(uint8_t id, const QString& sql) { return send<TCommandSQL>(id, sql); }
-ICommandPtr SendBool(uint8_t id, bool value) { return send<TCommandBool>(id, value); }
+ICommandPtr SendInts(uint8_t id, const QList<int>& ints) {
+    return send<TCommandIntArr>(id, ints);
+}
+ICommandPtr SendVariants(uint8_t id, const QVariantList& values) {
+    return send<TCommandVarArr>(id, values);
+}
+ICommandPtr SendSQL(uint8_t id, const QString& sql) {
+    return send<TCommandSQL>(id, sql);
+}
+ICommandPtr SendBool(uint8_t id, bool value) {
+    return send<TCommandBool>(id, value);
+}
 
 }  // namespace Broker

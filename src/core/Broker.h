@@ -34,7 +34,7 @@ private:
     void compact();
 
     std::vector<IListener*> listeners_;  // null: an emptied slot
-    int depth_ = 0;                       // nested deliveries in progress
+    int depth_ = 0;                      // nested deliveries in progress
 };
 
 // The process-wide broker.

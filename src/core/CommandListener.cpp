@@ -4,6 +4,8 @@
 
 namespace Mediator {
 
-TCommandListener::~TCommandListener() { TMediator::Instance().Remove(this); }
+TCommandListener::~TCommandListener() {
+    TMediator::Instance().Remove(this);
+}
 
 }  // namespace Mediator

@@ -74,16 +74,17 @@ int VarToIntOrZero(const QVariant& value) {
 }
 
 QString MonthName(int month) {
-    static const std::array<const char*, 12> names = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
-                                                      "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+    static const std::array<const char*, 12> names = {"Январь",   "Февраль", "Март",   "Апрель",
+                                                      "Май",      "Июнь",    "Июль",   "Август",
+                                                      "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
     if (month < 1 || month > 12) return kNoData;
     return QString::fromUtf8(names[static_cast<size_t>(month - 1)]);
 }
 
 QString MonthNameGenitive(int month) {
-    static const std::array<const char*, 12> names = {
-        " января ", " февраля ", " марта ",    " апреля ",  " мая ",    " июня ",
-        " июля ",   " августа ", " сентября ", " октября ", " ноября ", " декабря "};
+    static const std::array<const char*, 12> names = {" января ",   " февраля ", " марта ",  " апреля ",
+                                                      " мая ",      " июня ",    " июля ",   " августа ",
+                                                      " сентября ", " октября ", " ноября ", " декабря "};
     if (month < 1 || month > 12) return kNoData;
     return QString::fromUtf8(names[static_cast<size_t>(month - 1)]);
 }

@@ -5,9 +5,13 @@
 
 #include "core/CommonFunctions.h"
 
-TDecimalKeyFilter* TDecimalKeyFilter::install(QLineEdit* edit) { return new TDecimalKeyFilter(edit); }
+TDecimalKeyFilter* TDecimalKeyFilter::install(QLineEdit* edit) {
+    return new TDecimalKeyFilter(edit);
+}
 
-TDecimalKeyFilter::TDecimalKeyFilter(QLineEdit* edit) : QObject(edit), edit_(edit) { edit->installEventFilter(this); }
+TDecimalKeyFilter::TDecimalKeyFilter(QLineEdit* edit) : QObject(edit), edit_(edit) {
+    edit->installEventFilter(this);
+}
 
 bool TDecimalKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (watched != edit_ || event->type() != QEvent::KeyPress) return false;

@@ -87,8 +87,8 @@ public:
         } else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
             const QDateTime dt = v.toDateTime();
             const QTime t = dt.time();
-            lxw_datetime x{dt.date().year(), dt.date().month(), dt.date().day(), t.hour(), t.minute(),
-                           t.second() + t.msec() / 1000.0};
+            lxw_datetime x{dt.date().year(), dt.date().month(), dt.date().day(),
+                           t.hour(),         t.minute(),        t.second() + t.msec() / 1000.0};
             const bool withTime = v.typeId() == QMetaType::QDateTime && t != QTime(0, 0);
             check(worksheet_write_datetime(sheet_, row, col, &x, withTime ? dateTime_ : date_));
             widen(col, withTime ? 16 : 10);
@@ -102,8 +102,7 @@ public:
             worksheet_set_column(sheet_, col, col, std::min(60.0, width + 2.0), nullptr);
         const lxw_error error = workbook_close(workbook_);
         workbook_ = nullptr;
-        if (error != LXW_NO_ERROR)
-            throw EExcelExport(QString::fromUtf8(lxw_strerror(error)));
+        if (error != LXW_NO_ERROR) throw EExcelExport(QString::fromUtf8(lxw_strerror(error)));
     }
 
 private:
@@ -131,7 +130,9 @@ QString TExcelExport::folder() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/ExcelFiles");
 }
 
-void TExcelExport::setFolder(const QString& folder) { folderOverride() = folder; }
+void TExcelExport::setFolder(const QString& folder) {
+    folderOverride() = folder;
+}
 
 TExcelExport::Opener TExcelExport::setOpener(Opener opener) {
     Opener previous = std::move(currentOpener());
@@ -159,15 +160,18 @@ void TExcelExport::write(const QAbstractItemModel& model, const QString& path, c
         Sheet sheet(path);
         lxw_row_t row = 0;
         for (const QString& block : {header, subHeader}) {
-            for (const QString& line : block.split(QLatin1Char('\n'))) sheet.text(row++, 0, line, true, false);
+            for (const QString& line : block.split(QLatin1Char('\n')))
+                sheet.text(row++, 0, line, true, false);
             ++row;  // one empty line after each block
         }
         for (int i = 0; i < cols.size(); ++i)
-            sheet.text(row, static_cast<lxw_col_t>(i), model.headerData(cols[i], Qt::Horizontal).toString(), true);
+            sheet.text(row, static_cast<lxw_col_t>(i), model.headerData(cols[i], Qt::Horizontal).toString(),
+                       true);
         ++row;
         for (int r = 0; r < model.rowCount(); ++r, ++row)
             for (int i = 0; i < cols.size(); ++i)
-                sheet.value(row, static_cast<lxw_col_t>(i), model.data(model.index(r, cols[i]), Qt::EditRole));
+                sheet.value(row, static_cast<lxw_col_t>(i),
+                            model.data(model.index(r, cols[i]), Qt::EditRole));
         sheet.close();
     };
     try {

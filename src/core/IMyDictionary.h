@@ -12,9 +12,9 @@ struct TDictnryItem {
 };
 
 TOVARIX_EXCEPTION(EMyDictionaryException, Exception)
-TOVARIX_EXCEPTION(EDictDuplicateKey, EMyDictionaryException)   // "Ключ %s уже есть в словаре"
-TOVARIX_EXCEPTION(EEmptyDictionary, EMyDictionaryException)    // "Словарь не содержит ни одного элемента"
-TOVARIX_EXCEPTION(EDictOutOfRange, EMyDictionaryException)     // "Значение Index = %d выходит за границы..."
+TOVARIX_EXCEPTION(EDictDuplicateKey, EMyDictionaryException)  // "Ключ %s уже есть в словаре"
+TOVARIX_EXCEPTION(EEmptyDictionary, EMyDictionaryException)  // "Словарь не содержит ни одного элемента"
+TOVARIX_EXCEPTION(EDictOutOfRange, EMyDictionaryException)  // "Значение Index = %d выходит за границы..."
 
 // An ordered string dictionary: insertion order, unique keys compared exactly (case-sensitive).
 // It is also the value bag of the settings store.

@@ -4,7 +4,9 @@
 
 namespace Broker {
 
-TCustomListener::~TCustomListener() { GetMediator().Unregister(this); }
+TCustomListener::~TCustomListener() {
+    GetMediator().Unregister(this);
+}
 
 QList<int> TCustomListener::IntsOf(const ICommandPtr& command) {
     QList<int> data;

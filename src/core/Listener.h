@@ -18,7 +18,8 @@ public:
 // test the command number and run its handler through one of the runners:
 //
 //     void HandleCommand(const ICommandPtr& c) override {
-//         if (c->GetCommandId() == cmdInvoiceDelete) RunWithInts(c, intsOf(c), [&](const QList<int>& ids) { ... });
+//         if (c->GetCommandId() == cmdInvoiceDelete) RunWithInts(c, intsOf(c), [&](const QList<int>& ids) {
+//         ... });
 //     }
 //
 // A runner marks the command done when the handler returns; an exception of the program becomes the

@@ -11,7 +11,8 @@ TMediator& TMediator::Instance() {
 }
 
 void TMediator::Add(TCommandListener* listener) {
-    if (!listener) throw Exception(QStringLiteral("Только объекты класса TCommandListener могут быть добавлены"));
+    if (!listener)
+        throw Exception(QStringLiteral("Только объекты класса TCommandListener могут быть добавлены"));
     listeners_.push_back(listener);
 }
 
@@ -22,10 +23,13 @@ void TMediator::Remove(TCommandListener* listener) {
 }
 
 int TMediator::Count() const {
-    return static_cast<int>(std::count_if(listeners_.begin(), listeners_.end(), [](auto* l) { return l != nullptr; }));
+    return static_cast<int>(
+        std::count_if(listeners_.begin(), listeners_.end(), [](auto* l) { return l != nullptr; }));
 }
 
-void TMediator::compact() { std::erase(listeners_, nullptr); }
+void TMediator::compact() {
+    std::erase(listeners_, nullptr);
+}
 
 void TMediator::Send(TCustomCommand& command) {
     // The list may change under the handlers: walk it by index, up to its length at the start.

@@ -32,10 +32,12 @@ private:
     void compact();
 
     std::vector<TCommandListener*> listeners_;  // null: removed during a delivery
-    int depth_ = 0;                              // nested deliveries in progress
+    int depth_ = 0;                             // nested deliveries in progress
 };
 
 // Sends through the process-wide mediator.
-inline void Send(TCustomCommand& command) { TMediator::Instance().Send(command); }
+inline void Send(TCustomCommand& command) {
+    TMediator::Instance().Send(command);
+}
 
 }  // namespace Mediator

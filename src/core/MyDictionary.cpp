@@ -1,6 +1,8 @@
 #include "core/MyDictionary.h"
 
-IMyDictionaryPtr CreateMyDictionary() { return std::make_shared<TMyDictionary>(); }
+IMyDictionaryPtr CreateMyDictionary() {
+    return std::make_shared<TMyDictionary>();
+}
 
 void TMyDictionary::Add(const QString& key, const QString& value) {
     if (index_.contains(key)) throw EDictDuplicateKey(QStringLiteral("Ключ %1 уже есть в словаре").arg(key));
@@ -8,13 +10,14 @@ void TMyDictionary::Add(const QString& key, const QString& value) {
     items_.push_back({key, value});
 }
 
-void TMyDictionary::AddInteger(const QString& key, int value) { Add(key, QString::number(value)); }
+void TMyDictionary::AddInteger(const QString& key, int value) {
+    Add(key, QString::number(value));
+}
 
 TDictnryItem TMyDictionary::GetItem(int index) const {
     if (items_.empty()) throw EEmptyDictionary(QStringLiteral("Словарь не содержит ни одного элемента"));
     if (index < 0 || index >= Count())
-        throw EDictOutOfRange(
-            QStringLiteral("Значение Index = %1 выходит за границы диапазона").arg(index));
+        throw EDictOutOfRange(QStringLiteral("Значение Index = %1 выходит за границы диапазона").arg(index));
     return items_[static_cast<size_t>(index)];
 }
 

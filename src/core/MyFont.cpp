@@ -16,7 +16,9 @@ void TMyFont::setStyleBits(int bits) {
     Font.setStrikeOut(bits & 8);
 }
 
-int TMyFont::colorNumber() const { return Color.red() | (Color.green() << 8) | (Color.blue() << 16); }
+int TMyFont::colorNumber() const {
+    return Color.red() | (Color.green() << 8) | (Color.blue() << 16);
+}
 
 void TMyFont::setColorNumber(int number) {
     // Negative numbers were the old system colours; they fall back to the text colour black.

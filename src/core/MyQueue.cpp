@@ -1,6 +1,8 @@
 #include "core/MyQueue.h"
 
-IMyQueuePtr CreateMyQueue(int capacity) { return std::make_shared<TMyQueue>(capacity); }
+IMyQueuePtr CreateMyQueue(int capacity) {
+    return std::make_shared<TMyQueue>(capacity);
+}
 
 qint64 TMyQueue::Enqueue(qint64 value) {
     items_.push_back(value);

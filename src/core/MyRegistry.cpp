@@ -2,7 +2,9 @@
 
 #include "core/MyDictionary.h"
 
-IMyRegistryPtr CreateMyRegistry() { return std::make_shared<TMyRegistry>(); }
+IMyRegistryPtr CreateMyRegistry() {
+    return std::make_shared<TMyRegistry>();
+}
 
 namespace {
 QString subPath(const QString& key, const QString& subKey) {
@@ -25,8 +27,9 @@ int toInteger(const QVariant& value, const QString& name) {
 }  // namespace
 
 QString TMyRegistry::fullKeyPath(const QString& key) {
-    QString path = QStringLiteral("\\Software\\%1\\%2\\")
-                       .arg(QString::fromLatin1(settings::kOrganization), QString::fromLatin1(settings::kApplication));
+    QString path =
+        QStringLiteral("\\Software\\%1\\%2\\")
+            .arg(QString::fromLatin1(settings::kOrganization), QString::fromLatin1(settings::kApplication));
     path += settings::AppSettings::normalizeKey(key).replace(u'/', u'\\');
     return path;
 }
@@ -53,7 +56,9 @@ int TMyRegistry::ReadInteger(const QString& key, const QString& name, int defaul
     return toInteger(store_.value(key, name), name);
 }
 
-void TMyRegistry::WriteInteger(const QString& key, const QString& name, int value) { writeValue(key, name, value); }
+void TMyRegistry::WriteInteger(const QString& key, const QString& name, int value) {
+    writeValue(key, name, value);
+}
 
 bool TMyRegistry::ReadBool(const QString& key, const QString& name, bool defaultValue) {
     return ReadInteger(key, name, defaultValue ? 1 : 0) != 0;
@@ -107,7 +112,8 @@ void TMyRegistry::WriteFont(const QString& key, const QString& subKey, const TMy
     dict->AddInteger(QStringLiteral("Charset"), font->Charset);
     dict->AddInteger(QStringLiteral("Color"), font->colorNumber());
     dict->Add(QStringLiteral("FontName"), font->Font.family());
-    dict->AddInteger(QStringLiteral("Size"), font->Font.pointSize() > 0 ? font->Font.pointSize() : TMyFont::kDefaultSize);
+    dict->AddInteger(QStringLiteral("Size"),
+                     font->Font.pointSize() > 0 ? font->Font.pointSize() : TMyFont::kDefaultSize);
     dict->AddInteger(QStringLiteral("Style"), font->styleBits());
     WriteDict(key, subKey, dict);
 }

@@ -12,7 +12,8 @@ QString ReadRegString(const QString& section, const QString& ident, const QStrin
 void WriteRegString(const QString& section, const QString& ident, const QString& value) {
     settings::AppSettings store;
     if (!store.setValue(section, ident, value))
-        throw ERegKeyNotFound(QStringLiteral("Ключ реестра %1 не найден").arg(TMyRegistry::fullKeyPath(section)));
+        throw ERegKeyNotFound(
+            QStringLiteral("Ключ реестра %1 не найден").arg(TMyRegistry::fullKeyPath(section)));
 }
 
 int ReadRegInteger(const QString& section, const QString& ident, int defaultValue) {
@@ -26,4 +27,6 @@ void WriteRegInteger(const QString& section, const QString& ident, int value) {
     WriteRegString(section, ident, QString::number(value));
 }
 
-bool RegCompanyKeyExists(const QString& application) { return settings::companyKeyExists(application); }
+bool RegCompanyKeyExists(const QString& application) {
+    return settings::companyKeyExists(application);
+}

@@ -6,23 +6,28 @@
 #include "platform/sql/Connection.h"
 
 namespace {
-int intOrZero(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
+int intOrZero(const QVariant& v) {
+    return v.isNull() ? 0 : v.toInt();
+}
 }  // namespace
 
 int TypeParent(sql::Connection& connection, int idtype) {
     if (idtype < 1) return 0;
-    return intOrZero(connection.scalar(QStringLiteral("select prnt from Types where idtype =") + QString::number(idtype)));
+    return intOrZero(
+        connection.scalar(QStringLiteral("select prnt from Types where idtype =") + QString::number(idtype)));
 }
 
 QString TypeName(sql::Connection& connection, int idtype) {
     if (idtype <= 0) return {};
-    const QVariant name = connection.scalar(QStringLiteral("select name from Types where idtype =") + QString::number(idtype));
+    const QVariant name =
+        connection.scalar(QStringLiteral("select name from Types where idtype =") + QString::number(idtype));
     return name.isNull() ? QString() : name.toString();
 }
 
 int GoodsType(sql::Connection& connection, int idgoods) {
     if (idgoods <= 0) return 0;
-    return intOrZero(connection.scalar(QStringLiteral("select idtype from Goods where idgoods =") + QString::number(idgoods)));
+    return intOrZero(connection.scalar(QStringLiteral("select idtype from Goods where idgoods =") +
+                                       QString::number(idgoods)));
 }
 
 QString GoodsSectionPath(sql::Connection& connection, const QVariant& idgoods) {

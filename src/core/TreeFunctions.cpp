@@ -4,7 +4,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-int TreeNodeId(const QTreeWidgetItem* node) { return node ? node->data(0, kTreeNodeIdRole).toInt() : 0; }
+int TreeNodeId(const QTreeWidgetItem* node) {
+    return node ? node->data(0, kTreeNodeIdRole).toInt() : 0;
+}
 
 int TreeNodeId(const QModelIndex& node) {
     return node.isValid() ? node.siblingAtColumn(0).data(kTreeNodeIdRole).toInt() : 0;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/CommonFunctions.h"
+#include "core/MyRegistry.h"
 
 namespace {
 const QString kMainFormClass = QStringLiteral("TMainForm");
@@ -40,7 +41,9 @@ void CloseChildForms() {
         if (w) w->close();
 }
 
-bool IsCtrlDown() { return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier; }
+bool IsCtrlDown() {
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+}
 
 int CaptionHeight(const QWidget* window) {
     const QStyle* style = window ? window->style() : QApplication::style();
@@ -55,8 +58,8 @@ int limited(double wanted, int minimum, int maximum) {
 }
 }  // namespace
 
-QSize PlacementSize(QSize current, QSize mainClient, QSize screen, int caption, double fraction, QSize minimum,
-                    QSize maximum) {
+QSize PlacementSize(QSize current, QSize mainClient, QSize screen, int caption, double fraction,
+                    QSize minimum, QSize maximum) {
     if (screen.width() <= 800 || screen.height() <= 600) return current;
     return {limited(fraction * mainClient.width(), minimum.width(), maximum.width()),
             limited(fraction * (mainClient.height() - 3 * caption), minimum.height(), maximum.height())};
@@ -69,13 +72,22 @@ void PlaceInMainWindow(QWidget* window, double fraction, QWidget* mainWindow) {
 
     const int c = CaptionHeight(mainWindow);
     const QScreen* screen = mainWindow->screen();
-    const QSize size = PlacementSize(window->size(), mainWindow->rect().size(),
-                                     screen ? screen->geometry().size() : QSize(), c, fraction,
-                                     window->minimumSize(), window->maximumSize());
+    const QSize size =
+        PlacementSize(window->size(), mainWindow->rect().size(), screen ? screen->geometry().size() : QSize(),
+                      c, fraction, window->minimumSize(), window->maximumSize());
     QPoint topLeft = mainWindow->mapToGlobal(QPoint(c, 3 * c + c / 2));
-    if (!window->isWindow() && window->parentWidget()) topLeft = window->parentWidget()->mapFromGlobal(topLeft);
+    if (!window->isWindow() && window->parentWidget())
+        topLeft = window->parentWidget()->mapFromGlobal(topLeft);
     window->resize(size);
     window->move(topLeft);
+}
+
+bool PlaceOnFirstLoad(QWidget* window, const QString& windowName, double fraction, QWidget* mainWindow) {
+    const QString isFirstLoad = QStringLiteral("IsFirstLoad");
+    if (!CreateMyRegistry()->ReadBool(windowName, isFirstLoad, true)) return false;
+    PlaceInMainWindow(window, fraction, mainWindow);
+    CreateMyRegistry()->WriteBool(windowName, isFirstLoad, false);
+    return true;
 }
 
 QRect KeepInsideMainWindow(const QRect& moving, QWidget* mainWindow) {
@@ -95,6 +107,7 @@ QRect KeepInsideMainWindow(const QRect& moving, QWidget* mainWindow) {
 }
 
 QChar FilterGridDecimalKey(const TGridKeyContext& grid, QChar key) {
-    if (grid.datasetEditing && grid.floatField && grid.editorOpen) return FilterDecimalKey(grid.editorText, key);
+    if (grid.datasetEditing && grid.floatField && grid.editorOpen)
+        return FilterDecimalKey(grid.editorText, key);
     return key;
 }

@@ -25,11 +25,17 @@ int CaptionHeight(const QWidget* window);
 // point (c, 3c + c/2), c being the caption height. Nothing when the main window is not maximised.
 void PlaceInMainWindow(QWidget* window, double fraction, QWidget* mainWindow = nullptr);
 
+// The first-load convention of the working windows: when the settings say IsFirstLoad (default true)
+// under the key windowName, places the window with PlaceInMainWindow and writes IsFirstLoad = false;
+// later creations keep the window's saved geometry. Returns whether it was the first load.
+bool PlaceOnFirstLoad(QWidget* window, const QString& windowName, double fraction,
+                      QWidget* mainWindow = nullptr);
+
 // The size PlaceInMainWindow gives a window: its current size on screens up to 800×600, else the
 // fraction of the main client width and of the client height less three captions, rounded, within
 // the minimum and (when set) maximum size.
-QSize PlacementSize(QSize current, QSize mainClient, QSize screen, int caption, double fraction, QSize minimum,
-                    QSize maximum);
+QSize PlacementSize(QSize current, QSize mainClient, QSize screen, int caption, double fraction,
+                    QSize minimum, QSize maximum);
 
 // The rectangle (screen coordinates) of a window being moved, shifted so that it stays inside the
 // client area of the maximised main window below 4c; unchanged when the main window is not maximised.

@@ -54,8 +54,10 @@ TEST(BrokerCommand, StartsNewWithTheGenericErrorText) {
         const char* className;
     };
     const Case cases[] = {
-        {std::make_shared<TCustomCommand>(), "TCustomCommand"}, {std::make_shared<TCommandIntArr>(), "TCommandIntArr"},
-        {std::make_shared<TCommandVarArr>(), "TCommandVarArr"}, {std::make_shared<TCommandSQL>(), "TCommandSQL"},
+        {std::make_shared<TCustomCommand>(), "TCustomCommand"},
+        {std::make_shared<TCommandIntArr>(), "TCommandIntArr"},
+        {std::make_shared<TCommandVarArr>(), "TCommandVarArr"},
+        {std::make_shared<TCommandSQL>(), "TCommandSQL"},
         {std::make_shared<TCommandBool>(), "TCommandBool"},
     };
     for (const Case& c : cases) {
@@ -106,14 +108,15 @@ TEST_F(BrokerTest, UnhandledCommandStaysNew) {
 
 TEST_F(BrokerTest, SendingFunctionsCarryNumberAndPayload) {
     ProbeListener ints("i", &log, cmdInvoiceDelete), vars("v", &log, cmdInvoiceSetNumber),
-        sql("s", &log, cmdExecSQL), flag("f", &log, cmdInvoiceRowChanged), none("n", &log, cmdSalePosted);
+        sql("s", &log, cmdPrintBill), flag("f", &log, cmdInvoiceRowChanged), none("n", &log, cmdSalePosted);
     for (ProbeListener* l : {&ints, &vars, &sql, &flag, &none}) GetMediator().Register(l);
 
     EXPECT_EQ(SendInts(cmdInvoiceDelete, {7, 8})->GetState(), ICommand::csDone);
     EXPECT_EQ(ints.ints, QList<int>({7, 8}));
     EXPECT_EQ(SendVariants(cmdInvoiceSetNumber, {12, "А-15"})->GetState(), ICommand::csDone);
     EXPECT_EQ(vars.variants, QVariantList({12, "А-15"}));
-    EXPECT_EQ(SendSQL(cmdExecSQL, "update Accounts set closed = true")->GetState(), ICommand::csDone);
+    // (a number nobody else in the program serves, so no real listener runs the text)
+    EXPECT_EQ(SendSQL(cmdPrintBill, "update Accounts set closed = true")->GetState(), ICommand::csDone);
     EXPECT_EQ(sql.text, "update Accounts set closed = true");
     EXPECT_EQ(SendBool(cmdInvoiceRowChanged, true)->GetState(), ICommand::csDone);
     EXPECT_TRUE(flag.flag);

@@ -29,11 +29,10 @@ TEST(DaysInMonthOf, Table) {
     struct Case {
         int year, month, days;
     };
-    const Case cases[] = {{2023, 1, 31}, {2023, 2, 28}, {2024, 2, 29}, {1900, 2, 28}, {2000, 2, 29},
-                          {2100, 2, 28}, {2023, 4, 30}, {2023, 6, 30}, {2023, 9, 30}, {2023, 11, 30},
-                          {2023, 7, 31}, {2023, 8, 31}, {2023, 12, 31}, {2023, 0, 1}, {2023, 13, 1}};
-    for (const Case& c : cases)
-        EXPECT_EQ(DaysInMonthOf(c.year, c.month), c.days) << c.year << "-" << c.month;
+    const Case cases[] = {{2023, 1, 31}, {2023, 2, 28}, {2024, 2, 29},  {1900, 2, 28}, {2000, 2, 29},
+                          {2100, 2, 28}, {2023, 4, 30}, {2023, 6, 30},  {2023, 9, 30}, {2023, 11, 30},
+                          {2023, 7, 31}, {2023, 8, 31}, {2023, 12, 31}, {2023, 0, 1},  {2023, 13, 1}};
+    for (const Case& c : cases) EXPECT_EQ(DaysInMonthOf(c.year, c.month), c.days) << c.year << "-" << c.month;
 }
 
 TEST(TextCleaning, Table) {
@@ -49,7 +48,7 @@ TEST(TextCleaning, Table) {
         {"1,2,3", ",", "1,23"},
         {"1.234,5", ",", "1.234,5"},
         {"1,2.3,4.5", ",.", "1,2.345"},  // each character keeps its own first occurrence
-        {"12 34", ",", "1234"},            // blanks go even when no character occurs
+        {"12 34", ",", "1234"},          // blanks go even when no character occurs
         {"", ",", ""},
         {",,,", ",", ","},
     };
@@ -63,9 +62,9 @@ TEST(FilterDecimalKey, Table) {
         QChar expected;  // QChar(): refused
     };
     const Case cases[] = {
-        {"1", u'.', u','},  {"1,5", u'.', QChar()}, {"1,5", u',', QChar()}, {"", u',', u','},
-        {"1,5", u'7', u'7'}, {"", u'0', u'0'},       {"", u'9', u'9'},       {"1", u'\b', u'\b'},
-        {"1,5", u'\b', u'\b'}, {"1", u'a', QChar()}, {"1", u'-', QChar()},    {"1", u' ', QChar()},
+        {"1", u'.', u','},     {"1,5", u'.', QChar()}, {"1,5", u',', QChar()}, {"", u',', u','},
+        {"1,5", u'7', u'7'},   {"", u'0', u'0'},       {"", u'9', u'9'},       {"1", u'\b', u'\b'},
+        {"1,5", u'\b', u'\b'}, {"1", u'a', QChar()},   {"1", u'-', QChar()},   {"1", u' ', QChar()},
         {"1", u'е', QChar()},
     };
     for (const Case& c : cases)
@@ -77,8 +76,9 @@ TEST(FilterGridDecimalKey, OnlyInAnOpenEditorOfAFloatFieldBeingEdited) {
     EXPECT_EQ(FilterGridDecimalKey(active, u'.'), QChar());
     EXPECT_EQ(FilterGridDecimalKey(active, u'x'), QChar());
     EXPECT_EQ(FilterGridDecimalKey({true, true, true, "2"}, u'.'), QChar(u','));
-    for (const TGridKeyContext& idle : {TGridKeyContext{false, true, true, "2,5"}, TGridKeyContext{true, false, true, "2,5"},
-                                        TGridKeyContext{true, true, false, "2,5"}})
+    for (const TGridKeyContext& idle :
+         {TGridKeyContext{false, true, true, "2,5"}, TGridKeyContext{true, false, true, "2,5"},
+          TGridKeyContext{true, true, false, "2,5"}})
         EXPECT_EQ(FilterGridDecimalKey(idle, u'x'), QChar(u'x'));
 }
 
@@ -101,9 +101,9 @@ TEST(ParseIntList, Table) {
         {"", u',', {0}},
         {"5", u',', {0, 5}},
         {"12, 7 ,3", u',', {0, 12, 7, 3}},
-        {"12,7,", u',', {0, 12, 7}},          // a trailing separator adds nothing
-        {"4;0;x;;-2", u';', {0, 4, -2}},      // zero and non-numbers are skipped
-        {"1,2", u';', {0}},                   // another separator: one piece that is not a number
+        {"12,7,", u',', {0, 12, 7}},      // a trailing separator adds nothing
+        {"4;0;x;;-2", u';', {0, 4, -2}},  // zero and non-numbers are skipped
+        {"1,2", u';', {0}},               // another separator: one piece that is not a number
     };
     for (const Case& c : cases) EXPECT_EQ(ParseIntList(c.text, c.separator), c.expected) << c.text;
 }
@@ -115,8 +115,8 @@ TEST(VarToIntOrZero, Table) {
     };
     const Case cases[] = {
         {QVariant(42), 42},
-        {QVariant(qlonglong(-7)), -7},             // integers of the database come as 64-bit
-        {QVariant(qlonglong(1) << 40), 0},         // beyond 32 bits
+        {QVariant(qlonglong(-7)), -7},      // integers of the database come as 64-bit
+        {QVariant(qlonglong(1) << 40), 0},  // beyond 32 bits
         {QVariant(uint(5)), 5},
         {QVariant(3.0), 0},
         {QVariant("12"), 0},
@@ -124,7 +124,8 @@ TEST(VarToIntOrZero, Table) {
         {QVariant(), 0},
         {QVariant(QMetaType(QMetaType::Int)), 0},  // null
     };
-    for (const Case& c : cases) EXPECT_EQ(VarToIntOrZero(c.value), c.expected) << c.value.toString().toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(VarToIntOrZero(c.value), c.expected) << c.value.toString().toStdString();
 }
 
 TEST(TreeFunctions, NodeIdsAndSubtrees) {

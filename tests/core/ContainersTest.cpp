@@ -42,7 +42,8 @@ TEST(MyDictionary, Errors) {
             d->GetItem(index);
             FAIL() << index;
         } catch (const EDictOutOfRange& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Значение Index = %1 выходит за границы диапазона").arg(index));
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Значение Index = %1 выходит за границы диапазона").arg(index));
         }
     }
     // All three share the dictionary's base class.

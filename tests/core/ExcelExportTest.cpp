@@ -74,7 +74,8 @@ TEST_F(ExcelExportTest, NameCannotLeaveTheFolder) {
         {"", "Отчет.xlsx"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TExcelExport::freeFileName(folder(), c.name), folder() + "/" + QString::fromUtf8(c.file)) << c.name;
+        EXPECT_EQ(TExcelExport::freeFileName(folder(), c.name), folder() + "/" + QString::fromUtf8(c.file))
+            << c.name;
 }
 
 TEST_F(ExcelExportTest, FailureShowsTheMessage) {

@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QSettings>
 
-#include "fixtures/TempSettings.h"
 #include "core/MyDictionary.h"
 #include "core/MyRegistry.h"
 #include "core/RegFunctions.h"
+#include "fixtures/TempSettings.h"
 #include "platform/settings/AppSettings.h"
 
 namespace {

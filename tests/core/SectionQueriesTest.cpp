@@ -53,13 +53,19 @@ TEST_F(SectionQueriesTest, SectionPathFromTheTopDown) {
         const char* path;
     };
     const Case cases[] = {
-        {10, "Бакалея\\Крупы"},      {11, "Бакалея\\Крупы\\Рис"}, {12, "Напитки"},
+        {10, "Бакалея\\Крупы"},
+        {11, "Бакалея\\Крупы\\Рис"},
+        {12, "Напитки"},
         {qlonglong(11), "Бакалея\\Крупы\\Рис"},
-        {13, ""},  {14, ""},  // a dangling section number has no name
-        {0, ""},   {-5, ""},    {QVariant(), ""},
+        {13, ""},
+        {14, ""},  // a dangling section number has no name
+        {0, ""},
+        {-5, ""},
+        {QVariant(), ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GoodsSectionPath(*db, c.article), QString::fromUtf8(c.path)) << c.article.toString().toStdString();
+        EXPECT_EQ(GoodsSectionPath(*db, c.article), QString::fromUtf8(c.path))
+            << c.article.toString().toStdString();
 }
 
 TEST_F(SectionQueriesTest, LoopInTheTreeEnds) {

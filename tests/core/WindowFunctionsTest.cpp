@@ -5,7 +5,9 @@
 #include <QTest>
 
 #include "core/KeepInsideMainWindow.h"
+#include "core/MyRegistry.h"
 #include "core/WindowFunctions.h"
+#include "fixtures/TempSettings.h"
 
 // Stands for the program's main window: the functions recognise it by its class name.
 class TMainForm : public QMainWindow {
@@ -45,7 +47,8 @@ TEST(PlacementSize, Table) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        EXPECT_EQ(PlacementSize({333, 222}, {1001, 700}, k.screen, 20, k.fraction, k.minimum, k.maximum), k.expected);
+        EXPECT_EQ(PlacementSize({333, 222}, {1001, 700}, k.screen, 20, k.fraction, k.minimum, k.maximum),
+                  k.expected);
     }
 }
 
@@ -58,6 +61,20 @@ TEST_F(WindowFunctionsTest, PlaceInMainWindowMovesToTheClientPoint) {
     const QSize expected = PlacementSize({300, 200}, main.rect().size(), screen->geometry().size(), c, 0.9,
                                          window.minimumSize(), window.maximumSize());
     EXPECT_EQ(window.size(), expected);
+}
+
+TEST_F(WindowFunctionsTest, FirstLoadPlacesOnceAndRemembers) {
+    TempSettings settings;
+    QWidget window(&main, Qt::Window);
+    window.setGeometry(10, 10, 300, 200);
+    EXPECT_TRUE(PlaceOnFirstLoad(&window, "TJournalForm", 0.8));
+    const QPoint placed = main.mapToGlobal(QPoint(c, 3 * c + c / 2));
+    EXPECT_EQ(window.pos(), placed);
+    EXPECT_FALSE(CreateMyRegistry()->ReadBool("TJournalForm", "IsFirstLoad", true));
+
+    window.move(placed + QPoint(40, 40));  // the saved geometry of a later opening stays
+    EXPECT_FALSE(PlaceOnFirstLoad(&window, "TJournalForm", 0.8));
+    EXPECT_EQ(window.pos(), placed + QPoint(40, 40));
 }
 
 TEST_F(WindowFunctionsTest, NothingWhenTheMainWindowIsNotMaximized) {
@@ -80,10 +97,13 @@ TEST_F(WindowFunctionsTest, KeepInsideMainWindowShiftsTheMovingRectangle) {
         QRect expected;
     };
     const Case cases[] = {
-        {"inside", QRect(client.left() + 10, top + 10, 100, 80), QRect(client.left() + 10, top + 10, 100, 80)},
+        {"inside", QRect(client.left() + 10, top + 10, 100, 80),
+         QRect(client.left() + 10, top + 10, 100, 80)},
         {"left of it", QRect(client.left() - 30, top + 10, 100, 80), QRect(client.left(), top + 10, 100, 80)},
-        {"above the toolbars", QRect(client.left() + 10, top - 5, 100, 80), QRect(client.left() + 10, top, 100, 80)},
-        {"right of it", QRect(client.right() - 50, top + 10, 100, 80), QRect(client.right() - 99, top + 10, 100, 80)},
+        {"above the toolbars", QRect(client.left() + 10, top - 5, 100, 80),
+         QRect(client.left() + 10, top, 100, 80)},
+        {"right of it", QRect(client.right() - 50, top + 10, 100, 80),
+         QRect(client.right() - 99, top + 10, 100, 80)},
         {"below it", QRect(client.left() + 10, client.bottom() - 10, 100, 80),
          QRect(client.left() + 10, client.bottom() - 79, 100, 80)},
     };

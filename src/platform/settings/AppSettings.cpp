@@ -9,7 +9,9 @@ namespace {
 // The hidden value that remembers the order of a key's values and lets an empty key exist.
 const QString kOrderValue = QStringLiteral("__order");
 
-QString join(const QString& key, const QString& name) { return key.isEmpty() ? name : key + u'/' + name; }
+QString join(const QString& key, const QString& name) {
+    return key.isEmpty() ? name : key + u'/' + name;
+}
 
 QString parentOf(const QString& key) {
     const qsizetype slash = key.lastIndexOf(u'/');
@@ -28,8 +30,9 @@ std::unique_ptr<QSettings> openSettings(const QString& application) {
 bool companyKeyExists(const QString& application) {
 #ifdef Q_OS_WIN
     if (QSettings::defaultFormat() == QSettings::NativeFormat) {
-        QSettings company(QStringLiteral("HKEY_CURRENT_USER\\Software\\") + QString::fromLatin1(kOrganization),
-                          QSettings::NativeFormat);
+        QSettings company(
+            QStringLiteral("HKEY_CURRENT_USER\\Software\\") + QString::fromLatin1(kOrganization),
+            QSettings::NativeFormat);
         return company.childGroups().contains(application, Qt::CaseInsensitive);
     }
 #endif
