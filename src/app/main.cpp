@@ -1,14 +1,36 @@
 #include <QApplication>
-#include <QLabel>
+#include <QLibraryInfo>
 #include <QLocale>
-#include <QMainWindow>
+#include <QTranslator>
+
+#include "app/ActionIcons.h"
+#include "app/ActionRegistry.h"
+#include "app/HelpIndex.h"
+#include "app/MainForm.h"
+#include "platform/AppInfo.h"
+#include "platform/ui/Dialogs.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Veltrano"));
+    QApplication::setApplicationName(QStringLiteral("Tovarix"));
+    QApplication::setApplicationVersion(GetFileVersion());
+    QApplication::setWindowIcon(app::ActionIcon(QStringLiteral("app")));
+
+    // Russian whatever the machine's language: numbers, dates and Qt's own dialogs.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    app.setApplicationName(QStringLiteral("KLEVOR - Розничная торговля"));
-    QMainWindow w;
-    w.setWindowTitle(app.applicationName());
-    w.showMaximized();
-    return app.exec();
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    app::SetHelpFile(QString());
+    app::WireModules(app::TActionRegistry::instance());
+
+    app::TMainForm mainForm;
+    ui::Dialogs::setParentWidget(&mainForm);
+    mainForm.show();
+    const int result = QApplication::exec();
+    ui::Dialogs::setParentWidget(nullptr);
+    return result;
 }
