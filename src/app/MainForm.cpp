@@ -23,10 +23,12 @@
 #include "app/ActionManager.h"
 #include "app/ActionRegistry.h"
 #include "app/ApplicationEvents.h"
+#include "app/CurrncyMenu.h"
 #include "app/HelpIndex.h"
 #include "app/HelpWindow.h"
 #include "app/MainStatusBar.h"
 #include "app/MakerInfo.h"
+#include "core/RegFunctions.h"
 #include "platform/AppInfo.h"
 #include "platform/Exception.h"
 #include "platform/ui/Dialogs.h"
@@ -74,6 +76,12 @@ TMainForm::~TMainForm() {
 
 void TMainForm::FormCreate() {
     SetActionsEnabled(false);
+    try {
+        // Written at every start for other programs of the company; read by nothing here.
+        WriteRegString(QStringLiteral("AppDir"), QStringLiteral("ExeDir"), ProgramFolder());
+    } catch (const Exception& e) {
+        ui::showError(e.message());
+    }
     SetHelpFile(ProgramFolder() + QStringLiteral("Help/index.html"));
 
     startTimer_ = new QTimer(this);
@@ -203,6 +211,10 @@ void TMainForm::OpenDataModule() {
         return;
     SetActionsEnabled(false);
     dataModule_ = options_.dataModuleFactory(*this);
+    // The module reports its connect attempt while it is being created, before it exists here; apply
+    // the outcome again now that "Накладная" can ask whether a waybill exists.
+    if (dataModule_)
+        SetActionsEnabled(dataModule_->IsConnected());
 }
 
 void TMainForm::StartTimerTick() {
@@ -216,12 +228,20 @@ void TMainForm::StartTimerTick() {
     });
     try {
         OpenDataModule();
+        CreateCurrencyMenu();
     } catch (const EAbort&) {
     } catch (const Exception& e) {
         ui::showError(e.message());
     } catch (const std::exception& e) {
         ui::showError(QString::fromUtf8(e.what()));
     }
+}
+
+void TMainForm::CreateCurrencyMenu() {
+    if (currencyMenu_)
+        return;
+    currencyMenu_ = new TCurrncyMenu(this);
+    menu(QStringLiteral("tbxsbmSettings"))->addMenu(currencyMenu_);
 }
 
 void TMainForm::setCaption(const QString& caption) {

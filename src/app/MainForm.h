@@ -17,6 +17,7 @@ namespace app {
 
 class TActionManager;
 class TActionRegistry;
+class TCurrncyMenu;
 class TApplicationEvents;
 class TMainStatusBar;
 
@@ -59,6 +60,8 @@ public:
     // nothing when the module already exists.
     void OpenDataModule();
     void StartTimerTick();
+    // Appends the currency sub-menu to "Настройки" (once).
+    void CreateCurrencyMenu();
 
     // db::IShellView
     void setActionsEnabled(bool value) override { SetActionsEnabled(value); }
@@ -104,6 +107,7 @@ private:
     TApplicationEvents* appEvents_;
     QToolBar* toolbar_ = nullptr;
     QTimer* startTimer_ = nullptr;
+    TCurrncyMenu* currencyMenu_ = nullptr;
     QHash<QString, QMenu*> menus_;
     QHash<QString, QPointer<QWidget>> workingWindows_;
     std::unique_ptr<IMainDataModule> dataModule_;
