@@ -1,41 +1,34 @@
 #include "app/MainDataModule.h"
 
+#include "db/DataMod.h"
 #include "db/ShellView.h"
-#include "platform/AppInfo.h"
 
 namespace app {
 
 namespace {
 
-const QString kNotConnected = QStringLiteral("Не удалось подключить базу данных");
-
-// Stands for the database layer while the program is built without it: every connect attempt fails,
-// which the shell shows exactly as a failed connection.
-class TNoDatabase : public IMainDataModule {
+// The main window's view of the database layer's main data module.
+class TDataModHolder : public IMainDataModule {
 public:
-    explicit TNoDatabase(db::IShellView& view) : view_(view) { reportFailure(); }
+    explicit TDataModHolder(db::IShellView& view) : module_(view) {}
 
-    bool IsConnected() const override { return false; }
-    QString DbPath() const override { return {}; }
-    void ReConnectDb() override { reportFailure(); }
-    void EditDBStructure() override {}
-    bool HasNaklad() override { return false; }
+    bool IsConnected() const override { return module_.IsConnected(); }
+    QString DbPath() const override { return module_.DbPath(); }
+    void ReConnectDb() override { module_.ReConnectDb(); }
+    // The menu command reports its outcome (not silent).
+    void EditDBStructure() override { module_.EditDBStructure(false); }
+    bool HasNaklad() override { return module_.HasNaklad(); }
+    db::TDataMod* dataMod() override { return &module_; }
 
 private:
-    void reportFailure() {
-        view_.setCaption(QStringLiteral(" ") + ApplicationTitle() + QStringLiteral("   ") + kNotConnected);
-        view_.setDatabaseStatus(kNotConnected);
-        view_.setActionsEnabled(false);
-    }
-
-    db::IShellView& view_;
+    db::TDataMod module_;
 };
 
 }  // namespace
 
 DataModuleFactory DefaultDataModuleFactory() {
     return [](db::IShellView& view) -> std::unique_ptr<IMainDataModule> {
-        return std::make_unique<TNoDatabase>(view);
+        return std::make_unique<TDataModHolder>(view);
     };
 }
 

@@ -6,7 +6,8 @@
 
 namespace db {
 class IShellView;
-}
+class TDataMod;
+}  // namespace db
 
 namespace app {
 
@@ -27,11 +28,13 @@ public:
     virtual void EditDBStructure() = 0;
     // Reopens the waybill list and tells whether it holds a waybill.
     virtual bool HasNaklad() = 0;
+    // The database layer's module itself (its connection and shared datasets), when there is one.
+    virtual db::TDataMod* dataMod() { return nullptr; }
 };
 
 using DataModuleFactory = std::function<std::unique_ptr<IMainDataModule>(db::IShellView& view)>;
 
-// The program's data module.
+// The program's data module: db::TDataMod, which connects while it is created.
 DataModuleFactory DefaultDataModuleFactory();
 
 }  // namespace app

@@ -27,7 +27,11 @@
 #include "app/HelpIndex.h"
 #include "app/HelpWindow.h"
 #include "app/MainStatusBar.h"
+#include "app/MainFormCommandListener.h"
 #include "app/MakerInfo.h"
+#include "core/Broker.h"
+#include "core/Command.h"
+#include "core/Mediator.h"
 #include "core/RegFunctions.h"
 #include "platform/AppInfo.h"
 #include "platform/Exception.h"
@@ -67,7 +71,10 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
 }
 
 TMainForm::~TMainForm() {
-    // FormDestroy: the working windows go first, while the data module they use still exists.
+    // FormDestroy: the command listener leaves the mediator; the working windows go next, while the
+    // data module they use still exists.
+    Mediator::TMediator::Instance().Remove(commandListener_.get());
+    commandListener_.reset();
     for (const QPointer<QWidget>& window : std::as_const(workingWindows_))
         delete window.data();
     workingWindows_.clear();
@@ -76,6 +83,8 @@ TMainForm::~TMainForm() {
 
 void TMainForm::FormCreate() {
     SetActionsEnabled(false);
+    commandListener_ = std::make_unique<TMainFormCommandListener>(this);
+    Mediator::TMediator::Instance().Add(commandListener_.get());
     try {
         // Written at every start for other programs of the company; read by nothing here.
         WriteRegString(QStringLiteral("AppDir"), QStringLiteral("ExeDir"), ProgramFolder());
@@ -168,6 +177,19 @@ void TMainForm::installHandlers() {
             dataModule_->EditDBStructure();
     });
     am.setOnExecute(QStringLiteral("EditUndo2"), [this] { undoInFocusedEditor(); });
+    // Commands to the goods catalogue, which answers them while it is open.
+    am.setOnExecute(QStringLiteral("PereuchetListOpen"), [] { Broker::SendCommand(Broker::cmdPereuchetAll); });
+    am.setOnExecute(QStringLiteral("actPereuchetSelected"),
+                    [] { Broker::SendCommand(Broker::cmdPereuchetSelected); });
+    am.setOnExecute(QStringLiteral("actOpenGoodsRep"), [] {
+        Mediator::TOpenGoodsRep command;
+        Mediator::Send(command);
+    });
+    am.setOnExecute(QStringLiteral("actGoodsMvmnts"), [this] {
+        openWorkingWindow(QStringLiteral("OpenGoodsAction"));
+        Mediator::TCreateGoodsMovemntFrameCommand command;
+        Mediator::Send(command);
+    });
 
     // What the business modules registered: their working windows and commands.
     const TActionRegistry& registry = options_.registry ? *options_.registry : TActionRegistry::instance();
@@ -341,6 +363,8 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    // FormClose: the window goes, and with it the program; the last used working window is kept for
+    // the next start.
     event->accept();
 }
 

@@ -20,6 +20,7 @@ class TActionRegistry;
 class TCurrncyMenu;
 class TApplicationEvents;
 class TMainStatusBar;
+class TMainFormCommandListener;
 
 // The main window: menu bar, toolbar and status bar, the owner of the working windows and of the main
 // data module. It appears maximized at once with every action except help and service disabled; the
@@ -111,6 +112,7 @@ private:
     QHash<QString, QMenu*> menus_;
     QHash<QString, QPointer<QWidget>> workingWindows_;
     std::unique_ptr<IMainDataModule> dataModule_;
+    std::unique_ptr<TMainFormCommandListener> commandListener_;
 };
 
 }  // namespace app

@@ -13,7 +13,7 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Veltrano"));
-    QApplication::setApplicationName(QStringLiteral("Tovarix"));
+    QApplication::setApplicationName(ApplicationTitle());
     QApplication::setApplicationVersion(GetFileVersion());
     QApplication::setWindowIcon(app::ActionIcon(QStringLiteral("app")));
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include "AppTestSupport.h"
@@ -118,11 +119,20 @@ TEST_F(MainFormTest, NotConnectedStateKeepsAUsableWindow) {
     EXPECT_EQ(enabledActions(*form), kHelpAndService);
 }
 
-TEST_F(MainFormTest, StartWithoutDatabaseLayerShowsNotConnected) {
+TEST_F(MainFormTest, StartWithoutStoredDatabaseAsksForAFileAndCancelKeepsAUsableWindow) {
+    // The real data module: no stored file, the file dialog is cancelled.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(ApplicationTitle());
+    auto restoreName = qScopeGuard([&name] { QCoreApplication::setApplicationName(name); });
     auto form = std::make_unique<TMainForm>(TMainForm::Options{app::DefaultDataModuleFactory(), &registry});
+    form->show();
+    EXPECT_TRUE(dialogs->shown().empty()) << "nothing asked before the first tick";
     form->StartTimerTick();
     if (form->isConnected())
-        GTEST_SKIP() << "the database layer connected on its own";
+        GTEST_SKIP() << "a database file lies beside the test program";
+    ASSERT_FALSE(dialogs->shown().empty());
+    EXPECT_EQ(dialogs->shown().front().kind, "open");
+    EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), " " + ApplicationTitle() + "   " + kNotConnected);
     EXPECT_EQ(form->PanelText(1), kNotConnected);
     EXPECT_EQ(enabledActions(*form), kHelpAndService);
