@@ -54,17 +54,23 @@ void DbConnector::bindDataset(const QString& name, std::function<void()> open, s
 
 void DbConnector::connectAtStart() {
     try {
-        ADOConnect()->Open();
-        openMakConn();
-        if (IsConnected()) CheckDbVersion();
-    } catch (const EDbFileNotChosen&) {
-        // The user cancelled the choice: not connected, and not asked a second time.
+        try {
+            ADOConnect()->Open();
+            openMakConn();
+            if (IsConnected()) CheckDbVersion();
+        } catch (const EDbFileNotChosen&) {
+            // The user cancelled the choice: not connected, and not asked a second time.
+            dbPath_.clear();
+            StoredDbPath::clear();
+            showNotConnected();
+        } catch (const std::exception&) {
+            ReConnect();
+        }
+    } catch (const std::exception&) {
+        // Even the reconnect failed (the settings cannot be written): the module stays, not connected.
         closeMakConn();
         dbPath_.clear();
-        StoredDbPath::clear();
         showNotConnected();
-    } catch (const std::exception&) {
-        ReConnect();
     }
 }
 
@@ -166,11 +172,17 @@ void DbConnector::ReConnectDb() {
     }
     dbPath_.clear();
     closeMakConn();
-    if (shared->IsOpen())
-        openMakConn();
-    else
+    try {
+        if (shared->IsOpen())
+            openMakConn();
+        else
+            showNotConnected();
+        if (IsConnected()) CheckDbVersion();
+    } catch (const std::exception&) {
+        closeMakConn();
+        dbPath_.clear();
         showNotConnected();
-    if (IsConnected()) CheckDbVersion();
+    }
 }
 
 void DbConnector::ReConnect() {
