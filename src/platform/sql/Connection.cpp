@@ -1,10 +1,19 @@
 #include "platform/sql/Connection.h"
 
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUuid>
+
+#include "platform/Currency.h"
+#include "platform/sql/JetDate.h"
+#include "platform/sql/JetFunctions.h"
+#include "platform/sql/StatementCache.h"
+#include "platform/sql/Translator.h"
 
 namespace sql {
 
@@ -20,6 +29,89 @@ QVariant ResultSet::value(int row, const QString& column) const {
     return rows[size_t(row)][c];
 }
 
+namespace {
+
+const QString kRowidParam = QStringLiteral(":jet_rowid");
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    if (v.metaType() == QMetaType::fromType<Currency>()) {
+        sqlite3_bind_double(stmt, index, v.value<Currency>().toDouble());
+        return;
+    }
+    switch (v.typeId()) {
+        case QMetaType::Bool: sqlite3_bind_int(stmt, index, v.toBool() ? -1 : 0); break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::UChar: sqlite3_bind_int64(stmt, index, v.toLongLong()); break;
+        case QMetaType::Double:
+        case QMetaType::Float: sqlite3_bind_double(stmt, index, v.toDouble()); break;
+        case QMetaType::QDate: sqlite3_bind_double(stmt, index, toJetDate(v.toDate())); break;
+        case QMetaType::QDateTime: sqlite3_bind_double(stmt, index, toJetDateTime(v.toDateTime())); break;
+        case QMetaType::QTime:
+            sqlite3_bind_double(stmt, index, v.toTime().msecsSinceStartOfDay() / 86400000.0);
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray b = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int i) {
+    switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                              sqlite3_column_bytes(stmt, i)));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                       sqlite3_column_bytes(stmt, i)));
+        default: return QVariant();
+    }
+}
+
+// Binds every :name of the statement from params (names compare without regard to case); the
+// row-id parameters of a multi-table update are left to the caller.
+void bindParams(sqlite3_stmt* stmt, const Params& params, const QString& jetSql) {
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char* raw = sqlite3_bind_parameter_name(stmt, i);
+        if (!raw) throw EDatabaseError(QStringLiteral("Безымянный параметр в запросе"), jetSql);
+        const QString name = QString::fromUtf8(raw + 1);
+        if (QString::fromUtf8(raw).startsWith(kRowidParam)) continue;
+        auto it = params.find(name);
+        if (it == params.end()) {
+            for (auto p = params.begin(); p != params.end(); ++p)
+                if (p.key().compare(name, Qt::CaseInsensitive) == 0) {
+                    it = p;
+                    break;
+                }
+        }
+        if (it == params.end())
+            throw EDatabaseError(QStringLiteral("Не задано значение параметра :%1").arg(name), jetSql);
+        bindValue(stmt, i, it.value());
+    }
+}
+
+}  // namespace
+
 Connection::Connection(QString filePath, QString connectionName)
     : filePath_(std::move(filePath)), connectionName_(std::move(connectionName)) {}
 
@@ -32,15 +124,26 @@ std::shared_ptr<Connection> Connection::open(const QString& filePath, OpenMode m
     db.setDatabaseName(filePath);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) throw EDatabaseError(db.lastError().text());
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-        throw EDatabaseError(QStringLiteral("Файл '%1' не является базой данных: %2")
-                                 .arg(filePath, q.lastError().databaseText()));
-    q.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(h.constData()))
+        throw EDatabaseError(QStringLiteral("Драйвер базы данных не даёт доступа к SQLite"));
+    c->db_ = *static_cast<sqlite3* const*>(h.constData());
+    c->statements_ = std::make_unique<StatementCache>(c->db_);
+    sqlite3_busy_timeout(c->db_, 5000);
+    if (!jet::registerJetFunctions(c->db_))
+        throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(c->db_)));
+    char* err = nullptr;
+    if (sqlite3_exec(c->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(c->db_));
+        sqlite3_free(err);
+        throw EDatabaseError(QStringLiteral("Файл '%1' не является базой данных: %2").arg(filePath, msg));
+    }
+    sqlite3_exec(c->db_, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     return c;
 }
 
 Connection::~Connection() {
+    statements_.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
         if (db.isOpen()) db.close();
@@ -50,55 +153,221 @@ Connection::~Connection() {
 
 QSqlDatabase Connection::database() const { return QSqlDatabase::database(connectionName_, false); }
 
-namespace {
-QSqlQuery prepare(const QSqlDatabase& db, const QString& text, const Params& params) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(text)) throw EDatabaseError(q.lastError().databaseText() + QStringLiteral("\n") + text);
-    for (auto it = params.begin(); it != params.end(); ++it) q.bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!q.exec()) throw EDatabaseError(q.lastError().databaseText());
-    return q;
+void Connection::raise(const QString& statement) const {
+    throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db_)), statement);
 }
-}  // namespace
+
+void Connection::exec(const char* text) {
+    if (sqlite3_exec(db_, text, nullptr, nullptr, nullptr) != SQLITE_OK) raise(QString::fromUtf8(text));
+}
+
+int Connection::runStatement(const QString& sqliteText, const QString& jetSql, const Params& params, ResultSet* out,
+                             const std::function<bool(const QVariantList&)>* onRow) {
+    StatementCache::Lease lease = statements_->acquire(sqliteText);
+    sqlite3_stmt* stmt = lease.get();
+    if (!stmt) raise(jetSql);
+    bindParams(stmt, params, jetSql);
+    const int columns = sqlite3_column_count(stmt);
+    if (out) {
+        out->columns.clear();
+        out->declaredTypes.clear();
+        for (int i = 0; i < columns; ++i) {
+            out->columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
+            const char* type = sqlite3_column_decltype(stmt, i);
+            out->declaredTypes << (type ? QString::fromUtf8(type) : QString());
+        }
+    }
+    QVariantList row;
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) raise(jetSql);
+        if (!out && !onRow) continue;
+        row.clear();
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i) row << columnValue(stmt, i);
+        // With a row handler the rows are handed over, not kept.
+        if (onRow) {
+            if (!(*onRow)(row)) break;
+        } else {
+            out->rows.push_back(row);
+        }
+    }
+    return sqlite3_changes(db_);
+}
+
+int Connection::runMultiTableUpdate(const Translation& t, const QString& jetSql, const Params& params) {
+    // Inside the caller's transaction a savepoint keeps the statement whole; alone it takes its own
+    // write transaction.
+    const bool own = depth_ == 0;
+    exec(own ? "BEGIN IMMEDIATE" : "SAVEPOINT jet_update");
+    try {
+        ResultSet pairs;
+        runStatement(t.update.pairSelect, jetSql, params, &pairs, nullptr);
+        const int tables = int(t.update.tables.size());
+        // Assignments run pair by pair, each step seeing the rows as the steps before it left them.
+        std::vector<StatementCache::Lease> leases;
+        std::vector<std::vector<int>> rowidIndexes;
+        for (const QString& step : t.update.steps) {
+            leases.push_back(statements_->acquire(step));
+            sqlite3_stmt* stmt = leases.back().get();
+            if (!stmt) raise(jetSql);
+            std::vector<int> idx;
+            for (int k = 0; k < tables; ++k)
+                idx.push_back(sqlite3_bind_parameter_index(stmt, (kRowidParam + QString::number(k)).toUtf8().constData()));
+            rowidIndexes.push_back(std::move(idx));
+        }
+        for (const QVariantList& pair : pairs.rows) {
+            for (size_t s = 0; s < leases.size(); ++s) {
+                sqlite3_stmt* stmt = leases[s].get();
+                bindParams(stmt, params, jetSql);
+                for (int k = 0; k < tables; ++k)
+                    if (rowidIndexes[s][size_t(k)] > 0)
+                        sqlite3_bind_int64(stmt, rowidIndexes[s][size_t(k)], pair[k].toLongLong());
+                const int rc = sqlite3_step(stmt);
+                if (rc != SQLITE_DONE && rc != SQLITE_ROW) raise(jetSql);
+                sqlite3_reset(stmt);
+            }
+        }
+        exec(own ? "COMMIT" : "RELEASE jet_update");
+        return pairs.size();
+    } catch (...) {
+        if (own) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            sqlite3_exec(db_, "ROLLBACK TO jet_update", nullptr, nullptr, nullptr);
+            sqlite3_exec(db_, "RELEASE jet_update", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
+}
+
+int Connection::run(const Translation& t, const QString& jetSql, const Params& params, ResultSet* out,
+                    const std::function<bool(const QVariantList&)>* onRow, int depth) {
+    switch (t.kind) {
+        case Translation::Kind::Statement:
+            if (t.native) {
+                executeNative(t.sql, params);
+                return sqlite3_changes(db_);
+            }
+            return runStatement(t.sql, jetSql, params, out, onRow);
+        case Translation::Kind::MultiTableUpdate: return runMultiTableUpdate(t, jetSql, params);
+        case Translation::Kind::StoredQuery: {
+            if (depth > 4) throw EDatabaseError(QStringLiteral("Сохранённый запрос вызывает сам себя"), jetSql);
+            ResultSet found;
+            runStatement(QStringLiteral("select type, name from sqlite_master where type in ('view','table') and "
+                                        "name = :name collate nocase"),
+                         jetSql, Params{{QStringLiteral("name"), t.sql}}, &found, nullptr);
+            if (!found.isEmpty()) {
+                const QString sql = QStringLiteral("select * from \"") +
+                                    found.rows[0][1].toString().replace(u'"', QLatin1String("\"\"")) + u'"';
+                return runStatement(sql, jetSql, params, out, onRow);
+            }
+            if (hasStoredQuery(t.sql)) {
+                const QString text =
+                    scalar(QStringLiteral("select statement from StoredQuery where name = :name"),
+                           Params{{QStringLiteral("name"), t.sql}})
+                        .toString();
+                return run(Translator::translate(text), text, params, out, onRow, depth + 1);
+            }
+            throw EDatabaseError(QStringLiteral("Запрос или таблица '%1' не найдены").arg(t.sql), jetSql);
+        }
+    }
+    return 0;
+}
 
 ResultSet Connection::select(const QString& jetSql, const Params& params) {
-    QSqlQuery q = prepare(database(), jetSql, params);
     ResultSet r;
-    QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) {
-        r.columns << rec.fieldName(i);
-        r.declaredTypes << QString();
-    }
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i) row << q.value(i);
-        r.rows.push_back(std::move(row));
-    }
+    run(Translator::translate(jetSql), jetSql, params, &r, nullptr);
     return r;
 }
 
 int Connection::execute(const QString& jetSql, const Params& params) {
-    QSqlQuery q = prepare(database(), jetSql, params);
-    return q.numRowsAffected();
+    return run(Translator::translate(jetSql), jetSql, params, nullptr, nullptr);
 }
 
 QVariant Connection::scalar(const QString& jetSql, const Params& params) {
-    QSqlQuery q = prepare(database(), jetSql, params);
-    if (!q.next()) return {};
-    return q.value(0);
+    QVariant value;
+    bool found = false;
+    const std::function<bool(const QVariantList&)> first = [&](const QVariantList& row) {
+        if (!row.isEmpty()) value = row[0];
+        found = true;
+        return false;
+    };
+    run(Translator::translate(jetSql), jetSql, params, nullptr, &first);
+    return found ? value : QVariant();
 }
 
-qint64 Connection::lastInsertId() const {
-    QSqlQuery q(database());
-    if (!q.exec(QStringLiteral("select last_insert_rowid()")) || !q.next()) return 0;
-    return q.value(0).toLongLong();
+void Connection::forEachRow(const QString& jetSql, const Params& params,
+                            const std::function<bool(const QVariantList&)>& onRow, QStringList* columns) {
+    ResultSet meta;
+    run(Translator::translate(jetSql), jetSql, params, columns ? &meta : nullptr, &onRow);
+    if (columns) *columns = meta.columns;
+}
+
+qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+void Connection::executeNative(const QString& script, const Params& params) {
+    QString rest = script;
+    while (!rest.trimmed().isEmpty()) {
+        QString tail;
+        StatementCache::Lease lease = statements_->acquire(rest, &tail);
+        sqlite3_stmt* stmt = lease.get();
+        if (!stmt) {
+            if (sqlite3_errcode(db_) == SQLITE_OK) break;  // only comments left
+            raise(rest);
+        }
+        bindParams(stmt, params, rest);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) raise(rest);
+        rest = tail;
+    }
+}
+
+void Connection::storeQuery(const QString& name, const QString& jetSql) {
+    const Translation t = Translator::translateUncached(jetSql);
+    const QString quoted = u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+    Transaction tx(*this);
+    executeNative(QStringLiteral("DROP VIEW IF EXISTS ") + quoted);
+    executeNative(QStringLiteral("CREATE TABLE IF NOT EXISTS StoredQuery (name TEXT PRIMARY KEY COLLATE NOCASE, "
+                                 "statement TEXT NOT NULL)"));
+    executeNative(QStringLiteral("DELETE FROM StoredQuery WHERE name = :name"), Params{{QStringLiteral("name"), name}});
+    if (t.kind == Translation::Kind::Statement && t.returnsRows && !t.native) {
+        executeNative(QStringLiteral("CREATE VIEW ") + quoted + QStringLiteral(" AS ") + t.sql);
+    } else {
+        executeNative(QStringLiteral("INSERT INTO StoredQuery(name, statement) VALUES(:name, :statement)"),
+                      Params{{QStringLiteral("name"), name}, {QStringLiteral("statement"), jetSql}});
+    }
+    tx.commit();
+}
+
+bool Connection::hasStoredQuery(const QString& name) {
+    ResultSet r;
+    runStatement(QStringLiteral("select name from sqlite_master where type = 'view' and name = :name collate nocase "
+                                "union all select name from sqlite_master where type = 'table' and name = "
+                                "'StoredQuery'"),
+                 QString(), Params{{QStringLiteral("name"), name}}, &r, nullptr);
+    bool view = false, table = false;
+    for (const QVariantList& row : r.rows) {
+        if (row[0].toString() == QLatin1String("StoredQuery") && name.compare(QLatin1String("StoredQuery"), Qt::CaseInsensitive))
+            table = true;
+        else
+            view = true;
+    }
+    if (view) return true;
+    if (!table) return false;
+    ResultSet q;
+    runStatement(QStringLiteral("select 1 from StoredQuery where name = :name"), QString(),
+                 Params{{QStringLiteral("name"), name}}, &q, nullptr);
+    return !q.isEmpty();
 }
 
 void Connection::begin() {
     if (depth_ == 0) {
         rollbackOnly_ = false;
-        if (!database().transaction()) throw EDatabaseError(database().lastError().text());
+        exec("BEGIN IMMEDIATE");
     }
     ++depth_;
 }
@@ -107,12 +376,12 @@ void Connection::commit() {
     if (depth_ == 0) throw EDatabaseError(QStringLiteral("Нет открытой транзакции"));
     if (--depth_ > 0) return;
     if (rollbackOnly_) {
-        database().rollback();
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw EDatabaseError(QStringLiteral("Транзакция отменена"));
     }
-    if (!database().commit()) {
-        QString msg = database().lastError().text();
-        database().rollback();
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw EDatabaseError(msg);
     }
 }
@@ -123,7 +392,7 @@ void Connection::rollback() {
         rollbackOnly_ = true;
         return;
     }
-    database().rollback();
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 }  // namespace sql

@@ -5,17 +5,21 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <vector>
 
-#include "platform/Exception.h"
+#include "platform/sql/DatabaseError.h"
+
+struct sqlite3;
 
 namespace sql {
 
-// Raised for every failure of the database: the message carries the engine's text.
-TOVARIX_EXCEPTION(EDatabaseError, Exception)
+class StatementCache;
+struct Translation;
 
-// Named parameters: key without the colon ("idnakl") -> value. A null QVariant binds NULL.
+// Named parameters: key without the colon ("idnakl") -> value. A null QVariant binds NULL. Dates
+// (QDate, QDateTime) bind as day numbers, bool as -1/0, Currency as its amount.
 using Params = QVariantMap;
 
 // Rows of a select, read completely before the call returns (so a writer on the same file is
@@ -46,14 +50,30 @@ public:
 
     QString filePath() const { return filePath_; }
     QSqlDatabase database() const;
+    sqlite3* handle() const { return db_; }
 
     ResultSet select(const QString& jetSql, const Params& params = {});
-    // Runs a statement that changes data; returns the number of rows changed.
+    // Runs a statement that changes data; returns the number of rows changed (for a multi-table
+    // update, the number of joined rows).
     int execute(const QString& jetSql, const Params& params = {});
     // First column of the first row, or a null QVariant when there is no row.
     QVariant scalar(const QString& jetSql, const Params& params = {});
+    // Streams the rows of a select to onRow (which returns false to stop) without keeping them.
+    // Do not write to the database from onRow.
+    void forEachRow(const QString& jetSql, const Params& params,
+                    const std::function<bool(const QVariantList& row)>& onRow, QStringList* columns = nullptr);
     // Counter value given to the row inserted last on this connection.
     qint64 lastInsertId() const;
+
+    // Runs SQLite text as it is, without translation (structure statements of the schema; several
+    // statements separated by ';' are allowed).
+    void executeNative(const QString& sqliteScript, const Params& params = {});
+
+    // Stored queries of the file. A select becomes a view of that name (so other statements select
+    // from it); an action query is kept by name in the table StoredQuery and run by its name
+    // (execute("QWSold") or execute("exec QWSold")).
+    void storeQuery(const QString& name, const QString& jetSql);
+    bool hasStoredQuery(const QString& name);
 
     // Transactions nest by depth: only the outermost commit/rollback reaches the engine; a rollback
     // at any depth makes the outermost commit fail.
@@ -64,8 +84,18 @@ public:
 
 private:
     Connection(QString filePath, QString connectionName);
+    int run(const Translation& t, const QString& jetSql, const Params& params, ResultSet* out,
+            const std::function<bool(const QVariantList&)>* onRow, int depth = 0);
+    int runStatement(const QString& sqliteText, const QString& jetSql, const Params& params, ResultSet* out,
+                     const std::function<bool(const QVariantList&)>* onRow);
+    int runMultiTableUpdate(const Translation& t, const QString& jetSql, const Params& params);
+    void exec(const char* sqliteText);
+    [[noreturn]] void raise(const QString& statement) const;
+
     QString filePath_;
     QString connectionName_;
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<StatementCache> statements_;
     int depth_ = 0;
     bool rollbackOnly_ = false;
 };

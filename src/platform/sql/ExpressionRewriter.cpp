@@ -1,0 +1,343 @@
+// Expression-level rewrites of the Jet dialect: literals, functions, & concatenation, in-lists.
+#include <QHash>
+#include <QSet>
+
+#include "platform/sql/JetDate.h"
+#include "platform/sql/Rewriter.h"
+
+namespace sql::jet {
+
+namespace {
+
+bool isNameNode(const Node& n) {
+    return (n.is(TokenKind::Word) && !isKeyword(n.token)) || n.is(TokenKind::Name);
+}
+
+bool isFunctionNameNode(const Node& n) { return n.is(TokenKind::Word) && !isKeyword(n.token); }
+
+// Day number of a #…# literal: the dialect writes them month first (#3/1/2024#) or as ISO dates.
+bool dateLiteralValue(const QString& text, double& value) {
+    static const char* formats[] = {"M/d/yyyy", "M/d/yyyy H:mm:ss", "M/d/yyyy H:mm", "yyyy-MM-dd",
+                                    "yyyy-MM-dd H:mm:ss", "yyyy-MM-dd H:mm", "H:mm:ss", "H:mm"};
+    for (const char* f : formats) {
+        const QString fmt = QString::fromLatin1(f);
+        if (fmt.contains(u'y')) {
+            const QDateTime dt = QDateTime::fromString(text, fmt);
+            if (dt.isValid()) {
+                value = toJetDateTime(dt);
+                return true;
+            }
+        } else {
+            const QTime t = QTime::fromString(text, fmt);
+            if (t.isValid()) {
+                value = t.msecsSinceStartOfDay() / 86400000.0;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QString numberText(double v) { return QString::number(v, 'g', 17); }
+
+// The SQLite expression of the current local date-time (or midnight of today) as a day number.
+Node clockNode(bool dateOnly) {
+    Seq args{Node::string(QStringLiteral("now")), Node::comma(), Node::string(QStringLiteral("localtime"))};
+    if (dateOnly) {
+        args.push_back(Node::comma());
+        args.push_back(Node::string(QStringLiteral("start of day")));
+    }
+    Seq expr{Node::word(QStringLiteral("julianday")), Node::group(std::move(args)), Node::op(QStringLiteral("-")),
+             Node::number(QStringLiteral("2415018.5"))};
+    return Node::group(std::move(expr));
+}
+
+bool isBinaryArith(const Node& n) {
+    return n.isOp("+") || n.isOp("-") || n.isOp("*") || n.isOp("/") || n.isOp("%") || n.isWord("mod");
+}
+
+bool isPrimaryLeaf(const Node& n) {
+    return isNameNode(n) || n.is(TokenKind::Number) || n.is(TokenKind::String) || n.is(TokenKind::Param) ||
+           n.isWord("null");
+}
+
+// Start of the additive expression that ends right before `end` (the left operand of &).
+size_t operandStart(const Seq& seq, size_t end) {
+    size_t start = end;
+    size_t k = end;
+    bool expectPrimary = true;
+    while (k > 0) {
+        const size_t last = k - 1;
+        if (expectPrimary) {
+            size_t s;
+            if (seq[last].isGroup()) {
+                s = last;
+                if (s > 0 && isFunctionNameNode(seq[s - 1])) --s;
+            } else if (isPrimaryLeaf(seq[last])) {
+                s = last;
+                while (s >= 2 && seq[s - 1].is(TokenKind::Dot) && isNameNode(seq[s - 2])) s -= 2;
+            } else {
+                break;
+            }
+            start = s;
+            k = s;
+            expectPrimary = false;
+        } else {
+            if (!isBinaryArith(seq[last])) break;
+            // A sign with nothing usable before it is unary and belongs to the operand.
+            const bool unary = last == 0 || !(seq[last - 1].isGroup() || isPrimaryLeaf(seq[last - 1]));
+            if (unary) {
+                if (seq[last].isOp("+") || seq[last].isOp("-")) start = last;
+                break;
+            }
+            k = last;
+            expectPrimary = true;
+        }
+    }
+    return start;
+}
+
+// End (one past) of the additive expression that starts at `begin` (the right operand of &).
+size_t operandEnd(const Seq& seq, size_t begin) {
+    size_t k = begin;
+    for (;;) {
+        while (k < seq.size() && (seq[k].isOp("-") || seq[k].isOp("+"))) ++k;
+        if (k >= seq.size()) return begin;
+        if (seq[k].isGroup()) {
+            ++k;
+        } else if (isFunctionNameNode(seq[k]) && k + 1 < seq.size() && seq[k + 1].isGroup()) {
+            k += 2;
+        } else if (isPrimaryLeaf(seq[k])) {
+            ++k;
+            while (k + 1 < seq.size() && seq[k].is(TokenKind::Dot) && isNameNode(seq[k + 1])) k += 2;
+        } else {
+            return begin;
+        }
+        if (k < seq.size() && isBinaryArith(seq[k])) {
+            ++k;
+            continue;
+        }
+        return k;
+    }
+}
+
+}  // namespace
+
+bool Rewriter::isColumnRef(const Seq& e) {
+    if (e.size() == 1) return isNameNode(e[0]);
+    return e.size() == 3 && isNameNode(e[0]) && e[1].is(TokenKind::Dot) && isNameNode(e[2]);
+}
+
+bool Rewriter::isDateColumn(const Seq& e) {
+    static const QSet<QString> dates = {QStringLiteral("data"), QStringLiteral("saletime"),
+                                        QStringLiteral("operdate"), QStringLiteral("opertime"),
+                                        QStringLiteral("saledata")};
+    return isColumnRef(e) && dates.contains(e.back().token.text.toLower());
+}
+
+bool Rewriter::isTextColumn(const Seq& e) {
+    static const QSet<QString> texts = {
+        QStringLiteral("catnomer"), QStringLiteral("mark"),    QStringLiteral("name"),     QStringLiteral("ed"),
+        QStringLiteral("owner"),    QStringLiteral("kind"),    QStringLiteral("notes"),    QStringLiteral("nik"),
+        QStringLiteral("okpo"),     QStringLiteral("rs"),      QStringLiteral("svid"),     QStringLiteral("inn"),
+        QStringLiteral("adr"),      QStringLiteral("tel"),     QStringLiteral("mfo"),      QStringLiteral("bank"),
+        QStringLiteral("gosreg"),   QStringLiteral("note"),    QStringLiteral("text"),     QStringLiteral("numaccnt"),
+        QStringLiteral("numpp"),    QStringLiteral("trans"),   QStringLiteral("doveren"),  QStringLiteral("person"),
+        QStringLiteral("tname"),    QStringLiteral("progversion"), QStringLiteral("edizm"), QStringLiteral("idmark"),
+    };
+    return isColumnRef(e) && texts.contains(e.back().token.text.toLower());
+}
+
+void Rewriter::rewriteLiterals(Seq& seq, bool statementStart) {
+    for (size_t i = 0; i < seq.size(); ++i) {
+        Node& n = seq[i];
+        const bool qualified = i > 0 && seq[i - 1].is(TokenKind::Dot);
+        if (n.is(TokenKind::Word) && !qualified && (n.isWord("true") || n.isWord("false"))) {
+            n = Node::number(n.isWord("true") ? QStringLiteral("-1") : QStringLiteral("0"));
+        } else if (n.is(TokenKind::DateLiteral)) {
+            double v = 0;
+            if (!dateLiteralValue(n.token.text, v)) failAt(QStringLiteral("неверная дата #%1#").arg(n.token.text), n.token);
+            n = Node::number(numberText(v));
+        } else if (n.isWord("distinctrow")) {
+            n.token.text = QStringLiteral("distinct");
+        } else if (n.isWord("mod")) {
+            n = Node::op(QStringLiteral("%"), n.token.pos);
+        } else if (n.isOp("\\") || n.isOp("^")) {
+            failAt(QStringLiteral("операция '%1' не поддерживается").arg(n.token.text), n.token);
+        } else if (n.is(TokenKind::Word) && (n.isWord("exec") || n.isWord("execute")) && !statementStart) {
+            failAt(QStringLiteral("неожиданное слово '%1'").arg(n.token.text), n.token);
+        }
+    }
+}
+
+void Rewriter::rewriteFunctions(Seq& seq) {
+    for (size_t i = 0; i + 1 < seq.size(); ++i) {
+        if (!seq[i + 1].isGroup() || !isFunctionNameNode(seq[i])) continue;
+        if (i > 0 && (seq[i - 1].is(TokenKind::Dot) || seq[i - 1].isWord("into"))) continue;
+        rewriteFunctionCall(seq, i);
+    }
+}
+
+void Rewriter::rewriteFunctionCall(Seq& seq, size_t at) {
+    Node& fn = seq[at];
+    Node& argGroup = seq[at + 1];
+    std::vector<Seq> args = argGroup.children.empty() ? std::vector<Seq>{} : splitByComma(argGroup.children);
+    const QString name = fn.token.text.toLower();
+    auto arity = [&](int lo, int hi) {
+        if (int(args.size()) < lo || int(args.size()) > hi)
+            failAt(QStringLiteral("неверное число аргументов функции '%1'").arg(fn.token.text), fn.token);
+    };
+    auto rename = [&](const char* to) { fn.token.text = QString::fromLatin1(to); };
+    auto setArgs = [&](std::vector<Seq> list) {
+        Seq inside;
+        for (size_t k = 0; k < list.size(); ++k) {
+            if (k) inside.push_back(Node::comma());
+            for (Node& n : list[k]) inside.push_back(std::move(n));
+        }
+        argGroup.children = std::move(inside);
+    };
+    // Replaces the call (name and arguments) by one node.
+    auto replaceCall = [&](Node node) {
+        seq[at] = std::move(node);
+        seq.erase(seq.begin() + long(at) + 1);
+    };
+
+    // Functions that the dialect shares with SQLite, with the number of arguments they take.
+    struct Same {
+        int lo, hi;
+    };
+    static const QHash<QString, Same> same = {
+        {QStringLiteral("sum"), {1, 1}},      {QStringLiteral("count"), {1, 1}},
+        {QStringLiteral("avg"), {1, 1}},      {QStringLiteral("min"), {1, 1}},
+        {QStringLiteral("max"), {1, 1}},      {QStringLiteral("abs"), {1, 1}},
+        {QStringLiteral("iif"), {3, 3}},      {QStringLiteral("replace"), {3, 3}},
+        {QStringLiteral("coalesce"), {2, 99}}, {QStringLiteral("instr"), {2, 2}},
+    };
+    // Functions registered on the connection under a jet_ name, with their arity.
+    static const QHash<QString, std::pair<const char*, Same>> registered = {
+        {QStringLiteral("val"), {"jet_val", {1, 1}}},
+        {QStringLiteral("int"), {"jet_int", {1, 1}}},
+        {QStringLiteral("fix"), {"jet_fix", {1, 1}}},
+        {QStringLiteral("cint"), {"jet_cint", {1, 1}}},
+        {QStringLiteral("clng"), {"jet_cint", {1, 1}}},
+        {QStringLiteral("cdbl"), {"jet_cdbl", {1, 1}}},
+        {QStringLiteral("csng"), {"jet_cdbl", {1, 1}}},
+        {QStringLiteral("ccur"), {"jet_ccur", {1, 1}}},
+        {QStringLiteral("round"), {"jet_round", {1, 2}}},
+        {QStringLiteral("datevalue"), {"jet_datevalue", {1, 1}}},
+        {QStringLiteral("cdate"), {"jet_datevalue", {1, 1}}},
+        {QStringLiteral("dateserial"), {"jet_dateserial", {3, 3}}},
+        {QStringLiteral("year"), {"jet_year", {1, 1}}},
+        {QStringLiteral("month"), {"jet_month", {1, 1}}},
+        {QStringLiteral("day"), {"jet_day", {1, 1}}},
+        {QStringLiteral("hour"), {"jet_hour", {1, 1}}},
+        {QStringLiteral("minute"), {"jet_minute", {1, 1}}},
+        {QStringLiteral("second"), {"jet_second", {1, 1}}},
+        {QStringLiteral("weekday"), {"jet_weekday", {1, 1}}},
+        {QStringLiteral("ucase"), {"jet_upper", {1, 1}}},
+        {QStringLiteral("lcase"), {"jet_lower", {1, 1}}},
+        {QStringLiteral("right"), {"jet_right", {2, 2}}},
+        {QStringLiteral("format"), {"jet_format", {1, 2}}},
+    };
+
+    if (auto it = same.find(name); it != same.end()) {
+        arity(it->lo, it->hi);
+        if ((name == QLatin1String("sum") || name == QLatin1String("avg")) && args[0].size() == 2 &&
+            args[0][0].isWord("jet_format")) {
+            // Summing formatted numbers sums the rounded values, as the dialect reads its own text back.
+            args[0][0].token.text = QStringLiteral("jet_formatnum");
+            setArgs(std::move(args));
+        }
+        return;
+    }
+    if (auto it = registered.find(name); it != registered.end()) {
+        arity(it->second.lo, it->second.hi);
+        rename(it->first);
+        return;
+    }
+    if (name == QLatin1String("isnull")) {
+        arity(1, 1);
+        Seq inside = std::move(args[0]);
+        inside.push_back(Node::word(QStringLiteral("IS")));
+        inside.push_back(Node::word(QStringLiteral("NULL")));
+        replaceCall(Node::group(std::move(inside)));
+    } else if (name == QLatin1String("nz")) {
+        arity(1, 2);
+        if (args.size() == 1) args.push_back(Seq{Node::number(QStringLiteral("0"))});
+        rename("coalesce");
+        setArgs(std::move(args));
+    } else if (name == QLatin1String("str") || name == QLatin1String("cstr")) {
+        arity(1, 1);
+        if (isDateColumn(args[0]))
+            rename("jet_datestr");
+        else
+            rename(name == QLatin1String("str") ? "jet_str" : "jet_cstr");
+    } else if (name == QLatin1String("date") || name == QLatin1String("now")) {
+        arity(0, 0);
+        replaceCall(clockNode(name == QLatin1String("date")));
+    } else if (name == QLatin1String("len")) {
+        arity(1, 1);
+        rename("length");
+    } else if (name == QLatin1String("trim") || name == QLatin1String("ltrim") || name == QLatin1String("rtrim")) {
+        arity(1, 1);
+        fn.token.text = name;
+    } else if (name == QLatin1String("left")) {
+        arity(2, 2);
+        rename("substr");
+        setArgs({std::move(args[0]), Seq{Node::number(QStringLiteral("1"))}, std::move(args[1])});
+    } else if (name == QLatin1String("mid")) {
+        arity(2, 3);
+        rename("substr");
+    } else {
+        failAt(QStringLiteral("неизвестная функция '%1'").arg(fn.token.text), fn.token);
+    }
+}
+
+void Rewriter::rewriteConcat(Seq& seq) {
+    for (size_t i = 0; i < seq.size(); ++i) {
+        if (!seq[i].isOp("&")) continue;
+        const size_t start = operandStart(seq, i);
+        if (start == i) failAt(QStringLiteral("нет левой части операции '&'"), seq[i].token);
+        std::vector<Seq> operands;
+        operands.emplace_back(seq.begin() + long(start), seq.begin() + long(i));
+        size_t pos = i;
+        while (pos < seq.size() && seq[pos].isOp("&")) {
+            const size_t end = operandEnd(seq, pos + 1);
+            if (end == pos + 1) failAt(QStringLiteral("нет правой части операции '&'"), seq[pos].token);
+            operands.emplace_back(seq.begin() + long(pos) + 1, seq.begin() + long(end));
+            pos = end;
+        }
+        Seq inside;
+        for (size_t k = 0; k < operands.size(); ++k) {
+            if (k) inside.push_back(Node::comma());
+            if (isDateColumn(operands[k])) {
+                inside.push_back(Node::word(QStringLiteral("jet_datestr")));
+                inside.push_back(Node::group(std::move(operands[k])));
+            } else {
+                for (Node& n : operands[k]) inside.push_back(std::move(n));
+            }
+        }
+        const int tokPos = seq[i].token.pos;
+        seq.erase(seq.begin() + long(start), seq.begin() + long(pos));
+        seq.insert(seq.begin() + long(start), Node::group(std::move(inside), tokPos));
+        seq.insert(seq.begin() + long(start), Node::word(QStringLiteral("jet_cat"), tokPos));
+        i = start + 1;
+    }
+}
+
+void Rewriter::rewriteInLists(Seq& seq) {
+    for (size_t i = 0; i + 1 < seq.size(); ++i) {
+        if (!seq[i].isWord("in") || !seq[i + 1].isGroup()) continue;
+        Seq& list = seq[i + 1].children;
+        if (list.empty()) failAt(QStringLiteral("пустой список in()"), seq[i].token);
+        // Lists built by appending "id," end in a comma, which the dialect ignores.
+        if (list.back().is(TokenKind::Comma)) list.pop_back();
+        if (list.empty() || list.front().is(TokenKind::Comma))
+            failAt(QStringLiteral("пустой элемент в списке in()"), seq[i].token);
+        for (size_t k = 1; k < list.size(); ++k)
+            if (list[k].is(TokenKind::Comma) && list[k - 1].is(TokenKind::Comma))
+                failAt(QStringLiteral("пустой элемент в списке in()"), list[k].token);
+    }
+}
+
+}  // namespace sql::jet

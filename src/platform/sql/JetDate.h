@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QVariant>
+
+namespace sql {
+
+// Dates are stored as the old engine stored them: a day number counted from 1899-12-30, with the
+// time of day as the fraction (0.5 = noon). Before the epoch the whole part is negative and the
+// fraction still counts forward from midnight (-1.25 = 1899-12-29 06:00).
+inline constexpr double kJetJulianDayOffset = 2415018.5;  // julianday() of the epoch
+
+double toJetDate(const QDate& date);
+double toJetDateTime(const QDateTime& dateTime);
+QDate jetToDate(double dayNumber);
+QDateTime jetToDateTime(double dayNumber);  // local time, rounded to the millisecond
+double jetTimeOfDay(double dayNumber);      // the fraction, in [0, 1)
+
+// A value read from a date column: null stays null, a number becomes a QDateTime.
+QVariant jetToVariant(const QVariant& stored);
+
+// Proleptic Gregorian calendar on day numbers, without QDate (used by the SQL functions).
+void jetCivilFromDay(long long day, int& year, int& month, int& dayOfMonth);
+long long jetDayFromCivil(int year, int month, int dayOfMonth);
+
+}  // namespace sql

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/sql/SyntaxTree.h"
+#include "platform/sql/Translation.h"
+
+namespace sql::jet {
+
+// Rewrites the tree of one Jet statement into the tree of its SQLite form. The work is split by
+// concern over three sources: expressions (literals, functions, & chains, in-lists), joins (the FROM
+// clause), and statements (select, update, delete).
+class Rewriter {
+public:
+    explicit Rewriter(QString statement) : statement_(std::move(statement)) {}
+
+    Translation run(Seq tree);
+
+    // Everything below applies to any sequence and recurses into its groups.
+    void rewriteSeq(Seq& seq);
+
+    [[noreturn]] void fail(const QString& what) const;
+    [[noreturn]] void failAt(const QString& what, const Token& at) const;
+
+    static bool isDateColumn(const Seq& expr);  // a (qualified) reference to a date column
+    static bool isTextColumn(const Seq& expr);  // a (qualified) reference to a text column
+    // A column reference: a name, optionally qualified by a table or alias.
+    static bool isColumnRef(const Seq& expr);
+
+    struct TableRef {
+        Seq table;      // the table name node
+        QString alias;  // the alias, or the table name
+    };
+    // The tables of the inner joins in [from, to), in order; anything else raises.
+    std::vector<TableRef> joinedTables(const Seq& seq, size_t from, size_t to) const;
+
+private:
+    // Expressions (ExpressionRewriter.cpp)
+    void rewriteLiterals(Seq& seq, bool statementStart);
+    void rewriteFunctions(Seq& seq);
+    void rewriteFunctionCall(Seq& seq, size_t at);
+    void rewriteConcat(Seq& seq);
+    void rewriteInLists(Seq& seq);
+
+    // Joins (JoinRewriter.cpp): the part [from, to) of seq is a FROM list with joins.
+    void rewriteJoins(Seq& seq, size_t from, size_t to);
+
+    // Statements (Translator.cpp)
+    void rewriteSelect(Seq& seq);
+    void rewriteDelete(Seq& seq);
+    void rewriteUpdate(Seq& seq);
+    Translation multiTableUpdate(Seq& seq, size_t setAt);
+
+    QString statement_;
+};
+
+// Splits seq at its top-level commas.
+std::vector<Seq> splitByComma(const Seq& seq);
+// Index of the first top-level word in [from, to) equal to one of words, or `to`.
+size_t findWord(const Seq& seq, size_t from, size_t to, std::initializer_list<const char*> words);
+
+}  // namespace sql::jet

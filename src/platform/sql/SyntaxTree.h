@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "platform/sql/Tokenizer.h"
+
+namespace sql::jet {
+
+// The light tree the translator rewrites: a statement is a sequence of nodes, and every pair of
+// parentheses becomes one group node holding the sequence inside it. Function calls are a word
+// followed by a group; subqueries and nested joins are groups.
+struct Node {
+    Token token;                 // for a group: the opening parenthesis
+    std::vector<Node> children;  // the inside of a group
+
+    bool isGroup() const { return token.kind == TokenKind::LParen; }
+    bool isWord(const char* lowerWord) const { return token.isWord(lowerWord); }
+    bool isOp(const char* op) const { return token.isOp(op); }
+    bool is(TokenKind k) const { return token.kind == k; }
+
+    static Node word(const QString& text, int pos = 0) { return Node{Token{TokenKind::Word, text, pos}, {}}; }
+    static Node op(const QString& text, int pos = 0) { return Node{Token{TokenKind::Operator, text, pos}, {}}; }
+    static Node comma() { return Node{Token{TokenKind::Comma, QStringLiteral(","), 0}, {}}; }
+    static Node number(const QString& text) { return Node{Token{TokenKind::Number, text, 0}, {}}; }
+    static Node string(const QString& text) { return Node{Token{TokenKind::String, text, 0}, {}}; }
+    static Node group(std::vector<Node> inside, int pos = 0) {
+        return Node{Token{TokenKind::LParen, QStringLiteral("("), pos}, std::move(inside)};
+    }
+};
+
+using Seq = std::vector<Node>;
+
+// Builds the tree; raises EDatabaseError on unbalanced parentheses.
+Seq buildTree(const std::vector<Token>& tokens, const QString& statement);
+
+// Writes the sequence as SQLite text: literals single-quoted, identifiers that need it double-quoted,
+// one blank between tokens except around dots, before commas and inside parentheses.
+QString generate(const Seq& seq);
+
+// True for the words of the SQL grammar (select, from, join, and, ...), which never name a function.
+bool isKeyword(const Token& t);
+
+}  // namespace sql::jet

@@ -1,0 +1,386 @@
+#include "platform/sql/Translator.h"
+
+#include <QHash>
+#include <QMutex>
+#include <algorithm>
+#include <functional>
+
+#include "platform/sql/DatabaseError.h"
+#include "platform/sql/Rewriter.h"
+
+namespace sql {
+
+QString Translation::text() const {
+    switch (kind) {
+        case Kind::Statement: return sql;
+        case Kind::StoredQuery: return QStringLiteral("-- stored query ") + sql;
+        case Kind::MultiTableUpdate: return update.pairSelect + QStringLiteral(";\n") + update.steps.join(QStringLiteral(";\n"));
+    }
+    return sql;
+}
+
+namespace jet {
+
+std::vector<Seq> splitByComma(const Seq& seq) {
+    std::vector<Seq> parts(1);
+    for (const Node& n : seq) {
+        if (n.is(TokenKind::Comma))
+            parts.emplace_back();
+        else
+            parts.back().push_back(n);
+    }
+    return parts;
+}
+
+size_t findWord(const Seq& seq, size_t from, size_t to, std::initializer_list<const char*> words) {
+    for (size_t i = from; i < to && i < seq.size(); ++i)
+        for (const char* w : words)
+            if (seq[i].isWord(w)) return i;
+    return to;
+}
+
+void Rewriter::fail(const QString& what) const {
+    throw EDatabaseError(QStringLiteral("Ошибка в тексте SQL: %1").arg(what), statement_);
+}
+
+void Rewriter::failAt(const QString& what, const Token& at) const {
+    throw EDatabaseError(QStringLiteral("Ошибка в тексте SQL: %1 (позиция %2)").arg(what).arg(at.pos + 1), statement_);
+}
+
+void Rewriter::rewriteSeq(Seq& seq) {
+    for (Node& n : seq)
+        if (n.isGroup()) rewriteSeq(n.children);
+    rewriteLiterals(seq, false);
+    rewriteFunctions(seq);
+    rewriteConcat(seq);
+    rewriteInLists(seq);
+    if (seq.empty()) return;
+    if (seq[0].isWord("select")) {
+        rewriteSelect(seq);
+    } else if (seq[0].isWord("delete")) {
+        rewriteDelete(seq);
+    } else if (seq[0].isWord("update")) {
+        rewriteUpdate(seq);
+    } else if (seq[0].isWord("insert")) {
+        const size_t sel = findWord(seq, 1, seq.size(), {"select"});
+        if (sel < seq.size()) {
+            Seq select(seq.begin() + long(sel), seq.end());
+            rewriteSelect(select);
+            seq.erase(seq.begin() + long(sel), seq.end());
+            seq.insert(seq.end(), select.begin(), select.end());
+        }
+    } else if (findWord(seq, 0, seq.size(), {"join"}) < seq.size()) {
+        rewriteJoins(seq, 0, seq.size());
+    }
+}
+
+namespace {
+
+// Adds the program's text order (letter case ignored, Russian alphabet) to ORDER BY terms that name a
+// text column; other terms keep the engine's order.
+void collateTextOrder(Seq& core) {
+    size_t o = 0;
+    for (; o + 1 < core.size(); ++o)
+        if (core[o].isWord("order") && core[o + 1].isWord("by")) break;
+    if (o + 1 >= core.size()) return;
+    const size_t end = findWord(core, o + 2, core.size(), {"limit"});
+    std::vector<Seq> terms = splitByComma(Seq(core.begin() + long(o) + 2, core.begin() + long(end)));
+    Seq out;
+    for (Seq& term : terms) {
+        if (!out.empty()) out.push_back(Node::comma());
+        Seq dir;
+        if (!term.empty() && (term.back().isWord("asc") || term.back().isWord("desc"))) {
+            dir.push_back(term.back());
+            term.pop_back();
+        }
+        const bool text = Rewriter::isTextColumn(term);
+        out.insert(out.end(), term.begin(), term.end());
+        if (text) {
+            out.push_back(Node::word(QStringLiteral("COLLATE")));
+            out.push_back(Node::word(QStringLiteral("JETTEXT")));
+        }
+        out.insert(out.end(), dir.begin(), dir.end());
+    }
+    core.erase(core.begin() + long(o) + 2, core.begin() + long(end));
+    core.insert(core.begin() + long(o) + 2, out.begin(), out.end());
+}
+
+size_t orderByAt(const Seq& core) {
+    for (size_t o = 0; o + 1 < core.size(); ++o)
+        if (core[o].isWord("order") && core[o + 1].isWord("by")) return o;
+    return core.size();
+}
+
+}  // namespace
+
+void Rewriter::rewriteSelect(Seq& seq) {
+    std::vector<Seq> cores(1);
+    std::vector<Seq> unions;
+    for (size_t i = 0; i < seq.size(); ++i) {
+        if (seq[i].isWord("union")) {
+            Seq sep{seq[i]};
+            if (i + 1 < seq.size() && seq[i + 1].isWord("all")) sep.push_back(seq[++i]);
+            unions.push_back(std::move(sep));
+            cores.emplace_back();
+        } else {
+            cores.back().push_back(seq[i]);
+        }
+    }
+    std::vector<bool> wrapped(cores.size(), false);
+    for (size_t c = 0; c < cores.size(); ++c) {
+        Seq& core = cores[c];
+        if (core.empty() || !core[0].isWord("select")) fail(QStringLiteral("после UNION ожидается SELECT"));
+        size_t t = 1;
+        while (t < core.size() && (core[t].isWord("distinct") || core[t].isWord("all"))) ++t;
+        QString top;
+        if (t < core.size() && core[t].isWord("top")) {
+            if (t + 1 >= core.size() || !core[t + 1].is(TokenKind::Number) || core[t + 1].token.text.contains(u'.'))
+                failAt(QStringLiteral("после TOP ожидается целое число"), core[t].token);
+            top = core[t + 1].token.text;
+            if (t + 2 < core.size() && core[t + 2].isWord("percent"))
+                failAt(QStringLiteral("TOP … PERCENT не поддерживается"), core[t + 2].token);
+            core.erase(core.begin() + long(t), core.begin() + long(t) + 2);
+        }
+        const size_t from = findWord(core, 1, core.size(), {"from"});
+        if (from < core.size()) {
+            const size_t end =
+                findWord(core, from + 1, core.size(), {"where", "group", "having", "order", "limit"});
+            rewriteJoins(core, from + 1, end);
+        }
+        collateTextOrder(core);
+        if (!top.isEmpty()) {
+            core.push_back(Node::word(QStringLiteral("LIMIT")));
+            core.push_back(Node::number(top));
+            if (cores.size() > 1) {
+                Seq w{Node::word(QStringLiteral("select")), Node::op(QStringLiteral("*")),
+                      Node::word(QStringLiteral("from")), Node::group(std::move(core))};
+                core = std::move(w);
+                wrapped[c] = true;
+            }
+        }
+    }
+    // The dialect lets the first SELECT of a union carry the ORDER BY of the whole; SQLite wants it
+    // at the end.
+    for (size_t c = 0; c + 1 < cores.size(); ++c) {
+        const size_t o = orderByAt(cores[c]);
+        if (o == cores[c].size() || wrapped[c]) continue;
+        if (orderByAt(cores.back()) < cores.back().size())
+            failAt(QStringLiteral("ORDER BY перед UNION"), cores[c][o].token);
+        cores.back().insert(cores.back().end(), cores[c].begin() + long(o), cores[c].end());
+        cores[c].erase(cores[c].begin() + long(o), cores[c].end());
+    }
+    seq.clear();
+    for (size_t c = 0; c < cores.size(); ++c) {
+        if (c) seq.insert(seq.end(), unions[c - 1].begin(), unions[c - 1].end());
+        seq.insert(seq.end(), cores[c].begin(), cores[c].end());
+    }
+}
+
+void Rewriter::rewriteDelete(Seq& seq) {
+    // delete * from T / delete T.* from T → delete from T
+    if (seq.size() > 1 && seq[1].isOp("*")) {
+        seq.erase(seq.begin() + 1);
+    } else if (seq.size() > 3 && seq[2].is(TokenKind::Dot) && seq[3].isOp("*")) {
+        seq.erase(seq.begin() + 1, seq.begin() + 4);
+    }
+    if (seq.size() < 3 || !seq[1].isWord("from")) fail(QStringLiteral("ожидается DELETE FROM таблица"));
+}
+
+void Rewriter::rewriteUpdate(Seq& seq) {
+    const size_t set = findWord(seq, 1, seq.size(), {"set"});
+    if (set >= seq.size() || set < 2) fail(QStringLiteral("ожидается UPDATE таблица SET …"));
+    size_t i = set + 1;
+    // update T a set … → update T AS a set …
+    if (set == 3) {
+        seq.insert(seq.begin() + 2, Node::word(QStringLiteral("AS")));
+        ++i;
+    }
+    // SQLite names the assigned columns without a table qualifier.
+    size_t where = findWord(seq, i, seq.size(), {"where"});
+    while (i < where) {
+        if (i + 3 < where && seq[i + 1].is(TokenKind::Dot) && seq[i + 3].isOp("=")) {
+            seq.erase(seq.begin() + long(i), seq.begin() + long(i) + 2);
+            where -= 2;
+        }
+        while (i < where && !seq[i].is(TokenKind::Comma)) ++i;
+        ++i;
+    }
+}
+
+Translation Rewriter::multiTableUpdate(Seq& seq, size_t setAt) {
+    std::vector<TableRef> tables = joinedTables(seq, 1, setAt);
+    if (tables.size() < 2) fail(QStringLiteral("в обновлении нескольких таблиц нужна хотя бы пара таблиц"));
+    const size_t whereAt = findWord(seq, setAt + 1, seq.size(), {"where"});
+    auto aliasNode = [&](size_t t) {
+        const TableRef& r = tables[t];
+        return (r.alias == r.table[0].token.text) ? r.table[0] : Node::word(r.alias);
+    };
+
+    // The joined pairs: select a.rowid, b.rowid from <join> where <condition>.
+    Seq pairs{Node::word(QStringLiteral("select"))};
+    for (size_t t = 0; t < tables.size(); ++t) {
+        if (t) pairs.push_back(Node::comma());
+        pairs.push_back(aliasNode(t));
+        pairs.push_back(Node{Token{TokenKind::Dot, QStringLiteral("."), 0}, {}});
+        pairs.push_back(Node::word(QStringLiteral("rowid")));
+    }
+    pairs.push_back(Node::word(QStringLiteral("from")));
+    pairs.insert(pairs.end(), seq.begin() + 1, seq.begin() + long(setAt));
+    pairs.insert(pairs.end(), seq.begin() + long(whereAt), seq.end());
+    rewriteSeq(pairs);
+
+    Translation tr;
+    tr.kind = Translation::Kind::MultiTableUpdate;
+    for (const TableRef& r : tables) tr.update.tables << r.table[0].token.text;
+    tr.update.pairSelect = generate(pairs);
+
+    struct Assignment {
+        size_t table;
+        QString column;
+        Seq rhs;
+    };
+    std::vector<Assignment> assignments;
+    for (Seq& a : splitByComma(Seq(seq.begin() + long(setAt) + 1, seq.begin() + long(whereAt)))) {
+        size_t eq = 0;
+        while (eq < a.size() && !a[eq].isOp("=")) ++eq;
+        if (eq == 0 || eq + 1 >= a.size()) fail(QStringLiteral("ожидается присваивание столбец = значение"));
+        Seq lhs(a.begin(), a.begin() + long(eq));
+        if (!isColumnRef(lhs)) failAt(QStringLiteral("ожидается имя столбца"), lhs[0].token);
+        size_t table = 0;
+        if (lhs.size() == 3) {
+            table = tables.size();
+            for (size_t t = 0; t < tables.size(); ++t)
+                if (tables[t].alias.compare(lhs[0].token.text, Qt::CaseInsensitive) == 0) table = t;
+            if (table == tables.size())
+                failAt(QStringLiteral("неизвестная таблица '%1'").arg(lhs[0].token.text), lhs[0].token);
+        }
+        Seq rhs(a.begin() + long(eq) + 1, a.end());
+        rewriteSeq(rhs);
+        assignments.push_back({table, lhs.back().token.text, std::move(rhs)});
+    }
+
+    // Consecutive assignments to one table run as one statement unless one reads a column an
+    // earlier one of the statement wrote.
+    auto mentions = [](const Seq& rhs, const QStringList& columns) {
+        std::function<bool(const Seq&)> walk = [&](const Seq& s) {
+            for (const Node& n : s) {
+                if (n.isGroup() ? walk(n.children)
+                                : ((n.is(TokenKind::Word) || n.is(TokenKind::Name)) &&
+                                   columns.contains(n.token.text, Qt::CaseInsensitive)))
+                    return true;
+            }
+            return false;
+        };
+        return walk(rhs);
+    };
+    size_t a = 0;
+    while (a < assignments.size()) {
+        const size_t target = assignments[a].table;
+        QStringList written;
+        QString sets;
+        while (a < assignments.size() && assignments[a].table == target &&
+               !written.contains(assignments[a].column, Qt::CaseInsensitive) &&
+               !mentions(assignments[a].rhs, written)) {
+            if (!sets.isEmpty()) sets += QStringLiteral(", ");
+            sets += generate(Seq{Node::word(assignments[a].column)}) + QStringLiteral(" = ") +
+                    generate(assignments[a].rhs);
+            written << assignments[a].column;
+            ++a;
+        }
+        QString step = QStringLiteral("UPDATE ") + generate(tables[target].table) + QStringLiteral(" AS ") +
+                       generate(Seq{Node::word(tables[target].alias)}) + QStringLiteral(" SET ") + sets;
+        QString others, where;
+        for (size_t t = 0; t < tables.size(); ++t) {
+            const QString alias = generate(Seq{Node::word(tables[t].alias)});
+            if (t != target) {
+                others += others.isEmpty() ? QStringLiteral(" FROM ") : QStringLiteral(", ");
+                others += generate(tables[t].table) + QStringLiteral(" AS ") + alias;
+            }
+            where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+            where += alias + QStringLiteral(".rowid = :jet_rowid") + QString::number(t);
+        }
+        tr.update.steps << step + others + where;
+    }
+    tr.sql = tr.text();
+    return tr;
+}
+
+Translation Rewriter::run(Seq tree) {
+    while (!tree.empty() && tree.back().is(TokenKind::Semicolon)) tree.pop_back();
+    for (const Node& n : tree)
+        if (n.is(TokenKind::Semicolon)) failAt(QStringLiteral("несколько операторов в одном тексте"), n.token);
+    if (tree.empty()) fail(QStringLiteral("пустой оператор"));
+
+    Translation tr;
+    const Node& first = tree[0];
+    const bool nameOnly = tree.size() == 1 && (first.is(TokenKind::Name) ||
+                                              (first.is(TokenKind::Word) && !isKeyword(first.token)));
+    if (nameOnly || (tree.size() == 2 && (first.isWord("exec") || first.isWord("execute")) &&
+                     (tree[1].is(TokenKind::Name) || tree[1].is(TokenKind::Word)))) {
+        tr.kind = Translation::Kind::StoredQuery;
+        tr.sql = tree.back().token.text;
+        tr.returnsRows = true;
+        return tr;
+    }
+    if (first.isWord("update")) {
+        const size_t set = findWord(tree, 1, tree.size(), {"set"});
+        if (set >= tree.size()) fail(QStringLiteral("ожидается UPDATE таблица SET …"));
+        const bool joined = findWord(tree, 1, set, {"join"}) < set ||
+                            std::any_of(tree.begin() + 1, tree.begin() + long(set),
+                                        [](const Node& n) { return n.is(TokenKind::Comma); }) ||
+                            (set == 2 && tree[1].isGroup());
+        if (joined) return multiTableUpdate(tree, set);
+    } else if (first.isWord("create") || first.isWord("drop") || first.isWord("alter") || first.isWord("pragma") ||
+               first.isWord("vacuum") || first.isWord("reindex") || first.isWord("analyze")) {
+        // Structure statements are written for the engine itself (the dialect's own DDL went through
+        // another interface); they pass unchanged.
+        tr.sql = statement_;
+        tr.native = true;
+        tr.returnsRows = first.isWord("pragma");
+        return tr;
+    } else if (!first.isWord("select") && !first.isWord("insert") && !first.isWord("delete")) {
+        failAt(QStringLiteral("неизвестный оператор '%1'").arg(first.token.text), first.token);
+    }
+    rewriteSeq(tree);
+    tr.sql = generate(tree);
+    tr.returnsRows = first.isWord("select");
+    return tr;
+}
+
+}  // namespace jet
+
+namespace {
+QMutex cacheMutex;
+QHash<QString, Translation>& cache() {
+    static QHash<QString, Translation> c;
+    return c;
+}
+constexpr int kCacheLimit = 4000;
+}  // namespace
+
+Translation Translator::translateUncached(const QString& jetSql) {
+    jet::Rewriter r(jetSql);
+    return r.run(jet::buildTree(jet::tokenize(jetSql), jetSql));
+}
+
+Translation Translator::translate(const QString& jetSql) {
+    {
+        QMutexLocker lock(&cacheMutex);
+        auto it = cache().constFind(jetSql);
+        if (it != cache().constEnd()) return *it;
+    }
+    Translation t = translateUncached(jetSql);
+    QMutexLocker lock(&cacheMutex);
+    if (cache().size() >= kCacheLimit) cache().clear();
+    cache().insert(jetSql, t);
+    return t;
+}
+
+void Translator::clearCache() {
+    QMutexLocker lock(&cacheMutex);
+    cache().clear();
+}
+
+QString translate(const QString& jetSql) { return Translator::translate(jetSql).text(); }
+
+}  // namespace sql
