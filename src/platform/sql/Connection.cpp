@@ -246,7 +246,7 @@ int Connection::run(const Translation& t, const QString& jetSql, const Params& p
                     const std::function<bool(const QVariantList&)>* onRow, int depth) {
     switch (t.kind) {
         case Translation::Kind::Statement:
-            if (t.native) {
+            if (t.native && !out && !onRow) {
                 executeNative(t.sql, params);
                 return sqlite3_changes(db_);
             }

@@ -13,7 +13,10 @@ bool isNameNode(const Node& n) {
     return (n.is(TokenKind::Word) && !isKeyword(n.token)) || n.is(TokenKind::Name);
 }
 
-bool isFunctionNameNode(const Node& n) { return n.is(TokenKind::Word) && !isKeyword(n.token); }
+// A word that names a function when a group follows it; Left and Right are also join words.
+bool isFunctionNameNode(const Node& n) {
+    return n.is(TokenKind::Word) && (!isKeyword(n.token) || n.isWord("left") || n.isWord("right"));
+}
 
 // Day number of a #…# literal: the dialect writes them month first (#3/1/2024#) or as ISO dates.
 bool dateLiteralValue(const QString& text, double& value) {

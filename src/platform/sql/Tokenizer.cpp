@@ -118,6 +118,15 @@ std::vector<Token> tokenize(const QString& s) {
                         push(TokenKind::Operator, QStringLiteral(">"), start);
                     }
                     break;
+                case '|':
+                    // SQLite's own concatenation, accepted as it is
+                    if (i < n && s[i] == u'|') {
+                        push(TokenKind::Operator, QStringLiteral("||"), start);
+                        ++i;
+                    } else {
+                        fail(QStringLiteral("недопустимый символ '|' в позиции %1").arg(start + 1), s);
+                    }
+                    break;
                 case '=':
                 case '+':
                 case '-':

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <algorithm>
 #include <functional>
 
@@ -330,14 +331,6 @@ Translation Rewriter::run(Seq tree) {
                                         [](const Node& n) { return n.is(TokenKind::Comma); }) ||
                             (set == 2 && tree[1].isGroup());
         if (joined) return multiTableUpdate(tree, set);
-    } else if (first.isWord("create") || first.isWord("drop") || first.isWord("alter") || first.isWord("pragma") ||
-               first.isWord("vacuum") || first.isWord("reindex") || first.isWord("analyze")) {
-        // Structure statements are written for the engine itself (the dialect's own DDL went through
-        // another interface); they pass unchanged.
-        tr.sql = statement_;
-        tr.native = true;
-        tr.returnsRows = first.isWord("pragma");
-        return tr;
     } else if (!first.isWord("select") && !first.isWord("insert") && !first.isWord("delete")) {
         failAt(QStringLiteral("неизвестный оператор '%1'").arg(first.token.text), first.token);
     }
@@ -359,6 +352,18 @@ constexpr int kCacheLimit = 4000;
 }  // namespace
 
 Translation Translator::translateUncached(const QString& jetSql) {
+    // Structure statements are written for the engine itself (the dialect's own structure changes
+    // went through another interface); they pass unchanged, triggers with their inner ';' included.
+    static const QRegularExpression structure(
+        QStringLiteral("^\\s*(create|drop|alter|pragma|vacuum|reindex|analyze)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = structure.match(jetSql); m.hasMatch()) {
+        Translation tr;
+        tr.sql = jetSql;
+        tr.native = true;
+        tr.returnsRows = m.captured(1).compare(QLatin1String("pragma"), Qt::CaseInsensitive) == 0;
+        return tr;
+    }
     jet::Rewriter r(jetSql);
     return r.run(jet::buildTree(jet::tokenize(jetSql), jetSql));
 }
