@@ -114,8 +114,11 @@ using ILockDataSetPtr = std::shared_ptr<ILockDataSet>;
 // Raised where a listener is given a window or component of another class than its own.
 TOVARIX_EXCEPTION(EInvalidCast, Exception)
 
-// The shared connection that data objects and the SQL listener work on. The database layer installs
-// the accessor of its connection holder; GetSharedConnection returns null when none is open.
+// The shared connection that data objects and the SQL listener work on: the database layer's
+// process-wide holder (opened on first use), unless another source is installed (tests, tools).
+// Raises when the holder cannot be opened.
 using TSharedConnectionSource = std::function<sql::ConnectionPtr()>;
 void SetSharedConnectionSource(TSharedConnectionSource source);
 sql::ConnectionPtr GetSharedConnection();
+// The shared connection when it is open, else null (never asks for a file).
+sql::ConnectionPtr SharedConnectionIfOpen();

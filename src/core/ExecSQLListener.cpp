@@ -20,6 +20,6 @@ const bool registered = (TExecSQLListener::Instance(), true);
 void TExecSQLListener::HandleCommand(const Broker::ICommandPtr& command) {
     if (command->GetCommandId() != Broker::cmdExecSQL) return;
     RunWithText(command, TextOf(command), [](const QString& text) {
-        if (sql::ConnectionPtr connection = GetSharedConnection()) connection->execute(text);
+        if (sql::ConnectionPtr connection = SharedConnectionIfOpen()) connection->execute(text);
     });
 }

@@ -1,6 +1,7 @@
 #include "core/MyADOData.h"
 
 #include "core/Broker.h"
+#include "db/IADOConnect.h"
 #include "platform/data/DataSource.h"
 
 namespace {
@@ -17,9 +18,17 @@ TSharedConnectionSource& connectionSource() {
 
 void SetSharedConnectionSource(TSharedConnectionSource source) { connectionSource() = std::move(source); }
 
+sql::ConnectionPtr SharedConnectionIfOpen() {
+    if (const auto& source = connectionSource()) return source();
+    return db::ADOConnect()->GetConnection();
+}
+
 sql::ConnectionPtr GetSharedConnection() {
-    const auto& source = connectionSource();
-    return source ? source() : nullptr;
+    if (const auto& source = connectionSource()) return source();
+    // The process-wide holder; it is opened when it is closed (which may ask for the file).
+    const std::shared_ptr<db::IADOConnect> holder = db::ADOConnect();
+    if (!holder->IsOpen()) holder->Open();
+    return holder->GetConnection();
 }
 
 int TMyADOData::CreatedCount() { return createdCounter(); }
