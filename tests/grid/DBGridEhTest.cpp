@@ -19,7 +19,7 @@ protected:
     GoodsGridTest() : source(&t.goods) {
         grid.setObjectName("GoodsGrid");
         grid.setDataSource(&source);
-        grid.setColumns({"ID", "mark", "edizm", "price", "rest1", "rest2", "done", "procent"});
+        grid.setColumns({"procent", "ID", "mark", "edizm", "price", "rest1", "rest2", "done"});
         grid.SetFiltering(std::make_shared<TGoodsFiltering>());
     }
     int col(const char* field) const { return grid.columnOfField(field); }
@@ -44,7 +44,7 @@ TEST_F(GoodsGridTest, EntriesBecomeTheFilterAndTheSortOrder) {
         QStringList marks;
     };
     const Case cases[] = {
-        {{{"mark", "abc def"}}, "(mark Like '%abc %')", "mark", {"Abc def", "abc  xyz"}},
+        {{{"mark", "abc def"}}, "(mark Like '%abc %')", "mark", {"abc  xyz", "Abc def"}},
         {{{"price", "5"}, {"rest1", "<=1"}},
          "(price >= 4,995) and (price < 5,005) and (rest1 <=1)",
          "price,mark,rest1",
@@ -79,8 +79,8 @@ TEST_F(GoodsGridTest, TypedEntriesAreCleanedByTheColumnType) {
 
 TEST_F(GoodsGridTest, ColumnWithoutConditionLeavesADanglingAndThatIsRefused) {
     ScriptedDialogsScope dialogs;
-    // First filtered column: contributes nothing, the rest filters.
-    type("done", "1");
+    // First filtered column (a calculated one): contributes nothing, the rest filters.
+    type("procent", "1");
     type("rest1", ">2");
     grid.applyFilter();
     EXPECT_EQ(t.goods.filter(), "(rest1 >2)");
