@@ -2,15 +2,13 @@
 
 #include "CounterpartyDb.h"
 #include "counterparties/PersonStore.h"
+#include "counterparties/PersonsDataset.h"
 #include "platform/data/Dataset.h"
 
 TEST(PersonsDataset, EditsInPlaceWithNamesIntact) {
     CounterpartyDb db;
-    data::Dataset persons(QStringLiteral("dstPerson"));
-    persons.setConnection(db.connection);
-    persons.setSql(counterparties::PersonStore::listQuery());
-    persons.addField(QStringLiteral("idprsn"), data::FieldType::AutoInc);
-    persons.addField(QStringLiteral("name"), data::FieldType::String, 255);
+    auto dataset = counterparties::CreatePersonsDataset(db.connection);
+    data::Dataset& persons = *dataset;
     persons.open();
     persons.append();
     persons.setValue(QStringLiteral("name"), QStringLiteral("О'Брайен"));
