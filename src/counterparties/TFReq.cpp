@@ -16,6 +16,9 @@
 
 #include "counterparties/RequisitesGrid.h"
 #include "counterparties/TfmAdDlg.h"
+#include "core/IMyRegistry.h"
+#include "core/KeepInsideMainWindow.h"
+#include "core/WindowFunctions.h"
 #include "platform/settings/AppSettings.h"
 #include "platform/ui/Dialogs.h"
 
@@ -89,6 +92,7 @@ TFReq::TFReq(QWidget* parent, sql::ConnectionPtr connection, ReqActions actions)
     connect(grid_, &RequisitesGrid::edited, this, [this] { actions_.save->setEnabled(true); });
     connect(grid_, &RequisitesGrid::leaveLeft, this, [this] { tree_->setFocus(); });
 
+    TKeepInsideMainWindow::install(this);
     restoreLayout();
     buildTree();
 }
@@ -360,8 +364,6 @@ void TFReq::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void TFReq::moveEvent(QMoveEvent* event) { QWidget::moveEvent(event); }
-
 bool TFReq::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tree_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Right) {
@@ -372,6 +374,13 @@ bool TFReq::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFReq::restoreLayout() {
+    // The very first opening places the window in the main window; later ones take the stored layout.
+    const IMyRegistryPtr reg = CreateMyRegistry();
+    if (reg->ReadBool(kWindowName, QStringLiteral("IsFirstLoad"), true)) {
+        PlaceInMainWindow(this, 0.7, parentWidget());
+        reg->WriteBool(kWindowName, QStringLiteral("IsFirstLoad"), false);
+        return;
+    }
     auto s = settings::openSettings();
     s->beginGroup(kWindowName);
     if (s->contains(QStringLiteral("Geometry"))) restoreGeometry(s->value(QStringLiteral("Geometry")).toByteArray());

@@ -64,7 +64,6 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -92,7 +91,6 @@ private:
     qint64 currentIdr_ = 0;
     QTreeWidgetItem* currentItem_ = nullptr;
     bool building_ = false;
-    bool keepingInside_ = false;
 };
 
 }  // namespace counterparties

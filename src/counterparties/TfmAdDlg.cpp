@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/KeepInsideMainWindow.h"
 #include "platform/ui/Dialogs.h"
 
 namespace counterparties {
@@ -35,6 +36,7 @@ TfmAdDlg::TfmAdDlg(QWidget* parent) : QDialog(parent) {
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
     setFixedSize(340, sizeHint().height());
+    TKeepInsideMainWindow::install(this);
 }
 
 void TfmAdDlg::setValue(const QString& value) {

@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include "CounterpartyDb.h"
+#include "core/IMyRegistry.h"
 #include "counterparties/RequisitesGrid.h"
 #include "counterparties/TFReq.h"
 #include "fixtures/ScriptedDialogsScope.h"
@@ -79,6 +80,7 @@ TEST_F(TFReqTest, OpensOnTheOwnFirmAndGroupsForbidEditing) {
     EXPECT_FALSE(window->actions().editName->isEnabled());
     EXPECT_FALSE(window->actions().deleteName->isEnabled());
     EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_FALSE(CreateMyRegistry()->ReadBool(QStringLiteral("FReq"), QStringLiteral("IsFirstLoad"), true));
 }
 
 TEST_F(TFReqTest, AddsToTheGroupOfTheSelectionAndRenames) {
