@@ -27,10 +27,12 @@ void writeJournal(sql::Connection& c, int waybills, int linesEach, int goods) {
     QSqlQuery(c.database()).exec(QStringLiteral("PRAGMA cache_size=-200000"));
     sql::Transaction t(c);
     QSqlQuery n(c.database()), j(c.database());
-    n.prepare(QStringLiteral("INSERT INTO Naklad (idnakl, data, idow, otkogo, komu, idk, done, idprsn) "
-                             "VALUES (?, ?, 1, ?, ?, ?, -1, 0)"));
-    j.prepare(QStringLiteral("INSERT INTO Journal (idgoods, amount, price, zak, frest, idnakl, ided, saletime) "
-                             "VALUES (?, ?, ?, ?, 0, ?, 1, ?)"));
+    n.prepare(
+        QStringLiteral("INSERT INTO Naklad (idnakl, data, idow, otkogo, komu, idk, done, idprsn) "
+                       "VALUES (?, ?, 1, ?, ?, ?, -1, 0)"));
+    j.prepare(
+        QStringLiteral("INSERT INTO Journal (idgoods, amount, price, zak, frest, idnakl, ided, saletime) "
+                       "VALUES (?, ?, ?, ?, 0, ?, 1, ?)"));
     const double today = 46000;
     for (int w = 1; w <= waybills; ++w) {
         const int kind = random.bounded(10) < 7 ? 2 : 1;
@@ -77,9 +79,10 @@ int main(int argc, char* argv[]) {
         const int runs = 1000;
         timer.restart();
         for (int i = 0; i < runs; ++i)
-            c->select(QStringLiteral("select idoper,idgoods,amount,price,zak,frest,idnakl,ided,catnomer, Sum(amount) "
-                                     "as sumamount from Journal where idnakl=:idnakl group by  idoper,idgoods,amount,"
-                                     "price,zak,frest,idnakl,ided,catnomer order by idoper;"),
+            c->select(QStringLiteral(
+                          "select idoper,idgoods,amount,price,zak,frest,idnakl,ided,catnomer, Sum(amount) "
+                          "as sumamount from Journal where idnakl=:idnakl group by  idoper,idgoods,amount,"
+                          "price,zak,frest,idnakl,ided,catnomer order by idoper;"),
                       {{QStringLiteral("idnakl"), 1 + random.bounded(waybills)}});
         report(QStringLiteral("lines of one waybill"), timer.elapsed(), runs);
 

@@ -28,7 +28,8 @@ QString AdminTool::usage() const {
     QString text = QStringLiteral(
         "tovarix-admin - администрирование баз данных Tovarix\n\n"
         "Использование: tovarix-admin КОМАНДА [АРГУМЕНТЫ]\n\nКоманды:\n");
-    for (const auto& c : commands_) text += QStringLiteral("  %1\n      %2\n").arg(c->synopsis(), c->summary());
+    for (const auto& c : commands_)
+        text += QStringLiteral("  %1\n      %2\n").arg(c->synopsis(), c->summary());
     text += QStringLiteral("\nСправка по команде: tovarix-admin КОМАНДА --help\n");
     return text;
 }

@@ -2,7 +2,8 @@
 
 namespace cli {
 
-CommandArgs CommandArgs::parse(const QStringList& args, const QStringList& valueOptions, const QStringList& flags) {
+CommandArgs CommandArgs::parse(const QStringList& args, const QStringList& valueOptions,
+                               const QStringList& flags) {
     CommandArgs r;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -26,7 +27,8 @@ CommandArgs CommandArgs::parse(const QStringList& args, const QStringList& value
             r.options_.insert(name, QString());
         } else if (valueOptions.contains(name)) {
             if (!inlineValue) {
-                if (i + 1 >= args.size()) throw EUsage(QStringLiteral("Не задано значение параметра --%1").arg(name));
+                if (i + 1 >= args.size())
+                    throw EUsage(QStringLiteral("Не задано значение параметра --%1").arg(name));
                 value = args[++i];
             }
             r.options_.insert(name, value);

@@ -16,7 +16,8 @@ TOVARIX_EXCEPTION(EUsage, Exception)
 class CommandArgs {
 public:
     // Raises EUsage for an option the command does not know or an option without its value.
-    static CommandArgs parse(const QStringList& args, const QStringList& valueOptions, const QStringList& flags);
+    static CommandArgs parse(const QStringList& args, const QStringList& valueOptions,
+                             const QStringList& flags);
 
     const QStringList& positional() const { return positional_; }
     bool help() const { return help_; }

@@ -7,9 +7,9 @@ namespace cli {
 // The catalogue of the demo shop: a small grocery and household shop. Each section has product
 // lines, and an article is a line of one brand in one package size.
 struct DemoLine {
-    const char* name;   // "Гречка ядрица"
-    const char* unit;   // unit of measure of the article
-    double zakMin;      // purchase price of the smallest package
+    const char* name;  // "Гречка ядрица"
+    const char* unit;  // unit of measure of the article
+    double zakMin;     // purchase price of the smallest package
     double zakMax;
     const char* sizes;  // package sizes separated by ';', empty for goods without a size
 };

@@ -37,7 +37,8 @@ DemoShopBuilder::Summary DemoCommand::createDemo(const QString& path, DemoShopBu
 }
 
 QString DemoCommand::describe(const DemoShopBuilder::Summary& s) {
-    return QStringLiteral("разделов: %1, единиц измерения: %2, товаров: %3, контрагентов: %4, сотрудников: %5")
+    return QStringLiteral(
+               "разделов: %1, единиц измерения: %2, товаров: %3, контрагентов: %4, сотрудников: %5")
         .arg(s.sections)
         .arg(s.units)
         .arg(s.goods)

@@ -9,8 +9,12 @@ namespace cli {
 class DemoCommand : public AdminCommand {
 public:
     QString name() const override { return QStringLiteral("demo"); }
-    QString synopsis() const override { return QStringLiteral("demo FILE [--goods N] [--waybills M] [--seed S]"); }
-    QString summary() const override { return QStringLiteral("создать базу данных демонстрационного магазина"); }
+    QString synopsis() const override {
+        return QStringLiteral("demo FILE [--goods N] [--waybills M] [--seed S]");
+    }
+    QString summary() const override {
+        return QStringLiteral("создать базу данных демонстрационного магазина");
+    }
     QString details() const override;
     QStringList valueOptions() const override {
         return {QStringLiteral("goods"), QStringLiteral("waybills"), QStringLiteral("seed")};

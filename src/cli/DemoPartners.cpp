@@ -65,8 +65,8 @@ const Partner kPartners[] = {
      "170003, г. Тверь, Петербургское ш., д. 34", "+7 (4822) 63-05-18", nullptr},
     {3, true, "Индивидуальный предприниматель Орлова Наталья Сергеевна", "ИП Орлова Н.С.",
      "170016, г. Тверь, ул. Вагжанова, д. 3, кв. 14", "+7 920 188-41-09", nullptr},
-    {4, false, "УФК по Тверской области (Межрайонная ИФНС России № 10 по Тверской области)", "Налоговая (ИФНС)",
-     "170100, г. Тверь, ул. Софьи Перовской, д. 3", "+7 (4822) 35-01-16", nullptr},
+    {4, false, "УФК по Тверской области (Межрайонная ИФНС России № 10 по Тверской области)",
+     "Налоговая (ИФНС)", "170100, г. Тверь, ул. Софьи Перовской, д. 3", "+7 (4822) 35-01-16", nullptr},
     {4, false, "УФК по Тверской области (ОСФР по Тверской области)", "Социальный фонд",
      "170100, г. Тверь, ул. Вольного Новгорода, д. 12", "+7 (4822) 79-03-00", nullptr},
 };
@@ -103,29 +103,30 @@ DemoPartners::Counts DemoPartners::write(sql::Connection& c, QRandomGenerator& r
     Counts counts;
     for (const Partner& p : kPartners) {
         const Bank& bank = kBanks[random.bounded(int(std::size(kBanks)))];
-        const QString account = (p.soleTrader ? QStringLiteral("40802810") : QStringLiteral("40702810")) +
-                                digits(random, 12);
+        const QString account =
+            (p.soleTrader ? QStringLiteral("40802810") : QStringLiteral("40702810")) + digits(random, 12);
         const QString inn = p.soleTrader ? soleTraderInn(random) : companyInn(random);
         const QString gosreg = p.soleTrader ? QStringLiteral("ОГРНИП ") + ogrnip(random)
                                             : QStringLiteral("ОГРН ") + ogrn(random);
         const QString svid = p.soleTrader ? QStringLiteral("не является плательщиком НДС")
                                           : QStringLiteral("69 № ") + digits(random, 9);
-        c.execute(QStringLiteral("insert into Rekvizit (name, nik, okpo, rs, svid, inn, adr, tel, mfo, bank, "
-                                 "special, gosreg, note) values (:name, :nik, :okpo, :rs, :svid, :inn, :adr, :tel, "
-                                 ":mfo, :bank, :special, :gosreg, :note)"),
-                  {{QStringLiteral("name"), QString::fromUtf8(p.name)},
-                   {QStringLiteral("nik"), QString::fromUtf8(p.nik)},
-                   {QStringLiteral("okpo"), digits(random, p.soleTrader ? 10 : 8)},
-                   {QStringLiteral("rs"), account},
-                   {QStringLiteral("svid"), svid},
-                   {QStringLiteral("inn"), inn},
-                   {QStringLiteral("adr"), QString::fromUtf8(p.adr)},
-                   {QStringLiteral("tel"), QString::fromUtf8(p.tel)},
-                   {QStringLiteral("mfo"), QString::fromUtf8(bank.bik)},
-                   {QStringLiteral("bank"), QString::fromUtf8(bank.name)},
-                   {QStringLiteral("special"), p.special},
-                   {QStringLiteral("gosreg"), gosreg},
-                   {QStringLiteral("note"), p.note ? QVariant(QString::fromUtf8(p.note)) : QVariant()}});
+        c.execute(
+            QStringLiteral("insert into Rekvizit (name, nik, okpo, rs, svid, inn, adr, tel, mfo, bank, "
+                           "special, gosreg, note) values (:name, :nik, :okpo, :rs, :svid, :inn, :adr, :tel, "
+                           ":mfo, :bank, :special, :gosreg, :note)"),
+            {{QStringLiteral("name"), QString::fromUtf8(p.name)},
+             {QStringLiteral("nik"), QString::fromUtf8(p.nik)},
+             {QStringLiteral("okpo"), digits(random, p.soleTrader ? 10 : 8)},
+             {QStringLiteral("rs"), account},
+             {QStringLiteral("svid"), svid},
+             {QStringLiteral("inn"), inn},
+             {QStringLiteral("adr"), QString::fromUtf8(p.adr)},
+             {QStringLiteral("tel"), QString::fromUtf8(p.tel)},
+             {QStringLiteral("mfo"), QString::fromUtf8(bank.bik)},
+             {QStringLiteral("bank"), QString::fromUtf8(bank.name)},
+             {QStringLiteral("special"), p.special},
+             {QStringLiteral("gosreg"), gosreg},
+             {QStringLiteral("note"), p.note ? QVariant(QString::fromUtf8(p.note)) : QVariant()}});
         ++counts.counterparties;
     }
     for (const char* name : kPersons) {

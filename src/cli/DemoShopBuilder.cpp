@@ -32,7 +32,9 @@ std::vector<Variant> variantsOf(const DemoSection& s) {
     return v;
 }
 
-double roundTo(double value, double step) { return std::round(value / step) * step; }
+double roundTo(double value, double step) {
+    return std::round(value / step) * step;
+}
 
 void execPrepared(QSqlQuery& q) {
     if (!q.exec()) throw sql::EDatabaseError(q.lastError().databaseText());
@@ -100,14 +102,16 @@ void DemoShopBuilder::writeGoods() {
     for (size_t i = 0; i < sections.size(); ++i) {
         if (sections[i].lines.empty()) continue;
         Source src{i, variantsOf(sections[i])};
-        for (size_t k = src.variants.size(); k > 1; --k) std::swap(src.variants[k - 1], src.variants[random_.bounded(int(k))]);
+        for (size_t k = src.variants.size(); k > 1; --k)
+            std::swap(src.variants[k - 1], src.variants[random_.bounded(int(k))]);
         sources.push_back(std::move(src));
     }
 
     // A prepared statement in the engine's own SQL: a hundred thousand articles go in quickly.
     QSqlQuery q(c_.database());
-    if (!q.prepare(QStringLiteral("INSERT INTO Goods (idtype, catnomer, mark, ided, price, zak, rest1, rest2, hidden, "
-                                  "chk, sold) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)")))
+    if (!q.prepare(QStringLiteral(
+            "INSERT INTO Goods (idtype, catnomer, mark, ided, price, zak, rest1, rest2, hidden, "
+            "chk, sold) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)")))
         throw sql::EDatabaseError(q.lastError().databaseText());
 
     for (int n = 0; n < options_.goods; ++n) {
@@ -131,8 +135,8 @@ void DemoShopBuilder::writeGoods() {
                              : byWeight ? roundTo(random_.generateDouble() * 25, 0.001)
                                         : double(random_.bounded(41));
         const double rest2 = hidden || random_.bounded(10) < 3 ? 0.0
-                             : byWeight                        ? roundTo(random_.generateDouble() * 120, 0.001)
-                                                               : double(random_.bounded(201));
+                             : byWeight ? roundTo(random_.generateDouble() * 120, 0.001)
+                                        : double(random_.bounded(201));
 
         q.bindValue(0, sectionIds_[src.section]);
         q.bindValue(1, ean13(random_));

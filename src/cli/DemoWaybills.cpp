@@ -9,13 +9,16 @@ DemoWaybills::Filler& current() {
 }
 }  // namespace
 
-void DemoWaybills::install(Filler filler) { current() = std::move(filler); }
+void DemoWaybills::install(Filler filler) {
+    current() = std::move(filler);
+}
 
-bool DemoWaybills::available() { return bool(current()); }
+bool DemoWaybills::available() {
+    return bool(current());
+}
 
 int DemoWaybills::fill(sql::Connection& c, int count, QRandomGenerator& random) {
-    if (!current())
-        throw Exception(unavailableMessage());
+    if (!current()) throw Exception(unavailableMessage());
     return current()(c, count, random);
 }
 

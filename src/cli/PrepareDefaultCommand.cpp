@@ -20,8 +20,8 @@ int PrepareDefaultCommand::run(const CommandArgs& args, QTextStream& out) {
     const QString file = QFileInfo(args.positional()[0]).absoluteFilePath();
     if (!QFileInfo::exists(file)) {
         const DemoShopBuilder::Summary s = DemoCommand::createDemo(file, DemoShopBuilder::Options{});
-        out << QStringLiteral("Создана демонстрационная база данных: %1\n").arg(file) << DemoCommand::describe(s)
-            << '\n';
+        out << QStringLiteral("Создана демонстрационная база данных: %1\n").arg(file)
+            << DemoCommand::describe(s) << '\n';
     } else if (!db::DbFile::isDatabase(file)) {
         throw Exception(db::DbFile::notDatabaseMessage(file));
     }

@@ -39,8 +39,8 @@ QString SqlCommand::cell(const QVariant& value) {
 bool SqlCommand::returnsRows(const QString& statement) {
     static const QRegularExpression first(QStringLiteral("^[\\s(]*(\\w+)"));
     const QString word = first.match(statement).captured(1).toLower();
-    return word == QLatin1String("select") || word == QLatin1String("with") || word == QLatin1String("pragma") ||
-           word == QLatin1String("values");
+    return word == QLatin1String("select") || word == QLatin1String("with") ||
+           word == QLatin1String("pragma") || word == QLatin1String("values");
 }
 
 int SqlCommand::run(const CommandArgs& args, QTextStream& out) {
@@ -50,7 +50,8 @@ int SqlCommand::run(const CommandArgs& args, QTextStream& out) {
         const int eq = p.indexOf(QLatin1Char('='));
         QString name = eq > 0 ? p.left(eq).trimmed() : QString();
         if (name.startsWith(QLatin1Char(':'))) name.remove(0, 1);
-        if (name.isEmpty()) throw EUsage(QStringLiteral("Параметр должен быть задан как --param имя=значение"));
+        if (name.isEmpty())
+            throw EUsage(QStringLiteral("Параметр должен быть задан как --param имя=значение"));
         params.insert(name, parameterValue(p.mid(eq + 1)));
     }
     sql::ConnectionPtr c = db::DbFile::open(args.positional()[0]);

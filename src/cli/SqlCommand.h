@@ -10,7 +10,9 @@ namespace cli {
 class SqlCommand : public AdminCommand {
 public:
     QString name() const override { return QStringLiteral("sql"); }
-    QString synopsis() const override { return QStringLiteral("sql FILE \"STATEMENT\" [--param name=value]..."); }
+    QString synopsis() const override {
+        return QStringLiteral("sql FILE \"STATEMENT\" [--param name=value]...");
+    }
     QString summary() const override { return QStringLiteral("выполнить SQL-запрос"); }
     QString details() const override;
     QStringList valueOptions() const override { return {QStringLiteral("param")}; }

@@ -12,7 +12,9 @@ TDataMod*& current() {
 }
 }  // namespace
 
-TDataMod* DataMod() { return current(); }
+TDataMod* DataMod() {
+    return current();
+}
 
 TDataMod::TDataMod(IShellView& shell, QObject* parent)
     : QObject(parent), connector_(shell, DbVersion::programFileVersion()) {

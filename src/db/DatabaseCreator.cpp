@@ -15,10 +15,12 @@ QString DatabaseCreator::createTableSql(const TableDef& table, const QMap<QStrin
     QStringList parts;
     for (const ColumnDef& c : table.columns) {
         QString def = columnDefinition(c.name, c.type, c.size);
-        if (rules.contains(c.name)) def += QStringLiteral(" CHECK (%1 %2)").arg(quoteIdent(c.name), rules[c.name]);
+        if (rules.contains(c.name))
+            def += QStringLiteral(" CHECK (%1 %2)").arg(quoteIdent(c.name), rules[c.name]);
         parts << def;
     }
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(table.name), parts.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(quoteIdent(table.name), parts.join(QStringLiteral(", ")));
 }
 
 QString DatabaseCreator::createIndexSql(const IndexDef& index) {
@@ -58,8 +60,9 @@ void DatabaseCreator::createOldStructure(const QString& path) {
         const QMap<QString, QString> stockRules{{QStringLiteral("rest1"), QStringLiteral(">= 0")},
                                                 {QStringLiteral("rest2"), QStringLiteral(">= 0")}};
         for (const TableDef& t : Schema::oldStructureTables())
-            NativeSql::exec(c, createTableSql(t, t.name == QLatin1String("Goods") ? stockRules
-                                                                                   : QMap<QString, QString>()));
+            NativeSql::exec(
+                c,
+                createTableSql(t, t.name == QLatin1String("Goods") ? stockRules : QMap<QString, QString>()));
         StoredQueries::install(c);
     });
 }

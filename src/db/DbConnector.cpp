@@ -46,7 +46,9 @@ DbConnector::~DbConnector() {
     }
 }
 
-QString DbConnector::title() const { return title_.isEmpty() ? QCoreApplication::applicationName() : title_; }
+QString DbConnector::title() const {
+    return title_.isEmpty() ? QCoreApplication::applicationName() : title_;
+}
 
 void DbConnector::bindDataset(const QString& name, std::function<void()> open, std::function<void()> close) {
     datasets_.push_back({name, std::move(open), std::move(close)});
@@ -191,7 +193,9 @@ void DbConnector::ReConnect() {
     shell_.setActionsEnabled(IsConnected());
 }
 
-bool DbConnector::IsDbVersionCurrent() { return makConn_ && DbVersion::isCurrent(*makConn_, version_); }
+bool DbConnector::IsDbVersionCurrent() {
+    return makConn_ && DbVersion::isCurrent(*makConn_, version_);
+}
 
 void DbConnector::CheckDbVersion() {
     if (!IsDbVersionCurrent()) EditDBStructure(true);
@@ -204,8 +208,9 @@ void DbConnector::EditDBStructure(bool silent) {
         SchemaUpgrade upgrade(*makConn_, version_);
         const bool ok = upgrade.run();
         if (ok && !silent)
-            ui::Dialogs::instance().messageBox(SchemaUpgrade::successMessage(), SchemaUpgrade::successCaption(),
-                                               ui::Icon::Information, ui::Ok, ui::Ok);
+            ui::Dialogs::instance().messageBox(SchemaUpgrade::successMessage(),
+                                               SchemaUpgrade::successCaption(), ui::Icon::Information, ui::Ok,
+                                               ui::Ok);
         if (!ok) throw Exception(SchemaUpgrade::failureMessage());
         if (makConn_) reopenDatasets();
     } catch (const Exception& e) {

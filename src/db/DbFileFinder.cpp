@@ -14,7 +14,8 @@ QString& programDirOverride() {
 }
 
 QString firstDbFile(const QDir& dir) {
-    const QStringList names = dir.entryList({QStringLiteral("*.") + Schema::fileSuffix()}, QDir::Files, QDir::Name);
+    const QStringList names =
+        dir.entryList({QStringLiteral("*.") + Schema::fileSuffix()}, QDir::Files, QDir::Name);
     return names.isEmpty() ? QString() : dir.filePath(names.first());
 }
 }  // namespace
@@ -31,6 +32,8 @@ QString DbFileFinder::programDir() {
     return programDirOverride().isEmpty() ? QCoreApplication::applicationDirPath() : programDirOverride();
 }
 
-void DbFileFinder::setProgramDirForTests(const QString& dir) { programDirOverride() = dir; }
+void DbFileFinder::setProgramDirForTests(const QString& dir) {
+    programDirOverride() = dir;
+}
 
 }  // namespace db

@@ -19,7 +19,8 @@ void FixedRows::insertNumbered(sql::Connection& c) {
 }
 
 void FixedRows::addVersion(sql::Connection& c, const QString& version) {
-    c.execute(QStringLiteral("insert into Version (progversion) values (:v)"), {{QStringLiteral("v"), version}});
+    c.execute(QStringLiteral("insert into Version (progversion) values (:v)"),
+              {{QStringLiteral("v"), version}});
 }
 
 }  // namespace db

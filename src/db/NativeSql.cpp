@@ -13,7 +13,8 @@ void NativeSql::exec(sql::Connection& c, const QString& text, const sql::Params&
         return;
     }
     if (!q.prepare(text)) throw sql::EDatabaseError(q.lastError().databaseText());
-    for (auto it = params.begin(); it != params.end(); ++it) q.bindValue(QLatin1Char(':') + it.key(), it.value());
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.bindValue(QLatin1Char(':') + it.key(), it.value());
     if (!q.exec()) throw sql::EDatabaseError(q.lastError().databaseText());
 }
 

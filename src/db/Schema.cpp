@@ -16,9 +16,9 @@ std::vector<TableDef> buildTables() {
     std::vector<TableDef> t;
     t.push_back({QStringLiteral("Goods"),
                  {col("idgoods", T::Counter), col("idtype", T::Integer), col("catnomer", T::Text, 100),
-                  col("mark", T::Text, 255), col("ided", T::Integer), col("price", T::Float), col("zak", T::Float),
-                  col("rest1", T::Float), col("rest2", T::Float), col("hidden", T::YesNo), added("chk", T::YesNo),
-                  added("sold", T::Single)},
+                  col("mark", T::Text, 255), col("ided", T::Integer), col("price", T::Float),
+                  col("zak", T::Float), col("rest1", T::Float), col("rest2", T::Float),
+                  col("hidden", T::YesNo), added("chk", T::YesNo), added("sold", T::Single)},
                  false});
     t.push_back({QStringLiteral("Types"),
                  {col("idtype", T::Counter), col("prnt", T::Integer), col("name", T::Text, 100)},
@@ -27,30 +27,31 @@ std::vector<TableDef> buildTables() {
     t.push_back({QStringLiteral("Owner"), {col("idow", T::Counter), col("owner", T::Text, 50)}, false});
     t.push_back({QStringLiteral("Kind"), {col("idk", T::Counter), col("kind", T::Text, 255)}, false});
     t.push_back({QStringLiteral("Naklad"),
-                 {col("idnakl", T::Counter), col("data", T::Date), col("idow", T::Integer), col("otkogo", T::Integer),
-                  col("komu", T::Integer), col("idk", T::Integer), added("done", T::YesNo),
-                  added("idprsn", T::Integer), added("notes", T::Text, 255)},
+                 {col("idnakl", T::Counter), col("data", T::Date), col("idow", T::Integer),
+                  col("otkogo", T::Integer), col("komu", T::Integer), col("idk", T::Integer),
+                  added("done", T::YesNo), added("idprsn", T::Integer), added("notes", T::Text, 255)},
                  false});
     t.push_back({QStringLiteral("Journal"),
                  {col("idoper", T::Counter), col("idgoods", T::Integer), col("amount", T::Float),
-                  col("price", T::Float), col("zak", T::Float), col("frest", T::Float), col("idnakl", T::Integer),
-                  added("ided", T::Integer), col("catnomer", T::Text, 255), added("idsl", T::Integer),
-                  added("saletime", T::Date), added("idaccnt", T::Integer)},
+                  col("price", T::Float), col("zak", T::Float), col("frest", T::Float),
+                  col("idnakl", T::Integer), added("ided", T::Integer), col("catnomer", T::Text, 255),
+                  added("idsl", T::Integer), added("saletime", T::Date), added("idaccnt", T::Integer)},
                  false});
     t.push_back({QStringLiteral("Rekvizit"),
                  {col("idr", T::Counter), col("name", T::Text, 255), col("nik", T::Text, 50),
-                  col("okpo", T::Text, 50), col("rs", T::Text, 50), col("svid", T::Text, 50), col("inn", T::Text, 50),
-                  col("adr", T::Text, 255), col("tel", T::Text, 255), col("mfo", T::Text, 50),
-                  col("bank", T::Text, 255), added("special", T::Integer), added("gosreg", T::Text, 255),
-                  added("note", T::Memo)},
+                  col("okpo", T::Text, 50), col("rs", T::Text, 50), col("svid", T::Text, 50),
+                  col("inn", T::Text, 50), col("adr", T::Text, 255), col("tel", T::Text, 255),
+                  col("mfo", T::Text, 50), col("bank", T::Text, 255), added("special", T::Integer),
+                  added("gosreg", T::Text, 255), added("note", T::Memo)},
                  false});
     t.push_back({QStringLiteral("Person"), {col("idprsn", T::Counter), col("name", T::Text, 255)}, true});
-    t.push_back({QStringLiteral("Charges"),
-                 {col("idch", T::Counter), col("data", T::Date), col("name", T::Text, 255), col("suma", T::Single)},
-                 true});
+    t.push_back(
+        {QStringLiteral("Charges"),
+         {col("idch", T::Counter), col("data", T::Date), col("name", T::Text, 255), col("suma", T::Single)},
+         true});
     t.push_back({QStringLiteral("Platezhka"),
-                 {col("idplat", T::Counter), col("data", T::Date), col("otkogo", T::Integer), col("komu", T::Integer),
-                  col("suma", T::Single), col("text", T::Text, 255)},
+                 {col("idplat", T::Counter), col("data", T::Date), col("otkogo", T::Integer),
+                  col("komu", T::Integer), col("suma", T::Single), col("text", T::Text, 255)},
                  true});
     t.push_back({QStringLiteral("Accounts"),
                  {col("idaccnt", T::Counter), col("idbuyer", T::Integer), col("numaccnt", T::Text, 10),
@@ -133,10 +134,10 @@ const std::vector<IndexDef>& Schema::indexes() {
 }
 
 const QStringList& Schema::kindNames() {
-    static const QStringList names{QStringLiteral("Приход"),      QStringLiteral("Продажа"),
-                                   QStringLiteral("Переучет"),    QStringLiteral("Исправление"),
-                                   QStringLiteral("Переброска"),  QStringLiteral("Возврат"),
-                                   QStringLiteral("Брак"),        QStringLiteral("Возврат поставщику")};
+    static const QStringList names{QStringLiteral("Приход"),     QStringLiteral("Продажа"),
+                                   QStringLiteral("Переучет"),   QStringLiteral("Исправление"),
+                                   QStringLiteral("Переброска"), QStringLiteral("Возврат"),
+                                   QStringLiteral("Брак"),       QStringLiteral("Возврат поставщику")};
     return names;
 }
 
@@ -160,7 +161,8 @@ QString Schema::srvrTimeViewSql() {
 
 QString Schema::storedQueriesTableSql() {
     return QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS \"StoredQueries\" (\"name\" TEXT(64) NOT NULL, \"step\" INTEGER NOT NULL, "
+        "CREATE TABLE IF NOT EXISTS \"StoredQueries\" (\"name\" TEXT(64) NOT NULL, \"step\" INTEGER NOT "
+        "NULL, "
         "\"statement\" TEXT NOT NULL, PRIMARY KEY (\"name\", \"step\"))");
 }
 
@@ -169,19 +171,20 @@ QStringList Schema::qwsoldStatements() {
     // weeks: posted sales only, week 0 being the last seven days up to now. Articles that sold
     // nothing in that time get no row (their need stays 0). The waybills of the period are found
     // by date first and their lines by waybill, so a large journal stays fast.
-    const QString statement = QStringLiteral(
-        "insert into WSold (idgoods, maxamount) "
-        "select s.idgoods, max(s.weekamount) from "
-        "(select j.idgoods as idgoods, cast((t.now - n.data) / 7 as integer) as week, "
-        "sum(j.amount) as weekamount "
-        "from (select servertime as now from SrvrTime) t "
-        "cross join Naklad n "
-        "inner join Journal j on j.idnakl = n.idnakl "
-        "where n.data > t.now - %1 and n.data <= t.now and n.idk = 2 and n.done <> 0 "
-        "group by j.idgoods, cast((t.now - n.data) / 7 as integer)) s "
-        "where s.idgoods is not null "
-        "group by s.idgoods having max(s.weekamount) > 0")
-                                  .arg(kWeeklySalesWeeks * 7);
+    const QString statement =
+        QStringLiteral(
+            "insert into WSold (idgoods, maxamount) "
+            "select s.idgoods, max(s.weekamount) from "
+            "(select j.idgoods as idgoods, cast((t.now - n.data) / 7 as integer) as week, "
+            "sum(j.amount) as weekamount "
+            "from (select servertime as now from SrvrTime) t "
+            "cross join Naklad n "
+            "inner join Journal j on j.idnakl = n.idnakl "
+            "where n.data > t.now - %1 and n.data <= t.now and n.idk = 2 and n.done <> 0 "
+            "group by j.idgoods, cast((t.now - n.data) / 7 as integer)) s "
+            "where s.idgoods is not null "
+            "group by s.idgoods having max(s.weekamount) > 0")
+            .arg(kWeeklySalesWeeks * 7);
     return {QStringLiteral("delete from WSold"), statement};
 }
 

@@ -49,7 +49,8 @@ QString SchemaCatalog::tableSql(const QString& table) {
 }
 
 bool SchemaCatalog::TableExists(const QString& table) {
-    const sql::ResultSet r = NativeSql::select(c_, QStringLiteral("select name from sqlite_master where type='table'"));
+    const sql::ResultSet r =
+        NativeSql::select(c_, QStringLiteral("select name from sqlite_master where type='table'"));
     for (const QVariantList& row : r.rows)
         if (row.value(0).toString() == table) return true;
     return false;
@@ -65,15 +66,15 @@ bool SchemaCatalog::FieldExists(const QString& table, const QString& field) {
     return false;
 }
 
-QString SchemaCatalog::fieldDefinition(const QString& field, ColType type, const QVariant& defaultValue, int size,
-                                       bool required) const {
+QString SchemaCatalog::fieldDefinition(const QString& field, ColType type, const QVariant& defaultValue,
+                                       int size, bool required) const {
     QString def = columnDefinition(field, type, size, defaultValue);
     if (required && type != ColType::Counter && type != ColType::YesNo) def += QStringLiteral(" NOT NULL");
     return def;
 }
 
-bool SchemaCatalog::AddField(const QString& table, const QString& field, ColType type, const QVariant& defaultValue,
-                             int size, bool required) {
+bool SchemaCatalog::AddField(const QString& table, const QString& field, ColType type,
+                             const QVariant& defaultValue, int size, bool required) {
     if (FieldExists(table, field)) return true;
     if (type == ColType::Counter) {
         QString sql = tableSql(table);
@@ -83,17 +84,19 @@ bool SchemaCatalog::AddField(const QString& table, const QString& field, ColType
         rebuildTable(table, sql);
         return true;
     }
-    NativeSql::exec(c_, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                            .arg(quoteIdent(table), fieldDefinition(field, type, defaultValue, size, required)));
+    NativeSql::exec(c_,
+                    QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                        .arg(quoteIdent(table), fieldDefinition(field, type, defaultValue, size, required)));
     return true;
 }
 
-bool SchemaCatalog::AddTable(const QString& table, const QString& field, ColType type, const QVariant& defaultValue,
-                             int size, bool required) {
+bool SchemaCatalog::AddTable(const QString& table, const QString& field, ColType type,
+                             const QVariant& defaultValue, int size, bool required) {
     try {
         if (TableExists(table)) return true;
-        NativeSql::exec(c_, QStringLiteral("CREATE TABLE %1 (%2)")
-                                .arg(quoteIdent(table), fieldDefinition(field, type, defaultValue, size, required)));
+        NativeSql::exec(
+            c_, QStringLiteral("CREATE TABLE %1 (%2)")
+                    .arg(quoteIdent(table), fieldDefinition(field, type, defaultValue, size, required)));
         return true;
     } catch (const sql::EDatabaseError&) {
         return false;
@@ -154,14 +157,17 @@ bool SchemaCatalog::SetValidationRule(const QString& table, const QString& field
 void SchemaCatalog::rebuildTable(const QString& table, const QString& newCreateSql) {
     const QString temp = table + QStringLiteral("__rebuild");
     const int open = newCreateSql.indexOf(QLatin1Char('('));
-    const QString createTemp = QStringLiteral("CREATE TABLE %1 %2").arg(quoteIdent(temp), newCreateSql.mid(open));
+    const QString createTemp =
+        QStringLiteral("CREATE TABLE %1 %2").arg(quoteIdent(temp), newCreateSql.mid(open));
 
-    const sql::ResultSet info = NativeSql::select(c_, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)));
+    const sql::ResultSet info =
+        NativeSql::select(c_, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)));
     QStringList columns;
     for (const QVariantList& row : info.rows)
         columns << quoteIdent(row.value(info.columnIndex(QStringLiteral("name"))).toString());
     const sql::ResultSet indexes =
-        c_.select(QStringLiteral("select sql from sqlite_master where type='index' and tbl_name=:t and sql is not null"),
+        c_.select(QStringLiteral(
+                      "select sql from sqlite_master where type='index' and tbl_name=:t and sql is not null"),
                   {{QStringLiteral("t"), table}});
     const QVariant sequence = c_.scalar(QStringLiteral("select seq from sqlite_sequence where name=:t"),
                                         {{QStringLiteral("t"), table}});
@@ -172,7 +178,8 @@ void SchemaCatalog::rebuildTable(const QString& table, const QString& newCreateS
     NativeSql::exec(c_, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
                             .arg(quoteIdent(temp), list, quoteIdent(table)));
     NativeSql::exec(c_, QStringLiteral("DROP TABLE %1").arg(quoteIdent(table)));
-    NativeSql::exec(c_, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(temp), quoteIdent(table)));
+    NativeSql::exec(c_,
+                    QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(temp), quoteIdent(table)));
     for (const QVariantList& row : indexes.rows) NativeSql::exec(c_, row.value(0).toString());
     if (!sequence.isNull())
         c_.execute(QStringLiteral("update sqlite_sequence set seq = :s where name = :t and seq < :s"),
@@ -182,14 +189,15 @@ void SchemaCatalog::rebuildTable(const QString& table, const QString& newCreateS
 
 bool SchemaCatalog::AddRowIfMissing(const QString& table, const QString& field, const QVariant& value) {
     try {
-        const sql::ResultSet r =
-            NativeSql::select(c_, QStringLiteral("SELECT %1 FROM %2").arg(quoteIdent(field), quoteIdent(table)));
+        const sql::ResultSet r = NativeSql::select(
+            c_, QStringLiteral("SELECT %1 FROM %2").arg(quoteIdent(field), quoteIdent(table)));
         for (const QVariantList& row : r.rows)
             if (sameValue(row.value(0), value)) return true;
         sql::Transaction t(c_);
-        NativeSql::exec(c_,
-                        QStringLiteral("INSERT INTO %1 (%2) VALUES (:value)").arg(quoteIdent(table), quoteIdent(field)),
-                        {{QStringLiteral("value"), value}});
+        NativeSql::exec(
+            c_,
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (:value)").arg(quoteIdent(table), quoteIdent(field)),
+            {{QStringLiteral("value"), value}});
         t.commit();
         return true;
     } catch (const sql::EDatabaseError&) {

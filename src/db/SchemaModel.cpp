@@ -6,13 +6,19 @@ QString declaredType(ColType type, int size) {
     switch (type) {
         case ColType::Counter:
         case ColType::Integer:
-        case ColType::YesNo: return QStringLiteral("INTEGER");
+        case ColType::YesNo:
+            return QStringLiteral("INTEGER");
         case ColType::Single:
-        case ColType::Float: return QStringLiteral("REAL");
-        case ColType::Currency: return QStringLiteral("NUMERIC(19,4)");
-        case ColType::Date: return QStringLiteral("DATETIME");
-        case ColType::Text: return size > 0 ? QStringLiteral("TEXT(%1)").arg(size) : QStringLiteral("TEXT");
-        case ColType::Memo: return QStringLiteral("TEXT");
+        case ColType::Float:
+            return QStringLiteral("REAL");
+        case ColType::Currency:
+            return QStringLiteral("NUMERIC(19,4)");
+        case ColType::Date:
+            return QStringLiteral("DATETIME");
+        case ColType::Text:
+            return size > 0 ? QStringLiteral("TEXT(%1)").arg(size) : QStringLiteral("TEXT");
+        case ColType::Memo:
+            return QStringLiteral("TEXT");
     }
     return QStringLiteral("TEXT");
 }
@@ -29,9 +35,12 @@ QString sqlLiteral(const QVariant& value) {
         case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::UInt:
-        case QMetaType::ULongLong: return QString::number(value.toLongLong());
-        case QMetaType::Double: return QString::number(value.toDouble(), 'g', 17);
-        case QMetaType::Bool: return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+        case QMetaType::ULongLong:
+            return QString::number(value.toLongLong());
+        case QMetaType::Double:
+            return QString::number(value.toDouble(), 'g', 17);
+        case QMetaType::Bool:
+            return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
         default: {
             QString text = value.toString();
             text.replace(QLatin1Char('\''), QStringLiteral("''"));
@@ -43,7 +52,9 @@ QString sqlLiteral(const QVariant& value) {
 QString columnDefinition(const QString& name, ColType type, int size, const QVariant& defaultValue) {
     QString def = quoteIdent(name) + QLatin1Char(' ') + declaredType(type, size);
     switch (type) {
-        case ColType::Counter: def += QStringLiteral(" PRIMARY KEY AUTOINCREMENT"); break;
+        case ColType::Counter:
+            def += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
+            break;
         case ColType::YesNo:
             // Yes/No is never null; true is stored as -1.
             def += QStringLiteral(" NOT NULL DEFAULT ") +

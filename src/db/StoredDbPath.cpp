@@ -4,7 +4,9 @@
 
 namespace db {
 
-QString StoredDbPath::read() { return ReadRegString(QStringLiteral("Connect"), QStringLiteral("RemoteDbs"), QString()); }
+QString StoredDbPath::read() {
+    return ReadRegString(QStringLiteral("Connect"), QStringLiteral("RemoteDbs"), QString());
+}
 
 void StoredDbPath::write(const QString& path) {
     WriteRegString(QStringLiteral("Connect"), QStringLiteral("RemoteDbs"), path);

@@ -16,8 +16,10 @@ void StoredQueries::install(sql::Connection& c) {
     if (!contains(c, kQWSold)) {
         const QStringList steps = Schema::qwsoldStatements();
         for (int i = 0; i < steps.size(); ++i)
-            c.execute(QStringLiteral("insert into StoredQueries (name, step, statement) values (:name, :step, :text)"),
-                      {{QStringLiteral("name"), kQWSold}, {QStringLiteral("step"), i + 1},
+            c.execute(QStringLiteral(
+                          "insert into StoredQueries (name, step, statement) values (:name, :step, :text)"),
+                      {{QStringLiteral("name"), kQWSold},
+                       {QStringLiteral("step"), i + 1},
                        {QStringLiteral("text"), steps[i]}});
     }
     t.commit();
@@ -35,7 +37,8 @@ void StoredQueries::run(sql::Connection& c, const QString& name) {
         c.select(QStringLiteral("select name, statement from StoredQueries order by step"));
     QStringList statements;
     for (const QVariantList& row : r.rows)
-        if (row.value(0).toString().compare(name, Qt::CaseInsensitive) == 0) statements << row.value(1).toString();
+        if (row.value(0).toString().compare(name, Qt::CaseInsensitive) == 0)
+            statements << row.value(1).toString();
     if (statements.isEmpty())
         throw sql::EDatabaseError(QStringLiteral("Запрос «%1» не найден в базе данных").arg(name));
     sql::Transaction t(c);

@@ -20,7 +20,9 @@ std::shared_ptr<IADOConnect> ADOConnect() {
     return holder();
 }
 
-void ReleaseADOConnect() { holder().reset(); }
+void ReleaseADOConnect() {
+    holder().reset();
+}
 
 QString TADOConn::GetStoredDbPath() {
     QString path = StoredDbPath::read();

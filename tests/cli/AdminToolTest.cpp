@@ -48,12 +48,13 @@ TEST_F(AdminToolTest, HelpListsEveryCommand) {
 }
 
 TEST_F(AdminToolTest, WrongUsageExitsWithTwo) {
-    const QStringList cases[] = {{},
-                                 {QStringLiteral("frobnicate")},
-                                 {QStringLiteral("create")},
-                                 {QStringLiteral("demo"), path(QStringLiteral("a.db")), QStringLiteral("--goods"),
-                                  QStringLiteral("many")},
-                                 {QStringLiteral("demo"), path(QStringLiteral("a.db")), QStringLiteral("--colour=red")}};
+    const QStringList cases[] = {
+        {},
+        {QStringLiteral("frobnicate")},
+        {QStringLiteral("create")},
+        {QStringLiteral("demo"), path(QStringLiteral("a.db")), QStringLiteral("--goods"),
+         QStringLiteral("many")},
+        {QStringLiteral("demo"), path(QStringLiteral("a.db")), QStringLiteral("--colour=red")}};
     for (const QStringList& args : cases) {
         const Result r = run(args);
         EXPECT_EQ(r.code, 2) << args.join(' ').toStdString();
@@ -102,15 +103,17 @@ TEST_F(AdminToolTest, MissingOrForeignFilesAreRefusedAndLeftAlone) {
 TEST_F(AdminToolTest, SqlPrintsRowsOrTheNumberChanged) {
     const QString file = path(QStringLiteral("shop.db"));
     ASSERT_EQ(run({QStringLiteral("create"), file}).code, 0);
-    const Result insert = run({QStringLiteral("sql"), file,
-                               QStringLiteral("insert into Goods (mark, price, idtype) values (:mark, :price, :t)"),
-                               QStringLiteral("--param"), QStringLiteral("mark=Чай\t«Липтон»"),
-                               QStringLiteral("--param=price=12.5"), QStringLiteral("--param"), QStringLiteral("t=3")});
+    const Result insert =
+        run({QStringLiteral("sql"), file,
+             QStringLiteral("insert into Goods (mark, price, idtype) values (:mark, :price, :t)"),
+             QStringLiteral("--param"), QStringLiteral("mark=Чай\t«Липтон»"),
+             QStringLiteral("--param=price=12.5"), QStringLiteral("--param"), QStringLiteral("t=3")});
     EXPECT_EQ(insert.code, 0) << insert.err.toStdString();
     EXPECT_EQ(insert.out, QStringLiteral("1 rows affected\n"));
     EXPECT_EQ(sqlOut(file, QStringLiteral("select idgoods, mark, price, idtype, catnomer from Goods")),
               QStringLiteral("idgoods\tmark\tprice\tidtype\tcatnomer\n1\tЧай\\t«Липтон»\t12.5\t3\t\n"));
-    EXPECT_EQ(sqlOut(file, QStringLiteral("update Goods set hidden = -1")), QStringLiteral("1 rows affected\n"));
+    EXPECT_EQ(sqlOut(file, QStringLiteral("update Goods set hidden = -1")),
+              QStringLiteral("1 rows affected\n"));
     const Result bad = run({QStringLiteral("sql"), file, QStringLiteral("select nothing from Nowhere")});
     EXPECT_EQ(bad.code, 1);
     EXPECT_TRUE(bad.err.startsWith(QStringLiteral("Ошибка: ")));
@@ -120,7 +123,8 @@ TEST(SqlCommandValues, ParametersAndCells) {
     EXPECT_EQ(cli::SqlCommand::parameterValue(QStringLiteral("42")).typeId(), QMetaType::LongLong);
     EXPECT_EQ(cli::SqlCommand::parameterValue(QStringLiteral("-1.25")).toDouble(), -1.25);
     EXPECT_EQ(cli::SqlCommand::parameterValue(QStringLiteral("1,5")).typeId(), QMetaType::QString);
-    EXPECT_EQ(cli::SqlCommand::parameterValue(QStringLiteral("00123456789012345678901")).typeId(), QMetaType::QString);
+    EXPECT_EQ(cli::SqlCommand::parameterValue(QStringLiteral("00123456789012345678901")).typeId(),
+              QMetaType::QString);
     EXPECT_EQ(cli::SqlCommand::cell(QVariant()), QString());
     EXPECT_EQ(cli::SqlCommand::cell(0.1 + 0.2), QStringLiteral("0.3"));
     EXPECT_EQ(cli::SqlCommand::cell(QStringLiteral("a\\b\nc")), QStringLiteral("a\\\\b\\nc"));
@@ -144,7 +148,8 @@ TEST_F(AdminToolTest, DemoShopIsCompleteAndRepeatable) {
                           QStringLiteral("--seed"), QStringLiteral("5")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("товаров: 120")));
-    ASSERT_EQ(run({QStringLiteral("demo"), b, QStringLiteral("--goods=120"), QStringLiteral("--seed=5")}).code, 0);
+    ASSERT_EQ(
+        run({QStringLiteral("demo"), b, QStringLiteral("--goods=120"), QStringLiteral("--seed=5")}).code, 0);
     const QString goods = QStringLiteral("select * from Goods order by idgoods");
     EXPECT_EQ(sqlOut(a, goods), sqlOut(b, goods));
 
@@ -152,24 +157,26 @@ TEST_F(AdminToolTest, DemoShopIsCompleteAndRepeatable) {
     auto count = [&](const QString& statement) {
         return db::NativeSql::select(*c, statement).rows.at(0).value(0).toInt();
     };
-    EXPECT_EQ(count(QStringLiteral("select count(*) from Goods g inner join Edizm e on g.ided = e.ided "
-                                   "inner join Types t on g.idtype = t.idtype where g.price >= g.zak and g.zak > 0 "
-                                   "and g.rest1 >= 0 and g.rest2 >= 0 and length(g.catnomer) = 13")),
-              120);
+    EXPECT_EQ(
+        count(QStringLiteral("select count(*) from Goods g inner join Edizm e on g.ided = e.ided "
+                             "inner join Types t on g.idtype = t.idtype where g.price >= g.zak and g.zak > 0 "
+                             "and g.rest1 >= 0 and g.rest2 >= 0 and length(g.catnomer) = 13")),
+        120);
     EXPECT_GT(count(QStringLiteral("select count(*) from Types where prnt = 0")), 5);
     EXPECT_GT(count(QStringLiteral("select count(*) from Types where prnt > 0")), 10);
     EXPECT_EQ(count(QStringLiteral("select count(*) from Rekvizit where special = 1")), 1);
     for (int role = 2; role <= 4; ++role)
-        EXPECT_GT(count(QStringLiteral("select count(*) from Rekvizit where special = %1 and inn <> '' and rs <> '' "
-                                       "and mfo <> '' and bank <> '' and adr <> '' and gosreg <> ''")
+        EXPECT_GT(count(QStringLiteral(
+                            "select count(*) from Rekvizit where special = %1 and inn <> '' and rs <> '' "
+                            "and mfo <> '' and bank <> '' and adr <> '' and gosreg <> ''")
                             .arg(role)),
                   0)
             << role;
     EXPECT_GT(count(QStringLiteral("select count(*) from Person")), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from Naklad")), 0);
 
-    const Result waybills = run({QStringLiteral("demo"), path(QStringLiteral("c.db")), QStringLiteral("--waybills"),
-                                 QStringLiteral("5")});
+    const Result waybills = run({QStringLiteral("demo"), path(QStringLiteral("c.db")),
+                                 QStringLiteral("--waybills"), QStringLiteral("5")});
     EXPECT_EQ(waybills.code, 1);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("c.db"))));
 }
@@ -198,7 +205,8 @@ TEST_F(AdminToolTest, PrepareDefaultCreatesOnceAndStoresOnlyWhenNoneIsStored) {
     EXPECT_TRUE(db::DbFile::isDatabase(file));
     EXPECT_EQ(db::StoredDbPath::read(), file);
 
-    r = run({QStringLiteral("sql"), file, QStringLiteral("update Goods set mark = 'мой товар' where idgoods = 1")});
+    r = run({QStringLiteral("sql"), file,
+             QStringLiteral("update Goods set mark = 'мой товар' where idgoods = 1")});
     ASSERT_EQ(r.code, 0);
     r = run({QStringLiteral("prepare-default"), file});
     EXPECT_EQ(r.code, 0);

@@ -6,8 +6,6 @@
 #include <QTemporaryDir>
 
 #include "DbTestSupport.h"
-#include "fixtures/ScriptedDialogsScope.h"
-#include "fixtures/TempSettings.h"
 #include "db/DataMod.h"
 #include "db/DatabaseCreator.h"
 #include "db/DbFile.h"
@@ -16,12 +14,16 @@
 #include "db/IADOConnect.h"
 #include "db/StoredDbPath.h"
 #include "db/StoredQueries.h"
+#include "fixtures/ScriptedDialogsScope.h"
+#include "fixtures/TempSettings.h"
 
 using namespace db;
 
 namespace {
 
-double today() { return double(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
+double today() {
+    return double(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+}
 
 class DataModTest : public ::testing::Test {
 protected:
@@ -77,7 +79,8 @@ TEST_F(DataModTest, WeeklySalesQueryTakesTheBestWeekOfPostedSales) {
     const double d = today();
     QStringList setup;
     auto waybill = [&](int id, double date, int kind, bool done) {
-        setup << QStringLiteral("insert into Naklad (idnakl, data, idow, idk, done) values (%1, %2, 1, %3, %4)")
+        setup << QStringLiteral(
+                     "insert into Naklad (idnakl, data, idow, idk, done) values (%1, %2, 1, %3, %4)")
                      .arg(id)
                      .arg(date)
                      .arg(kind)

@@ -5,8 +5,6 @@
 #include <QTemporaryDir>
 
 #include "DbTestSupport.h"
-#include "fixtures/ScriptedDialogsScope.h"
-#include "fixtures/TempSettings.h"
 #include "db/DatabaseCreator.h"
 #include "db/DbConnector.h"
 #include "db/DbFileChooser.h"
@@ -15,6 +13,8 @@
 #include "db/Schema.h"
 #include "db/SchemaUpgrade.h"
 #include "db/StoredDbPath.h"
+#include "fixtures/ScriptedDialogsScope.h"
+#include "fixtures/TempSettings.h"
 
 using namespace db;
 
@@ -48,7 +48,8 @@ protected:
     void expectNotConnected(const DbConnector& c) {
         EXPECT_FALSE(c.IsConnected());
         EXPECT_TRUE(c.DbPath().isEmpty());
-        EXPECT_EQ(shell.caption, QStringLiteral(" KLEVOR - Розничная торговля   Не удалось подключить базу данных"));
+        EXPECT_EQ(shell.caption,
+                  QStringLiteral(" KLEVOR - Розничная торговля   Не удалось подключить базу данных"));
         EXPECT_EQ(shell.databaseStatus, kFailed);
         EXPECT_FALSE(shell.actionsEnabled);
         EXPECT_TRUE(StoredDbPath::read().isEmpty());
@@ -157,11 +158,13 @@ TEST_F(DbConnectorTest, FailedDatasetUpgradesSilentlyThenTriesTheFileBesideThePr
     StoredDbPath::write(old);
     auto c = connector();
     QString opening;
-    c->bindDataset(QStringLiteral("goods"), [&] {
-        sql::ConnectionPtr conn = c->MakConn();
-        opening = conn->filePath();
-        conn->select(QStringLiteral("select chk from Goods"));
-    }, {});
+    c->bindDataset(QStringLiteral("goods"),
+                   [&] {
+                       sql::ConnectionPtr conn = c->MakConn();
+                       opening = conn->filePath();
+                       conn->select(QStringLiteral("select chk from Goods"));
+                   },
+                   {});
     c->connectAtStart();
 
     EXPECT_TRUE(dialogs->shown().empty());  // silent upgrade
@@ -271,7 +274,8 @@ TEST_F(DbConnectorTest, TwoConnectionsOpenTheSameFileAtOnce) {
     ASSERT_TRUE(first->IsConnected());
     ASSERT_TRUE(second.IsConnected());
     first->MakConn()->execute(QStringLiteral("insert into Edizm (ed) values ('шт')"));
-    EXPECT_EQ(second.MakConn()->scalar(QStringLiteral("select ed from Edizm")).toString(), QStringLiteral("шт"));
+    EXPECT_EQ(second.MakConn()->scalar(QStringLiteral("select ed from Edizm")).toString(),
+              QStringLiteral("шт"));
 }
 
 }  // namespace

@@ -5,14 +5,16 @@
 #include "db/SchemaModel.h"
 
 namespace {
-QString text(const QVariant& v) { return v.isNull() ? QStringLiteral("<null>") : v.toString(); }
+QString text(const QVariant& v) {
+    return v.isNull() ? QStringLiteral("<null>") : v.toString();
+}
 }  // namespace
 
 DbSnapshot DbSnapshot::of(const QString& path) {
     DbSnapshot s;
     sql::ConnectionPtr c = db::DbFile::open(path);
-    const sql::ResultSet master =
-        db::NativeSql::select(*c, QStringLiteral("select type, name, tbl_name from sqlite_master order by name"));
+    const sql::ResultSet master = db::NativeSql::select(
+        *c, QStringLiteral("select type, name, tbl_name from sqlite_master order by name"));
     for (const QVariantList& m : master.rows) {
         const QString type = m[0].toString(), name = m[1].toString();
         if (name.startsWith(QLatin1String("sqlite_"))) continue;
@@ -29,12 +31,12 @@ DbSnapshot DbSnapshot::of(const QString& path) {
             db::NativeSql::select(*c, QStringLiteral("PRAGMA table_info(%1)").arg(db::quoteIdent(name)));
         QStringList cols;
         for (const QVariantList& r : info.rows)
-            cols << QStringLiteral("%1 %2 %3 %4 %5").arg(r[1].toString(), r[2].toString(), r[3].toString(),
-                                                         text(r[4]), r[5].toString());
+            cols << QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(r[1].toString(), r[2].toString(), r[3].toString(), text(r[4]), r[5].toString());
         cols.sort();
         s.columns[name] = cols;
-        const sql::ResultSet data =
-            db::NativeSql::select(*c, QStringLiteral("select * from %1 order by rowid").arg(db::quoteIdent(name)));
+        const sql::ResultSet data = db::NativeSql::select(
+            *c, QStringLiteral("select * from %1 order by rowid").arg(db::quoteIdent(name)));
         QStringList rows;
         for (const QVariantList& r : data.rows) {
             QStringList values;

@@ -50,7 +50,8 @@ TEST_F(SchemaUpgradeTest, UpgradedOldFileMatchesANewFile) {
     EXPECT_EQ(a.rowsOf(QStringLiteral("Kind")).first(), QStringLiteral("1|Приход"));
     EXPECT_EQ(a.rowsOf(QStringLiteral("Kind")).last(), QStringLiteral("8|Возврат поставщику"));
     EXPECT_EQ(a.rowsOf(QStringLiteral("DolgText")),
-              QStringList({QStringLiteral("-1|остаток"), QStringLiteral("0|<нет данных>"), QStringLiteral("1|долг")}));
+              QStringList({QStringLiteral("-1|остаток"), QStringLiteral("0|<нет данных>"),
+                           QStringLiteral("1|долг")}));
     EXPECT_EQ(a.rowsOf(QStringLiteral("Version")), QStringList{kVersion});
     // Every table and column of the description is in the file.
     for (const TableDef& t : Schema::tables()) {
@@ -60,8 +61,9 @@ TEST_F(SchemaUpgradeTest, UpgradedOldFileMatchesANewFile) {
 }
 
 TEST_F(SchemaUpgradeTest, SecondRunChangesNothing) {
-    const QString old = oldFile({QStringLiteral("insert into Goods (idtype, mark, rest1) values (1, 'Чай', 2)"),
-                                 QStringLiteral("insert into Journal (idgoods, amount, idnakl) values (1, 3, 1)")});
+    const QString old =
+        oldFile({QStringLiteral("insert into Goods (idtype, mark, rest1) values (1, 'Чай', 2)"),
+                 QStringLiteral("insert into Journal (idgoods, amount, idnakl) values (1, 3, 1)")});
     ASSERT_TRUE(upgrade(old));
     const DbSnapshot first = DbSnapshot::of(old);
     ASSERT_TRUE(upgrade(old));
@@ -101,9 +103,10 @@ TEST_F(SchemaUpgradeTest, DebtTransferKindsAreNeverDuplicatedAndGetTheirNames) {
 }
 
 TEST_F(SchemaUpgradeTest, CounterAddedToExistingExportTableNumbersRowsInOrder) {
-    const QString old = oldFile({QStringLiteral("create table ZakazExlExport (tname text(50), mark text(255))"),
-                                 QStringLiteral("insert into ZakazExlExport values ('Чай', null)"),
-                                 QStringLiteral("insert into ZakazExlExport values (null, 'Чай черный')")});
+    const QString old =
+        oldFile({QStringLiteral("create table ZakazExlExport (tname text(50), mark text(255))"),
+                 QStringLiteral("insert into ZakazExlExport values ('Чай', null)"),
+                 QStringLiteral("insert into ZakazExlExport values (null, 'Чай черный')")});
     ASSERT_TRUE(upgrade(old));
     execOn(old, {QStringLiteral("insert into ZakazExlExport (mark) values ('Кофе')")});
     EXPECT_EQ(DbSnapshot::of(old).rowsOf(QStringLiteral("ZakazExlExport")),
@@ -151,8 +154,10 @@ TEST(SchemaCatalogChecks, RemovesOnlyTheChecksOfTheField) {
     } cases[] = {
         {R"(CREATE TABLE "G" ("rest1" REAL CHECK ("rest1" >= 0), "rest2" REAL CHECK ("rest2" >= 0)))",
          R"(CREATE TABLE "G" ("rest1" REAL , "rest2" REAL CHECK ("rest2" >= 0)))"},
-        {R"(CREATE TABLE G (a REAL, rest1 REAL, CHECK (rest1 > 0 and (a < 5))))", R"(CREATE TABLE G (a REAL, rest1 REAL))"},
-        {R"(CREATE TABLE G (rest10 REAL CHECK (rest10 > 0)))", R"(CREATE TABLE G (rest10 REAL CHECK (rest10 > 0)))"},
+        {R"(CREATE TABLE G (a REAL, rest1 REAL, CHECK (rest1 > 0 and (a < 5))))",
+         R"(CREATE TABLE G (a REAL, rest1 REAL))"},
+        {R"(CREATE TABLE G (rest10 REAL CHECK (rest10 > 0)))",
+         R"(CREATE TABLE G (rest10 REAL CHECK (rest10 > 0)))"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SchemaCatalog::withoutChecksOn(QString::fromUtf8(c.in), QStringLiteral("rest1")),
