@@ -33,6 +33,7 @@
 #include "core/Command.h"
 #include "core/Mediator.h"
 #include "core/RegFunctions.h"
+#include "core/WindowFunctions.h"
 #include "platform/AppInfo.h"
 #include "platform/Exception.h"
 #include "platform/ui/Dialogs.h"
@@ -237,6 +238,13 @@ void TMainForm::OpenDataModule() {
     // the outcome again now that "Накладная" can ask whether a waybill exists.
     if (dataModule_)
         SetActionsEnabled(dataModule_->IsConnected());
+
+    actionObserver_ = CreateActManObsrvr();
+    actionObserver_->SetActionList(actions_);
+    for (const QString& name : WatchedActionNames())
+        actionObserver_->AddActionName(name);
+    actionObserver_->HookActions();
+    actionObserver_->RestoreLastActions();
 }
 
 void TMainForm::StartTimerTick() {
@@ -291,10 +299,7 @@ void TMainForm::endProgress() {
 }
 
 void TMainForm::closeChildForms() {
-    for (const QPointer<QWidget>& window : std::as_const(workingWindows_)) {
-        if (window)
-            window->close();
-    }
+    CloseChildForms();
 }
 
 QAction* TMainForm::action(const QString& name) const {
@@ -365,6 +370,13 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::closeEvent(QCloseEvent* event) {
     // FormClose: the window goes, and with it the program; the last used working window is kept for
     // the next start.
+    if (actionObserver_) {
+        try {
+            actionObserver_->SaveLastActions();
+        } catch (const Exception& e) {
+            ui::showError(e.message());
+        }
+    }
     event->accept();
 }
 

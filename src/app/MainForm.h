@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "app/ActManObsrvr.h"
 #include "app/MainDataModule.h"
 #include "app/Shell.h"
 #include "db/ShellView.h"
@@ -79,6 +80,8 @@ public:
     QAction* action(const QString& name) const override;
     bool isConnected() const override;
     IMainDataModule* dataModule() const override { return dataModule_.get(); }
+    // The recent-action memory, created with the data module.
+    IActManagerObserver* ActionObserver() const { return actionObserver_.get(); }
     QWidget* workingWindow(const QString& key) const override;
     void setWorkingWindow(const QString& key, QWidget* window) override;
     void openWorkingWindow(const QString& key) override;
@@ -113,6 +116,7 @@ private:
     QHash<QString, QPointer<QWidget>> workingWindows_;
     std::unique_ptr<IMainDataModule> dataModule_;
     std::unique_ptr<TMainFormCommandListener> commandListener_;
+    IActManagerObserverPtr actionObserver_;
 };
 
 }  // namespace app
