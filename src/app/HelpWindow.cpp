@@ -76,8 +76,13 @@ void THelpWindow::showPage(const QUrl& url) {
 }
 
 THelpWindow* THelpWindow::instance(QWidget* parent) {
-    if (!theWindow())
+    if (!theWindow()) {
         theWindow() = new THelpWindow(parent);
+        if (parent) {
+            const QRect area = parent->window()->geometry();
+            theWindow()->move(area.center() - QPoint(theWindow()->width() / 2, theWindow()->height() / 2));
+        }
+    }
     return theWindow();
 }
 

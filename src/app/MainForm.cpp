@@ -26,6 +26,7 @@
 #include "app/CurrncyMenu.h"
 #include "app/HelpIndex.h"
 #include "app/HelpWindow.h"
+#include "app/MainBackground.h"
 #include "app/MainStatusBar.h"
 #include "app/MainFormCommandListener.h"
 #include "app/MakerInfo.h"
@@ -55,6 +56,8 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
     actions_ = new TActionManager(this);
     statusBar_ = new TMainStatusBar(this);
     setStatusBar(statusBar_);
+    background_ = new TMainBackground(this);
+    setCentralWidget(background_);
     appEvents_ = new TApplicationEvents(this);
     connect(appEvents_, &TApplicationEvents::hintChanged, this, &TMainForm::MainAppEventsHint);
 
@@ -213,6 +216,7 @@ QString TMainForm::PanelText(int panel) const {
 }
 
 void TMainForm::SetActionsEnabled(bool value) {
+    background_->setConnected(value);
     for (QAction* a : actions_->actions()) {
         const QString category = TActionManager::category(a);
         if (category != category::Help && category != category::Service)

@@ -21,6 +21,7 @@ class TActionRegistry;
 class TCurrncyMenu;
 class TApplicationEvents;
 class TMainStatusBar;
+class TMainBackground;
 class TMainFormCommandListener;
 
 // The main window: menu bar, toolbar and status bar, the owner of the working windows and of the main
@@ -108,6 +109,7 @@ private:
     Options options_;
     TActionManager* actions_;
     TMainStatusBar* statusBar_;
+    TMainBackground* background_;
     TApplicationEvents* appEvents_;
     QToolBar* toolbar_ = nullptr;
     QTimer* startTimer_ = nullptr;

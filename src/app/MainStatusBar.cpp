@@ -30,15 +30,17 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
 TMainStatusBar::~TMainStatusBar() = default;
 
 QString TMainStatusBar::panelText(int panel) const {
-    return panel == 0 ? hintLabel_->text() : databaseLabel_->text();
+    return panel == 0 ? hintLabel_->text() : databaseText_;
 }
 
 void TMainStatusBar::setPanelText(int panel, const QString& text) {
     if (panel == 0) {
         hintLabel_->setText(text);
     } else {
-        databaseLabel_->setText(text);
-        // The path may be longer than the panel: the whole of it shows as the panel's tooltip.
+        // A long path keeps its beginning and its file name; the whole of it is the panel's tooltip.
+        databaseText_ = text;
+        const int room = databaseLabel_->contentsRect().width() - 8;
+        databaseLabel_->setText(databaseLabel_->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
         databaseLabel_->setToolTip(text);
     }
 }

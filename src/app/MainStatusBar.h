@@ -33,6 +33,7 @@ public:
 private:
     QLabel* hintLabel_;
     QLabel* databaseLabel_;
+    QString databaseText_;
     std::unique_ptr<TMyProgressBar> progress_;
 };
 

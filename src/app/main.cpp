@@ -7,6 +7,7 @@
 #include "app/ActionRegistry.h"
 #include "app/HelpIndex.h"
 #include "app/MainForm.h"
+#include "db/IADOConnect.h"
 #include "platform/AppInfo.h"
 #include "platform/ui/Dialogs.h"
 
@@ -27,10 +28,15 @@ int main(int argc, char* argv[]) {
     app::SetHelpFile(QString());
     app::WireModules(app::TActionRegistry::instance());
 
-    app::TMainForm mainForm;
-    ui::Dialogs::setParentWidget(&mainForm);
-    mainForm.show();
-    const int result = QApplication::exec();
-    ui::Dialogs::setParentWidget(nullptr);
+    int result = 0;
+    {
+        app::TMainForm mainForm;
+        ui::Dialogs::setParentWidget(&mainForm);
+        mainForm.show();
+        result = QApplication::exec();
+        ui::Dialogs::setParentWidget(nullptr);
+    }
+    // The shared connection goes while the application (and its database drivers) still exists.
+    db::ReleaseADOConnect();
     return result;
 }
