@@ -23,20 +23,20 @@ TDataMod::TDataMod(IShellView& shell, QObject* parent)
     current() = this;
     createDatasets();
     connector_.connectAtStart();
+    RegisterListener(this);
 }
 
 TDataMod::~TDataMod() {
     if (current() == this) current() = nullptr;
 }
 
-void TDataMod::createDatasets() {}
+void TDataMod::createDatasets() { BindTo(connector_); }
 
 bool TDataMod::HasNaklad() {
-    const sql::ConnectionPtr c = MakConn();
-    if (!c) return false;
+    if (!IsConnected()) return false;
     try {
-        return !c->scalar(QStringLiteral("select min(idnakl) from Naklad")).isNull();
-    } catch (const sql::EDatabaseError&) {
+        return ReopenWaybillsHasRows();
+    } catch (const Exception&) {
         return false;
     }
 }

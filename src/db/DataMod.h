@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include "db/DataModDatasets.h"
 #include "db/DbConnector.h"
 #include "platform/sql/Connection.h"
 
@@ -13,7 +14,7 @@ class IShellView;
 // The main data module: owns the module's connection MakConn and the shared datasets bound to it.
 // Creating it connects to the database (shared connection, MakConn, version check, upgrade) and
 // reports the outcome through the shell; it is created in every case, connected or not.
-class TDataMod : public QObject {
+class TDataMod : public QObject, public TDataModDatasets {
     Q_OBJECT
 public:
     explicit TDataMod(IShellView& shell, QObject* parent = nullptr);

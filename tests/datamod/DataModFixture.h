@@ -1,0 +1,72 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "db/DataMod.h"
+#include "db/ShellView.h"
+#include "db/WaybillWindowLink.h"
+#include "fixtures/ScriptedDialogsScope.h"
+#include "fixtures/TempSettings.h"
+
+// The main window as the database layer sees it: only the progress is remembered.
+class QuietShell : public db::IShellView {
+public:
+    void setActionsEnabled(bool value) override { actionsEnabled = value; }
+    void setCaption(const QString&) override {}
+    void setDatabaseStatus(const QString&) override {}
+    void setHint(const QString&) override {}
+    void beginProgress(const QString& label, int maximum) override {
+        progressLabel = label;
+        progressMaximum = maximum;
+    }
+    void stepProgress() override { ++progressSteps; }
+    void endProgress() override {}
+    void closeChildForms() override {}
+
+    bool actionsEnabled = false;
+    QString progressLabel;
+    int progressMaximum = -1;
+    int progressSteps = 0;
+};
+
+// A waybill window that records what the data module asks of it.
+class RecordingWaybillWindow : public db::IWaybillWindow {
+public:
+    void ResetLinePickers() override { ++pickerResets; }
+    void SetToolbarEnabled(bool enabled) override { toolbarEnabled = enabled; }
+    void AdjustToWaybill(int idk, int idow, bool done) override {
+        adjusted = QStringLiteral("%1/%2/%3").arg(idk).arg(idow).arg(done ? 1 : 0);
+    }
+    void TakeSelectedArticle() override { ++articlesTaken; }
+    void ShowWindow() override { ++shown; }
+
+    int pickerResets = 0;
+    bool toolbarEnabled = false;
+    QString adjusted;
+    int articlesTaken = 0;
+    int shown = 0;
+};
+
+// A new database file of the current structure with a few goods, and the data module connected
+// to it.
+class DataModTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs statements on the file behind the module's back (another user of the same file).
+    void exec(const QString& statement);
+    QVariant scalar(const QString& statement);
+    // A new waybill of the kind, current in the waybill list.
+    int newWaybill(int kind = 1);
+
+    QTemporaryDir dir_;
+    std::unique_ptr<TempSettings> settings_;
+    std::unique_ptr<ScriptedDialogsScope> dialogs_;
+    QuietShell shell_;
+    QString file_;
+    std::unique_ptr<db::TDataMod> module_;
+};
