@@ -68,7 +68,7 @@ public:
     // Whether any of the eleven values differs, as exact text, from the stored record.
     bool differsFromStored(qint64 idr, const QStringList& values);
 
-    sql::Connection& connection() { return *connection_; }
+    const sql::ConnectionPtr& connection() const { return connection_; }
 
 private:
     sql::ConnectionPtr connection_;

@@ -15,7 +15,9 @@
 #include <QVBoxLayout>
 
 #include "counterparties/RequisitesGrid.h"
+#include "counterparties/PersonsDataset.h"
 #include "counterparties/TfmAdDlg.h"
+#include "counterparties/TfrmPerson.h"
 #include "core/IMyRegistry.h"
 #include "core/KeepInsideMainWindow.h"
 #include "core/WindowFunctions.h"
@@ -57,6 +59,12 @@ TFReq::TFReq(QWidget* parent, sql::ConnectionPtr connection, ReqActions actions)
     toolbar_->addSeparator();
     toolbar_->addAction(actions_.save);
     toolbar_->addAction(actions_.undo);
+    toolbar_->addSeparator();
+    personsAction_ = new QAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Сотрудники"), this);
+    personsAction_->setObjectName(QStringLiteral("actPersons"));
+    personsAction_->setToolTip(QStringLiteral("Список сотрудников"));
+    connect(personsAction_, &QAction::triggered, this, &TFReq::editPersons);
+    toolbar_->addAction(personsAction_);
 
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("tvReq"));
@@ -100,40 +108,42 @@ TFReq::TFReq(QWidget* parent, sql::ConnectionPtr connection, ReqActions actions)
 TFReq::~TFReq() = default;
 
 void TFReq::makeActions() {
-    auto own = [this](QAction*& slot, const char* name, const QString& caption, const QString& hint) {
+    auto own = [this](QAction*& slot, const char* name, const QString& caption, const QString& hint,
+                      auto method) {
         if (slot) return false;
         slot = new QAction(caption, this);
         slot->setObjectName(QString::fromLatin1(name));
         slot->setToolTip(hint.section(QLatin1Char('|'), 0, 0).trimmed());
         slot->setStatusTip(hint.contains(QLatin1Char('|')) ? hint.section(QLatin1Char('|'), 1).trimmed() : hint);
+        connect(slot, &QAction::triggered, this, method);
         return true;
     };
-    // The window answers its actions itself; the main window's actions carry no work of their own.
+    // Actions made here are answered here; the main window's own actions reach the window through
+    // the main window, which calls the slots of the open window.
     if (own(actions_.addName, "ReqAddName", QStringLiteral("Добавить имя"),
-            QStringLiteral("Добавить новое имя | Выберите нужный раздел и добавьте к нему новое имя ")))
+            QStringLiteral("Добавить новое имя | Выберите нужный раздел и добавьте к нему новое имя "),
+            &TFReq::addName))
         actions_.addName->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    if (own(actions_.editName, "ReqEditName", QStringLiteral("Редактировать имя"), QStringLiteral("Редактировать имя")))
+    if (own(actions_.editName, "ReqEditName", QStringLiteral("Редактировать имя"), QStringLiteral("Редактировать имя"),
+            &TFReq::editName))
         actions_.editName->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    if (own(actions_.deleteName, "ReqDeleteName", QStringLiteral("Удалить имя"), QStringLiteral("Удалить имя ")))
+    if (own(actions_.deleteName, "ReqDeleteName", QStringLiteral("Удалить имя"), QStringLiteral("Удалить имя "),
+            &TFReq::deleteName))
         actions_.deleteName->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    if (own(actions_.save, "ReqSave", QStringLiteral("Сохранить"), QStringLiteral("Сохранить реквизиты"))) {
+    if (own(actions_.save, "ReqSave", QStringLiteral("Сохранить"), QStringLiteral("Сохранить реквизиты"),
+            &TFReq::save)) {
         actions_.save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
         actions_.save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
         actions_.save->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(actions_.save);
     }
     if (own(actions_.undo, "EditUndo2", QStringLiteral("&Отменить"),
-            QStringLiteral("Отменить|Отменяет редактирование ячейки"))) {
+            QStringLiteral("Отменить|Отменяет редактирование ячейки"), &TFReq::undoEdit)) {
         actions_.undo->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
         actions_.undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
         actions_.undo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(actions_.undo);
     }
-    connect(actions_.addName, &QAction::triggered, this, &TFReq::addName);
-    connect(actions_.editName, &QAction::triggered, this, &TFReq::editName);
-    connect(actions_.deleteName, &QAction::triggered, this, &TFReq::deleteName);
-    connect(actions_.save, &QAction::triggered, this, &TFReq::save);
-    connect(actions_.undo, &QAction::triggered, this, &TFReq::undoEdit);
 }
 
 void TFReq::setLeafIcons(QTreeWidgetItem* item) {
@@ -345,6 +355,11 @@ void TFReq::deleteName() {
 
 void TFReq::undoEdit() {
     if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget())) edit->undo();
+}
+
+void TFReq::editPersons() {
+    const std::unique_ptr<data::Dataset> persons = CreatePersonsDataset(store_.connection());
+    TfrmPerson::execute(*persons, this);
 }
 
 void TFReq::showEvent(QShowEvent* event) {

@@ -16,9 +16,9 @@ namespace counterparties {
 
 class RequisitesGrid;
 
-// The actions of the requisites window. The main window owns them and puts them on its menus; the
-// window puts the same actions on its toolbar and answers them while it is open. A window created
-// without them (tests, other hosts) makes its own.
+// The actions of the requisites window. The main window owns them, puts them on its menus and routes
+// them to the open window; the window puts the same actions on its toolbar. A window created without
+// them (tests, other hosts) makes its own and answers them itself.
 struct ReqActions {
     QAction* addName = nullptr;     // ReqAddName
     QAction* editName = nullptr;    // ReqEditName
@@ -42,6 +42,8 @@ public:
     QTreeWidget* tree() const { return tree_; }
     RequisitesGrid* grid() const { return grid_; }
     const ReqActions& actions() const { return actions_; }
+    // "Сотрудники": the staff dialog, from the window's own toolbar.
+    QAction* personsAction() const { return personsAction_; }
     // The counterparty shown in the grid, 0 for none.
     qint64 currentIdr() const { return currentIdr_; }
     // Selects the tree item of a counterparty; false when it is not in the tree.
@@ -55,6 +57,8 @@ public slots:
     // Stores the grid of the selected counterparty; false when the database refused.
     bool save();
     void undoEdit();
+    // Opens the staff dialog modally.
+    void editPersons();
 
 signals:
     // Requisites were stored, added, renamed or deleted: the lists of counterparties elsewhere in
@@ -88,6 +92,7 @@ private:
     QTreeWidget* tree_;
     RequisitesGrid* grid_;
     QMenu* treeMenu_;
+    QAction* personsAction_;
     qint64 currentIdr_ = 0;
     QTreeWidgetItem* currentItem_ = nullptr;
     bool building_ = false;

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "CounterpartyDb.h"
+#include "counterparties/PersonStore.h"
+#include "counterparties/PersonsDataset.h"
+#include "counterparties/TfrmPerson.h"
+#include "fixtures/ScriptedDialogsScope.h"
+#include "fixtures/TempSettings.h"
+#include "platform/data/DatasetModel.h"
+#include "platform/ui/DBNavigator.h"
+#include "platform/ui/TDBGridEh.h"
+
+using namespace counterparties;
+using Nav = ui::DBNavigator;
+
+namespace {
+
+QStringList storedNames(const sql::ConnectionPtr& c) {
+    QStringList names;
+    for (const PersonRow& p : PersonStore(c).list()) names << p.name;
+    return names;
+}
+
+// Types a name into the current row of the grid as the cell editor hands it over.
+void typeName(TfrmPerson& dialog, const QString& name) {
+    data::DatasetModel* model = dialog.grid()->datasetModel();
+    const int row = std::max(0, dialog.grid()->dataset()->currentRow());
+    ASSERT_TRUE(model->setData(model->index(row, 0), name));
+}
+
+}  // namespace
+
+TEST(TfrmPerson, EditsTheStaffInPlace) {
+    TempSettings settings;
+    ScriptedDialogsScope dialogs;
+    CounterpartyDb db;
+    PersonStore(db.connection).add(QStringLiteral("Иванов"));
+    PersonStore(db.connection).add(QStringLiteral("Петров"));
+    auto persons = CreatePersonsDataset(db.connection);
+    persons->open();
+    {
+        TfrmPerson dialog(*persons);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Сотрудники"));
+        EXPECT_EQ(dialog.grid()->columnCount(), 1);
+        EXPECT_EQ(dialog.grid()->columnTitle(0), QStringLiteral("имя сотрудника"));
+        dialog.open();
+
+        dialog.navigator()->press(Nav::Insert);
+        typeName(dialog, QStringLiteral("О'Нил Шон"));
+        dialog.navigator()->press(Nav::Post);
+        EXPECT_EQ(storedNames(db.connection),
+                  (QStringList{QStringLiteral("Иванов"), QStringLiteral("О'Нил Шон"), QStringLiteral("Петров")}));
+
+        ASSERT_TRUE(persons->locate(QStringLiteral("name"), QStringLiteral("Иванов")));
+        dialog.navigator()->press(Nav::Delete);  // at once, without a question
+        EXPECT_EQ(storedNames(db.connection), (QStringList{QStringLiteral("О'Нил Шон"), QStringLiteral("Петров")}));
+
+        ASSERT_TRUE(persons->locate(QStringLiteral("name"), QStringLiteral("Петров")));
+        typeName(dialog, QStringLiteral("Петрова"));
+        dialog.accept();  // a row still being edited is stored on closing
+    }
+    EXPECT_EQ(storedNames(db.connection), (QStringList{QStringLiteral("О'Нил Шон"), QStringLiteral("Петрова")}));
+    EXPECT_TRUE(dialogs->shown().empty());
+    db.connection.reset();
+    persons.reset();
+    EXPECT_EQ(storedNames(db.open()), (QStringList{QStringLiteral("О'Нил Шон"), QStringLiteral("Петрова")}));
+}
