@@ -1,0 +1,85 @@
+#include "goods/WindowLayout.h"
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
+#include "core/IMyRegistry.h"
+
+namespace goods::WindowLayout {
+
+namespace {
+const QString kP = QStringLiteral("<P>.");
+
+QString keyOf(const QWidget* w) { return w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName(); }
+}  // namespace
+
+bool restore(QWidget* window) {
+    try {
+        IMyRegistryPtr reg = CreateMyRegistry();
+        const QString key = keyOf(window);
+        const int width = reg->ReadInteger(key, kP + QStringLiteral("Width"), -1);
+        const int height = reg->ReadInteger(key, kP + QStringLiteral("Height"), -1);
+        if (width <= 0 || height <= 0) return false;
+        const int left = reg->ReadInteger(key, kP + QStringLiteral("Left"), window->x());
+        const int top = reg->ReadInteger(key, kP + QStringLiteral("Top"), window->y());
+        QRect r(left, top, std::max(width, window->minimumWidth()), std::max(height, window->minimumHeight()));
+        // A layout stored on a larger screen must not put the window out of reach.
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
+            const QRect avail = s->availableVirtualGeometry();
+            if (!avail.intersects(r)) r.moveTopLeft(avail.topLeft());
+        }
+        window->setGeometry(r);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+void save(const QWidget* window) {
+    try {
+        IMyRegistryPtr reg = CreateMyRegistry();
+        const QString key = keyOf(window);
+        const QRect g = window->geometry();
+        reg->WriteInteger(key, kP + QStringLiteral("Left"), g.left());
+        reg->WriteInteger(key, kP + QStringLiteral("Top"), g.top());
+        reg->WriteInteger(key, kP + QStringLiteral("Width"), g.width());
+        reg->WriteInteger(key, kP + QStringLiteral("Height"), g.height());
+        reg->WriteInteger(key, kP + QStringLiteral("PixelsPerInch"), window->logicalDpiY());
+    } catch (const Exception&) {
+        // A layout that cannot be stored is not worth an error on closing.
+    }
+}
+
+int readInt(const QWidget* window, const QString& name, int defaultValue) {
+    try {
+        return CreateMyRegistry()->ReadInteger(keyOf(window), name, defaultValue);
+    } catch (const Exception&) {
+        return defaultValue;
+    }
+}
+
+void writeInt(const QWidget* window, const QString& name, int value) {
+    try {
+        CreateMyRegistry()->WriteInteger(keyOf(window), name, value);
+    } catch (const Exception&) {
+    }
+}
+
+bool readBool(const QWidget* window, const QString& name, bool defaultValue) {
+    try {
+        return CreateMyRegistry()->ReadBool(keyOf(window), name, defaultValue);
+    } catch (const Exception&) {
+        return defaultValue;
+    }
+}
+
+void writeBool(const QWidget* window, const QString& name, bool value) {
+    try {
+        CreateMyRegistry()->WriteBool(keyOf(window), name, value);
+    } catch (const Exception&) {
+    }
+}
+
+}  // namespace goods::WindowLayout

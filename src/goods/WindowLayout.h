@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace goods {
+
+// Keeps a window's position and size between runs in the settings store, under the window's object
+// name: "<P>.Left", "<P>.Top", "<P>.Width", "<P>.Height", "<P>.PixelsPerInch".
+namespace WindowLayout {
+
+// Returns false when nothing was stored (first opening).
+bool restore(QWidget* window);
+void save(const QWidget* window);
+// Extra integers kept with the window (column widths, the tree's width, ...).
+int readInt(const QWidget* window, const QString& name, int defaultValue);
+void writeInt(const QWidget* window, const QString& name, int value);
+bool readBool(const QWidget* window, const QString& name, bool defaultValue);
+void writeBool(const QWidget* window, const QString& name, bool value);
+
+}  // namespace WindowLayout
+}  // namespace goods
