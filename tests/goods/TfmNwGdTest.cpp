@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "GoodsTestDb.h"
+#include "fixtures/TempSettings.h"
+#include "goods/TfmNwGd.h"
+
+using namespace goods;
+
+TEST(TfmNwGd, ArrowsPickTheSectionEnterConfirms) {
+    TempSettings settings;
+    GoodsTestDb db;
+    const int a = db.addSection(QStringLiteral("Бытовая химия"));
+    const int b = db.addSection(QStringLiteral("Мыло"), a);
+    db.addSection(QStringLiteral("Яблоки"));
+
+    TfmNwGd dlg(nullptr, db.conn(), QStringLiteral("Мыло детское"));
+    auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("dbdthName1"));
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(dlg.ChosenSectionId(), a);
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(dlg.ChosenSectionId(), b);
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(edit, Qt::Key_Up);  // at the start already
+    EXPECT_EQ(dlg.ChosenSectionId(), a);
+    QTest::keyClick(edit, Qt::Key_Down);
+    edit->end(false);
+    edit->insert(QStringLiteral(" 200г"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.name(), QStringLiteral("Мыло детское 200г"));
+    EXPECT_EQ(dlg.ChosenSectionId(), b);
+}
+
+TEST(TfmNwGd, ClearedNameGivesCancel) {
+    TempSettings settings;
+    GoodsTestDb db;
+    TfmNwGd dlg(nullptr, db.conn(), QStringLiteral("Что-то"));
+    auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("dbdthName1"));
+    edit->setText(QStringLiteral("   "));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(dlg.ChosenSectionId(), 0);  // no sections at all
+}
