@@ -82,4 +82,19 @@ void writeBool(const QWidget* window, const QString& name, bool value) {
     }
 }
 
+QString readString(const QWidget* window, const QString& name, const QString& defaultValue) {
+    try {
+        return CreateMyRegistry()->ReadString(keyOf(window), name, defaultValue);
+    } catch (const Exception&) {
+        return defaultValue;
+    }
+}
+
+void writeString(const QWidget* window, const QString& name, const QString& value) {
+    try {
+        CreateMyRegistry()->WriteString(keyOf(window), name, value);
+    } catch (const Exception&) {
+    }
+}
+
 }  // namespace goods::WindowLayout

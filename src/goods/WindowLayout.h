@@ -19,5 +19,8 @@ void writeInt(const QWidget* window, const QString& name, int value);
 bool readBool(const QWidget* window, const QString& name, bool defaultValue);
 void writeBool(const QWidget* window, const QString& name, bool value);
 
+QString readString(const QWidget* window, const QString& name, const QString& defaultValue = {});
+void writeString(const QWidget* window, const QString& name, const QString& value);
+
 }  // namespace WindowLayout
 }  // namespace goods
