@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/CommandListener.h"
+
+namespace goods {
+
+class TGoodsForm;
+
+// The catalogue window's command listener: other windows ask it for the selected articles, the goods
+// movement panel and the goods list printout.
+class TGoodsFormCommandListener : public Mediator::TCommandListener {
+public:
+    explicit TGoodsFormCommandListener(TGoodsForm* form);
+    void Execute(Mediator::TCustomCommand& command) override;
+};
+
+}  // namespace goods

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace goods {
+
+class TGoodsGridModel;
+
+// Cell drawing and editors of the goods grid: the current row stays visible without a selection,
+// a refused stock cell gets a red frame, units are chosen from a list and number cells take only
+// digits and one decimal comma (a point becomes a comma).
+class TGoodsGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    TGoodsGridDelegate(TGoodsGridModel* model, QObject* parent);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+    // The numeric key filter: the key a typed character becomes in a number field, or 0 when it
+    // is refused ("." becomes ","; a second "," and anything but digits and "," are refused).
+    static QChar filterDecimalKey(const QString& currentText, QChar key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TGoodsGridModel* model_;
+};
+
+}  // namespace goods

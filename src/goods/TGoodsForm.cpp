@@ -1,0 +1,680 @@
+#include "goods/TGoodsForm.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/BrokerCommands.h"
+#include "core/Broker.h"
+#include "core/IMyRegistry.h"
+#include "core/Mediator.h"
+#include "counterparties/TfmAdDlg.h"
+#include "goods/GoodsFormCommandListener.h"
+#include "goods/GoodsGUIListnr.h"
+#include "goods/GoodsHooks.h"
+#include "goods/GoodsListReports.h"
+#include "goods/GoodsTotals.h"
+#include "goods/GoodsViewMode.h"
+#include "goods/TGoodsGrid.h"
+#include "goods/TdmGoods.h"
+#include "goods/TypesTree.h"
+#include "goods/WindowLayout.h"
+#include "platform/data/Dataset.h"
+#include "platform/ui/Dialogs.h"
+
+namespace goods {
+
+namespace {
+const QString kForm = QStringLiteral("GoodsForm");
+const QString kCaution = QStringLiteral("Внимание");
+
+void info(const QString& text) {
+    ui::Dialogs::instance().messageBox(text, kCaution, ui::Icon::Information, ui::Ok);
+}
+}  // namespace
+
+int TGoodsForm::reopenGoodsEventType() { return QEvent::User + 0x400; }
+int TGoodsForm::goodsChangedEventType() { return QEvent::User + 0x402; }
+
+TGoodsForm::TGoodsForm(QWidget* mainWindow, sql::ConnectionPtr conn)
+    : QMainWindow(mainWindow, Qt::Window), mainWindow_(mainWindow), conn_(std::move(conn)) {
+    setObjectName(kForm);
+    setWindowTitle(QStringLiteral("Справочник товаров"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumSize(780, 400);
+
+    createActions();
+    createMenus();
+    createToolbars();
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName(QStringLiteral("splitter"));
+    splitter_->setChildrenCollapsible(false);
+    tree_ = new TTypesTree(splitter_);
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { typesPopup_->popup(tree_->viewport()->mapToGlobal(p)); });
+    rightPart_ = new QWidget(splitter_);
+    rightPart_->setObjectName(QStringLiteral("pnlRight"));
+    auto* right = new QVBoxLayout(rightPart_);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(2);
+    grid_ = new TGoodsGrid(rightPart_);
+    grid_->setPopupProvider([this] { return gridPopupMenu(); });
+    right->addWidget(grid_, 1);
+    auto* bottom = new QWidget(rightPart_);
+    auto* bl = new QHBoxLayout(bottom);
+    bl->setContentsMargins(0, 0, 0, 0);
+    createNavigator(bottom);
+    bl->addWidget(DBNavigator1_);
+    pnlHint_ = new QLabel(QStringLiteral("Все товары"), bottom);
+    pnlHint_->setObjectName(QStringLiteral("pnlHint"));
+    pnlHint_->setFrameShape(QFrame::StyledPanel);
+    pnlHint_->setFrameShadow(QFrame::Sunken);
+    pnlHint_->setMinimumHeight(24);
+    pnlHint_->setContentsMargins(6, 0, 6, 0);
+    pnlHint_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bl->addWidget(pnlHint_, 1);
+    right->addWidget(bottom);
+    splitter_->addWidget(tree_);
+    splitter_->addWidget(rightPart_);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({220, 800});
+    setCentralWidget(splitter_);
+
+    connect(tree_, &TTypesTree::sectionsChanged, this, &TGoodsForm::sectionsChanged);
+    connect(tree_, &TTypesTree::sectionDropped, this, &TGoodsForm::onSectionDropped);
+    connect(tree_, &TTypesTree::goodsDropped, this, &TGoodsForm::onGoodsDropped);
+    connect(tree_, &TTypesTree::gridFocusRequested, grid_, &TGoodsGrid::focusMarkColumn);
+    connect(grid_, &TGoodsGrid::treeFocusRequested, this, [this] { tree_->setFocus(); });
+    connect(grid_, &TGoodsGrid::filterApplied, this, &TGoodsForm::RecalcFooters);
+    connect(grid_, &TGoodsGrid::checkMarksCleared, this, [this] {
+        if (dm_) dm_->NotifyGoodsChanged();
+    });
+
+    commandListener_ = std::make_unique<TGoodsFormCommandListener>(this);
+    Mediator::TMediator::Instance().Add(commandListener_.get());
+    guiListener_ = std::make_unique<TGoodsGUIListnr>();
+    guiListener_->SetForm(this);
+    Broker::GetMediator().Register(guiListener_.get());
+
+    IMyRegistryPtr reg = CreateMyRegistry();
+    if (reg->ReadBool(kForm, QStringLiteral("IsFirstLoad"), true) || !WindowLayout::restore(this)) {
+        if (mainWindow_) {
+            const QRect r = mainWindow_->geometry();
+            resize(std::max(minimumWidth(), int(r.width() * 0.9)), std::max(minimumHeight(), int(r.height() * 0.9)));
+            move(r.topLeft() + QPoint(r.width() / 20, r.height() / 20));
+        } else {
+            resize(1100, 680);
+        }
+        try {
+            reg->WriteBool(kForm, QStringLiteral("IsFirstLoad"), false);
+        } catch (const Exception&) {
+        }
+    }
+    restoreLayout();
+
+    startTimer_ = new QTimer(this);
+    startTimer_->setObjectName(QStringLiteral("StartTimer"));
+    startTimer_->setSingleShot(true);
+    startTimer_->setInterval(100);
+    connect(startTimer_, &QTimer::timeout, this, &TGoodsForm::StartUp);
+    startTimer_->start();
+    updateSectionActions();
+}
+
+TGoodsForm::~TGoodsForm() {
+    Mediator::TMediator::Instance().Remove(commandListener_.get());
+    Broker::GetMediator().Unregister(guiListener_.get());
+    commandListener_.reset();
+    guiListener_.reset();
+    grid_->setDataSource(nullptr);
+    dm_.reset();
+}
+
+void TGoodsForm::StartUp() {
+    if (!startTimer_) return;
+    startTimer_->stop();
+    startTimer_->deleteLater();
+    startTimer_ = nullptr;
+    dm_ = std::make_unique<TdmGoods>(this, conn_);
+    dm_->setSelectedSectionSource([this] { return tree_->selectedSectionId(); });
+    connect(dm_.get(), &TdmGoods::goodsChanged, this,
+            [this] { QApplication::postEvent(this, new QEvent(QEvent::Type(goodsChangedEventType()))); });
+    connect(dm_.get(), &TdmGoods::hintChanged, pnlHint_, &QLabel::setText);
+    grid_->setDataSource(&dm_->dsGoods());
+    loaded_ = true;
+    LoadSectionTree(CreateMyRegistry()->ReadInteger(kForm, QStringLiteral("SelNodeID"), -1));
+}
+
+void TGoodsForm::LoadSectionTree(int selectId) {
+    dm_->sections().load();
+    tree_->showSections(dm_->sections().tree(), selectId);
+}
+
+void TGoodsForm::sectionsChanged() {
+    updateSectionActions();
+    const int id = tree_->selectedSectionId();
+    try {
+        CreateMyRegistry()->WriteInteger(kForm, QStringLiteral("SelNodeID"), id);
+    } catch (const Exception&) {
+    }
+    BuildGoodsQuery();
+}
+
+void TGoodsForm::updateSectionActions() {
+    const bool real = tree_ && tree_->selectedSectionId() > 0;
+    for (const char* name : {"AddSubType", "EditType", "DelType"})
+        if (QAction* a = action(QString::fromLatin1(name))) a->setEnabled(real);
+}
+
+void TGoodsForm::BuildGoodsQuery() {
+    if (!dm_ || tree_->topLevelItemCount() == 0) return;
+    const QString list = dm_->sections().tree().idList(tree_->selectionOrder());
+    sectionCondition_ = GoodsSql::sectionCondition(list, currentViewMode());
+    data::Dataset& t = dm_->mtbGds();
+    try {
+        if (t.isEditing()) t.cancel();
+        dm_->openGoods(GoodsSql::selectForCondition(sectionCondition_));
+    } catch (const Exception& e) {
+        ui::showError(e.message());
+        return;
+    }
+    // An empty section opens with a new row ready for the first article.
+    if (t.isEmpty() && !t.isEditing() && !t.isFiltered()) {
+        try {
+            t.insert();
+        } catch (const EAbort&) {
+        } catch (const Exception& e) {
+            ui::showError(e.message());
+        }
+    }
+    grid_->reapplySorting();
+    RecalcFooters();
+    emit goodsReloaded();
+}
+
+void TGoodsForm::RecalcFooters() {
+    if (!dm_) return;
+    const data::Dataset& t = dm_->mtbGds();
+    const QString filter = t.isFiltered() ? t.filter() : QString();
+    try {
+        if (auto totals = TGoodsTotals::compute(*conn_, filter, sectionCondition_)) grid_->setFooterTotals(*totals);
+    } catch (const Exception&) {
+        // Footers that cannot be computed keep their last figures.
+    }
+}
+
+void TGoodsForm::AddSection() {
+    if (!dm_) return;
+    const auto name = counterparties::TfmAdDlg::ask(QStringLiteral("Введите название раздела"),
+                                                    QStringLiteral("Новый раздел"), this);
+    if (!name) return;
+    const int id = dm_->sections().addSection(*name);
+    tree_->showSections(dm_->sections().tree(), id);
+}
+
+void TGoodsForm::AddSubsection() {
+    if (!dm_) return;
+    const int parent = tree_->selectedSectionId();
+    if (parent <= 0) return;
+    const auto name = counterparties::TfmAdDlg::ask(QStringLiteral("Введите название подраздела"),
+                                                    QStringLiteral("Новый раздел"), this);
+    if (!name) return;
+    const int id = dm_->sections().addSubsection(parent, *name);
+    tree_->showSections(dm_->sections().tree(), id);
+}
+
+void TGoodsForm::RenameSection() {
+    if (!dm_) return;
+    const int id = tree_->selectedSectionId();
+    if (id <= 0) return;
+    const auto name = counterparties::TfmAdDlg::ask(QStringLiteral("Введите название раздела"),
+                                                    dm_->sections().tree().node(id)->name, this);
+    if (!name) return;
+    dm_->sections().rename(id, *name);
+    tree_->showSections(dm_->sections().tree(), id);
+}
+
+void TGoodsForm::DeleteSection() {
+    if (!dm_) return;
+    const int id = tree_->selectedSectionId();
+    switch (dm_->sections().checkDelete(id)) {
+        case TSectionCatalog::DeleteCheck::NotASection:
+            return;
+        case TSectionCatalog::DeleteCheck::HasGoods:
+            info(TSectionCatalog::hasGoodsMessage());
+            return;
+        case TSectionCatalog::DeleteCheck::HasSubsections:
+            info(TSectionCatalog::hasSubsectionsMessage());
+            return;
+        case TSectionCatalog::DeleteCheck::Allowed:
+            break;
+    }
+    if (dm_->mtbGds().isEditing()) dm_->mtbGds().cancel();
+    const int next = dm_->sections().deleteSection(id);
+    tree_->showSections(dm_->sections().tree(), next);
+}
+
+void TGoodsForm::onSectionDropped(int idtype, int target, bool asSibling) {
+    if (!dm_) return;
+    if (dm_->sections().moveSection(idtype, target, asSibling)) tree_->showSections(dm_->sections().tree(), idtype);
+}
+
+void TGoodsForm::onGoodsDropped(const QList<qint64>& idgoods, int target) {
+    if (!dm_) return;
+    if (dm_->sections().moveGoods(idgoods, target)) {
+        data::Dataset& t = dm_->mtbGds();
+        if (t.isEditing()) t.cancel();
+        t.close();
+        t.open();
+        grid_->reapplySorting();
+        RecalcFooters();
+    }
+    grid_->clearRowSelection();
+}
+
+void TGoodsForm::Zakaz() {
+    if (!dm_ || tree_->topLevelItemCount() == 0) return;
+    ViewMode next = ViewMode::Catalogue;
+    if (!isOrderView(currentViewMode())) {
+        next = ViewMode::Order;
+        if (auto& compute = TGoodsHooks::instance().computeOrder) compute(*this, 1);
+    }
+    SetViewMode(next);
+}
+
+void TGoodsForm::SetViewMode(ViewMode mode) {
+    setCurrentViewMode(mode);
+    grid_->setViewMode(mode);
+    const bool order = isOrderView(mode);
+    tbxtlbrZakaz_->setVisible(order);
+    if (QAction* z = action(QStringLiteral("Zakaz"))) {
+        z->setText(order ? QStringLiteral("Справочник") : QStringLiteral("Заказ"));
+        z->setToolTip(order ? QStringLiteral("Вернуться в Справочник товаров") : QStringLiteral("Планирование закупки"));
+        z->setStatusTip(z->toolTip());
+    }
+    if (QAction* p = action(QStringLiteral("PriceListAction"))) p->setEnabled(!order);
+    if (QAction* f = action(QStringLiteral("ZakazFilter"))) {
+        if (!order) f->setChecked(false);
+        f->setText(QStringLiteral("Фильтр"));
+        f->setToolTip(QStringLiteral("Показать только заказаные товары"));
+    }
+    grid_->applyVisibleCols();
+    if (loaded_) BuildGoodsQuery();
+}
+
+QString TGoodsForm::SelectedIdList() { return grid_->SelectedIdList(); }
+
+QString TGoodsForm::SelectedSectionsText() const {
+    if (!dm_) return QString();
+    return dm_->sections().tree().selectedSectionsText(tree_->selectionOrder());
+}
+
+void TGoodsForm::ShowGoodsMovements() {
+    if (movementsPanel_) return;
+    auto& factory = TGoodsHooks::instance().createGoodsMovementsFrame;
+    if (!factory)
+        throw Exception(QStringLiteral("Движение товара за период пока недоступно: этот раздел программы еще не установлен."));
+    auto* panel = new QWidget(rightPart_);
+    panel->setObjectName(QStringLiteral("GoodsMvmntsPanel1"));
+    auto* lay = new QVBoxLayout(panel);
+    lay->setContentsMargins(0, 0, 0, 0);
+    QWidget* frame = factory(*this, panel);
+    lay->addWidget(frame);
+    panel->setFixedHeight(std::max(120, grid_->height() / 2));
+    static_cast<QVBoxLayout*>(rightPart_->layout())->insertWidget(1, panel);
+    movementsPanel_ = panel;
+    // The frame asks to close: the panel goes half a second later, once the frame's handler returned.
+    if (frame->metaObject()->indexOfSignal("closeRequested()") >= 0)
+        connect(frame, SIGNAL(closeRequested()), this, SLOT(closeGoodsMovements()));
+}
+
+void TGoodsForm::closeGoodsMovements() {
+    QTimer::singleShot(500, this, [this] {
+        if (!movementsPanel_) return;
+        movementsPanel_->hide();
+        movementsPanel_->deleteLater();
+        movementsPanel_ = nullptr;
+    });
+}
+
+void TGoodsForm::PrintStocktakingList(bool selectedOnly) {
+    if (!dm_) return;
+    data::Dataset& t = dm_->mtbGds();
+    t.disableControls();
+    TGoodsListReport list;
+    try {
+        std::vector<int> rows;
+        if (selectedOnly) rows = grid_->selectedRowsInOrder();
+        list = TGoodsListReport::stocktaking(t, selectedOnly ? &rows : nullptr, SelectedSectionsText());
+    } catch (...) {
+        t.enableControls();
+        throw;
+    }
+    t.enableControls();
+    list.print();
+}
+
+void TGoodsForm::PrintGoodsList() {
+    if (!dm_) return;
+    TGoodsListReport::goodsList(dm_->mtbGds(), SelectedSectionsText()).print();
+}
+
+void TGoodsForm::ReopenGoods() {
+    if (!dm_) return;
+    data::Dataset& t = dm_->mtbGds();
+    if (t.isEditing()) t.cancel();
+    t.close();
+    t.open();
+    grid_->reapplySorting();
+    RecalcFooters();
+}
+
+void TGoodsForm::GoodsTableChanged() {
+    if (TGoodsHooks::instance().reopenGoodsTable) TGoodsHooks::instance().reopenGoodsTable();
+    Mediator::TRefreshLookupsByGoodsTableCommand cmd;
+    Mediator::Send(cmd);
+    RecalcFooters();
+}
+
+bool TGoodsForm::event(QEvent* e) {
+    if (e->type() == reopenGoodsEventType()) {
+        ReopenGoods();
+        return true;
+    }
+    if (e->type() == goodsChangedEventType()) {
+        GoodsTableChanged();
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void TGoodsForm::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!e->spontaneous()) SetViewMode(currentViewMode());
+}
+
+void TGoodsForm::closeEvent(QCloseEvent* e) {
+    if (dm_ && dm_->mtbGds().isEditing()) {
+        try {
+            dm_->mtbGds().checkBrowseMode();
+        } catch (const EAbort&) {
+        } catch (const Exception& ex) {
+            ui::showError(ex.message());
+            dm_->mtbGds().cancel();
+        }
+    }
+    if (isOrderView(currentViewMode())) SetViewMode(ViewMode::Catalogue);
+    saveLayout();
+    e->accept();
+}
+
+}  // namespace goods
+
+namespace goods {
+
+// --- Actions, menus and toolbars
+
+QAction* TGoodsForm::action(const QString& name) const {
+    if (mainWindow_)
+        if (auto* a = mainWindow_->findChild<QAction*>(name)) return a;
+    return findChild<QAction*>(name);
+}
+
+QAction* TGoodsForm::ensureAction(const QString& name, const QString& caption, const QString& hint,
+                                  std::function<void()> handler) {
+    if (QAction* a = action(name)) return a;
+    // The catalogue opened without a main window that has the action (tests, tools): its own one.
+    auto* a = new QAction(caption, this);
+    a->setObjectName(name);
+    a->setToolTip(hint.isEmpty() ? caption : hint);
+    a->setStatusTip(hint);
+    if (handler) connect(a, &QAction::triggered, this, [handler] { handler(); });
+    addAction(a);
+    return a;
+}
+
+void TGoodsForm::createActions() {
+    ensureAction(QStringLiteral("AddType"), QStringLiteral("+ Раздел"), QStringLiteral("Добавить основной раздел"),
+                 [this] { AddSection(); });
+    ensureAction(QStringLiteral("AddSubType"), QStringLiteral("+ Подраздел"), QStringLiteral("Добавить подраздел"),
+                 [this] { AddSubsection(); });
+    ensureAction(QStringLiteral("EditType"), QStringLiteral("Изменить"), QStringLiteral("Изменить название"),
+                 [this] { RenameSection(); });
+    ensureAction(QStringLiteral("DelType"), QStringLiteral("Удалить"), QStringLiteral("Удалить раздел"),
+                 [this] { DeleteSection(); });
+    ensureAction(QStringLiteral("Zakaz"), QStringLiteral("Заказ"), QStringLiteral("Планирование закупки"), [this] { Zakaz(); });
+    ensureAction(QStringLiteral("PereuchetListOpen"), QStringLiteral("Список переучета"), {},
+                 [] { Broker::SendCommand(Broker::cmdPereuchetAll); });
+    ensureAction(QStringLiteral("actPereuchetSelected"), QStringLiteral("Список переучета(выборочно)"), {},
+                 [] { Broker::SendCommand(Broker::cmdPereuchetSelected); });
+    ensureAction(QStringLiteral("actOpenGoodsRep"), QStringLiteral("Список товаров"), {}, [this] {
+        try {
+            Mediator::TOpenGoodsRep cmd;
+            Mediator::Send(cmd);
+        } catch (const Exception& e) {
+            ui::showError(e.message());
+        }
+    });
+    QAction* search = ensureAction(QStringLiteral("CtrlFSearch"), QStringLiteral("Поиск"),
+                                   QStringLiteral("Поиск по фрагменту названия"), [this] { searchInGrid(); });
+    if (search->parent() == this) search->setShortcut(QKeySequence::Find);
+}
+
+void TGoodsForm::createMenus() {
+    auto menuOf = [this](const QString& name, const QString& title, const QStringList& actions) {
+        auto* m = new QMenu(title, this);
+        m->setObjectName(name);
+        for (const QString& a : actions) {
+            if (a == QLatin1String("-"))
+                m->addSeparator();
+            else if (QAction* act = action(a))
+                m->addAction(act);
+        }
+        return m;
+    };
+    typesPopup_ = menuOf(QStringLiteral("TypesPopupActionBar"), {},
+                         {QStringLiteral("AddType"), QStringLiteral("AddSubType"), QStringLiteral("EditType"),
+                          QStringLiteral("DelType")});
+    QStringList edtPrc, prcnt, edtZak;
+    for (int p : {5, 10, 15, 20, 25}) edtPrc << QStringLiteral("actEdtPrcPlus%1").arg(p);
+    for (int p : {5, 10, 15, 20, 25}) edtPrc << QStringLiteral("actEdtPrcMin%1").arg(p);
+    for (int p : {20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 100}) prcnt << QStringLiteral("actPrcnt%1").arg(p);
+    for (int p = 5; p <= 40; p += 5) edtZak << QStringLiteral("actEdtZakPlus%1").arg(p);
+    for (int p : {5, 10, 15, 20, 25}) edtZak << QStringLiteral("actEdtZakMinus%1").arg(p);
+    pmnEdtPrc_ = menuOf(QStringLiteral("pmnEdtPrc"), QStringLiteral("цена от цены"), edtPrc);
+    pmnPrcnt_ = menuOf(QStringLiteral("pmnPrcnt"), QStringLiteral("цена от закупки"), prcnt);
+    pmnEdtZak_ = menuOf(QStringLiteral("pmnEdtZak"), QStringLiteral("изменить закупку"), edtZak);
+    zakazPopup_ = menuOf(QStringLiteral("ZakazPopup"), {},
+                         {QStringLiteral("ZakazInclude"), QStringLiteral("ZakazExclude"), QStringLiteral("ZakazFilter")});
+    QMenu* list = menuOf(QStringLiteral("sbmZakazList"), QStringLiteral("Список"),
+                         {QStringLiteral("ZakazReport"), QStringLiteral("ZakazRepExcel")});
+    if (!list->isEmpty()) zakazPopup_->addMenu(list);
+
+    contextGroup_ = new QActionGroup(this);
+    const QString titles[3] = {QStringLiteral("цена от цены"), QStringLiteral("цена от закупки"),
+                               QStringLiteral("изменить закупку")};
+    for (int i = 0; i < 3; ++i) {
+        tm_[i] = new QAction(titles[i], contextGroup_);
+        tm_[i]->setObjectName(QStringLiteral("tm%1").arg(i + 1));
+        tm_[i]->setCheckable(true);
+    }
+    tm_[0]->setChecked(true);
+    tbxtmDoRound_ = new QAction(QStringLiteral("Округлять"), this);
+    tbxtmDoRound_->setObjectName(QStringLiteral("tbxtmDoRound"));
+    tbxtmDoRound_->setCheckable(true);
+    tbxtmDoRound_->setChecked(true);
+}
+
+void TGoodsForm::createToolbars() {
+    tbxtlbrTypes_ = new QToolBar(QStringLiteral("Разделы"), this);
+    tbxtlbrTypes_->setObjectName(QStringLiteral("tbxtlbrTypes"));
+    tbxtlbrTypes_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char* n : {"AddType", "AddSubType", "EditType", "DelType"})
+        tbxtlbrTypes_->addAction(action(QString::fromLatin1(n)));
+    if (QAction* a = action(QStringLiteral("actGdsDragToNkld"))) {
+        tbxtlbrTypes_->addSeparator();
+        tbxtlbrTypes_->addAction(a);
+    }
+    addToolBar(Qt::LeftToolBarArea, tbxtlbrTypes_);
+
+    tbxtlbrGoods_ = new QToolBar(QStringLiteral("Товары"), this);
+    tbxtlbrGoods_->setObjectName(QStringLiteral("tbxtlbrGoods"));
+    tbxtlbrGoods_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tbxtlbrGoods_->addAction(action(QStringLiteral("Zakaz")));
+    auto addSubmenu = [this](QToolBar* bar, const QString& name, const QString& title, const QStringList& acts) {
+        auto* m = new QMenu(title, this);
+        m->setObjectName(name);
+        for (const QString& a : acts)
+            if (QAction* act = action(a)) m->addAction(act);
+        if (m->isEmpty()) return m;
+        auto* b = new QToolButton(bar);
+        b->setText(title);
+        b->setMenu(m);
+        b->setPopupMode(QToolButton::InstantPopup);
+        bar->addWidget(b);
+        return m;
+    };
+    addSubmenu(tbxtlbrGoods_, QStringLiteral("tbxsbmDocs"), QStringLiteral("Документы"),
+               {QStringLiteral("PriceListAction"), QStringLiteral("PereuchetListOpen"),
+                QStringLiteral("actPereuchetSelected"), QStringLiteral("actOpenGoodsRep")});
+    addSubmenu(tbxtlbrGoods_, QStringLiteral("tbxsbmCennic"), QStringLiteral("Ценники"),
+               {QStringLiteral("PreviewCennic"), QStringLiteral("EditCennic")});
+    QMenu* ncnk = addSubmenu(tbxtlbrGoods_, QStringLiteral("tbxsbmNcnk"), QStringLiteral("Наценка"), {});
+    auto* cntx = ncnk->addMenu(QStringLiteral("Контекстное меню"));
+    cntx->setObjectName(QStringLiteral("sbmnCntx"));
+    cntx->addActions(contextGroup_->actions());
+    ncnk->addAction(tbxtmDoRound_);
+    if (!pmnPrcnt_->isEmpty()) ncnk->addMenu(pmnPrcnt_);
+    if (!pmnEdtPrc_->isEmpty()) ncnk->addMenu(pmnEdtPrc_);
+    if (!pmnEdtZak_->isEmpty()) ncnk->addMenu(pmnEdtZak_);
+    auto* b = new QToolButton(tbxtlbrGoods_);
+    b->setText(QStringLiteral("Наценка"));
+    b->setMenu(ncnk);
+    b->setPopupMode(QToolButton::InstantPopup);
+    tbxtlbrGoods_->addWidget(b);
+    addToolBar(Qt::TopToolBarArea, tbxtlbrGoods_);
+
+    tbxtlbrZakaz_ = new QToolBar(QStringLiteral("Заказ"), this);
+    tbxtlbrZakaz_->setObjectName(QStringLiteral("tbxtlbrZakaz"));
+    tbxtlbrZakaz_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tbxtlbrZakaz_->addWidget(new QLabel(QStringLiteral("   Заказ на   "), tbxtlbrZakaz_));
+    auto* weeks = new QActionGroup(this);
+    for (int w = 1; w <= 4; ++w)
+        if (QAction* a = action(QStringLiteral("ZakazWeek%1").arg(w))) {
+            a->setCheckable(true);
+            weeks->addAction(a);
+            tbxtlbrZakaz_->addAction(a);
+        }
+    for (const char* n : {"ZakazFilter", "ZakazInclude", "ZakazExclude"})
+        if (QAction* a = action(QString::fromLatin1(n))) tbxtlbrZakaz_->addAction(a);
+    addSubmenu(tbxtlbrZakaz_, QStringLiteral("tbxsbmZakazList"), QStringLiteral("Список"),
+               {QStringLiteral("ZakazReport"), QStringLiteral("ZakazRepExcel")});
+    addToolBar(Qt::TopToolBarArea, tbxtlbrZakaz_);
+    tbxtlbrZakaz_->hide();
+}
+
+void TGoodsForm::createNavigator(QWidget* parent) {
+    DBNavigator1_ = new QToolBar(parent);
+    DBNavigator1_->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1_->setIconSize(QSize(16, 16));
+    struct Button {
+        const char* name;
+        QStyle::StandardPixmap icon;
+        const char* text;
+        const char* hint;
+        std::function<void(data::Dataset&)> run;
+    };
+    const Button buttons[] = {
+        {"nbFirst", QStyle::SP_MediaSkipBackward, "|◀", "Первая строка  <Ctrl+Home>", [](data::Dataset& t) { t.first(); }},
+        {"nbPrior", QStyle::SP_ArrowUp, "◀", "Предыдущая строка  <Up> ", [](data::Dataset& t) { t.prior(); }},
+        {"nbNext", QStyle::SP_ArrowDown, "▶", "Следующая строка  <Down>", [](data::Dataset& t) { t.next(); }},
+        {"nbLast", QStyle::SP_MediaSkipForward, "▶|", "Последняя строка  <Ctrl+End>", [](data::Dataset& t) { t.last(); }},
+        {"nbInsert", QStyle::SP_FileDialogNewFolder, "+", "Вставить строку  <Ins>", [](data::Dataset& t) { t.insert(); }},
+        {"nbDelete", QStyle::SP_TrashIcon, "−", "Удалить строку  <Ctrl+Del>", [](data::Dataset& t) { t.deleteRecord(); }},
+        {"nbEdit", QStyle::SP_FileDialogDetailedView, "✎", "Редактировать поле <F2>", [](data::Dataset& t) { t.edit(); }},
+        {"nbPost", QStyle::SP_DialogApplyButton, "✔", "Подтвердить редактирование", [](data::Dataset& t) { t.post(); }},
+        {"nbCancel", QStyle::SP_DialogCancelButton, "✘", "Отменить  <Esc>", [](data::Dataset& t) { t.cancel(); }},
+        {"nbRefresh", QStyle::SP_BrowserReload, "⟳", "Обновить данные", {}},
+    };
+    for (const Button& b : buttons) {
+        QAction* a = DBNavigator1_->addAction(style()->standardIcon(b.icon), QString::fromUtf8(b.text));
+        a->setObjectName(QString::fromLatin1(b.name));
+        a->setToolTip(QString::fromUtf8(b.hint));
+        auto run = b.run;
+        connect(a, &QAction::triggered, this, [this, run] {
+            if (!dm_) return;
+            try {
+                if (run)
+                    run(dm_->mtbGds());
+                else
+                    ReopenGoods();
+            } catch (const EAbort&) {
+            } catch (const Exception& e) {
+                ui::showError(e.message());
+            }
+            grid_->setFocus();
+        });
+    }
+}
+
+int TGoodsForm::contextMenuChoice() const {
+    for (int i = 0; i < 3; ++i)
+        if (tm_[i]->isChecked()) return i;
+    return 0;
+}
+
+QMenu* TGoodsForm::gridPopupMenu() const {
+    QMenu* m = nullptr;
+    if (isOrderView(currentViewMode()))
+        m = zakazPopup_;
+    else
+        m = contextMenuChoice() == 1 ? pmnPrcnt_ : contextMenuChoice() == 2 ? pmnEdtZak_ : pmnEdtPrc_;
+    return m && !m->isEmpty() ? m : nullptr;
+}
+
+void TGoodsForm::restoreLayout() {
+    const QString prefix = QStringLiteral("tbxdckTop.tbxtlbrGoods.tbxsbmNcnk.");
+    for (int i = 0; i < 3; ++i)
+        if (WindowLayout::readBool(this, prefix + QStringLiteral("sbmnCntx.tm%1.<P>.Checked").arg(i + 1), i == 0))
+            tm_[i]->setChecked(true);
+    tbxtmDoRound_->setChecked(WindowLayout::readBool(this, prefix + QStringLiteral("tbxtmDoRound.<P>.Checked"), true));
+    const int treeWidth = WindowLayout::readInt(this, QStringLiteral("TypesTree.<P>.Width"), 220);
+    splitter_->setSizes({std::max(120, treeWidth), std::max(400, width() - treeWidth)});
+    const QString state = WindowLayout::readString(this, QStringLiteral("Toolbars.<P>.State"));
+    if (!state.isEmpty()) restoreState(QByteArray::fromBase64(state.toLatin1()));
+    tbxtlbrZakaz_->setVisible(isOrderView(currentViewMode()));
+    grid_->restoreLayout(this);
+}
+
+void TGoodsForm::saveLayout() {
+    WindowLayout::save(this);
+    const QString prefix = QStringLiteral("tbxdckTop.tbxtlbrGoods.tbxsbmNcnk.");
+    for (int i = 0; i < 3; ++i)
+        WindowLayout::writeBool(this, prefix + QStringLiteral("sbmnCntx.tm%1.<P>.Checked").arg(i + 1), tm_[i]->isChecked());
+    WindowLayout::writeBool(this, prefix + QStringLiteral("tbxtmDoRound.<P>.Checked"), tbxtmDoRound_->isChecked());
+    WindowLayout::writeInt(this, QStringLiteral("TypesTree.<P>.Width"), tree_->width());
+    WindowLayout::writeString(this, QStringLiteral("Toolbars.<P>.State"), QString::fromLatin1(saveState().toBase64()));
+    grid_->saveLayout(this);
+}
+
+void TGoodsForm::searchInGrid() {
+    if (!dm_ || !dm_->mtbGds().isActive()) return;
+    static QString last;
+    const auto text = ui::Dialogs::instance().inputText(QStringLiteral("Поиск"), QStringLiteral("Фрагмент названия:"), last);
+    if (!text || text->trimmed().isEmpty()) return;
+    last = text->trimmed();
+    if (!grid_->findNext(QStringLiteral("mark"), last)) info(QStringLiteral("Товар «%1» не найден.").arg(last));
+}
+
+}  // namespace goods

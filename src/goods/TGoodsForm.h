@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include "goods/GoodsSql.h"
+#include "platform/sql/Connection.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTimer;
+class QToolBar;
+class QWidget;
+
+namespace goods {
+
+class TdmGoods;
+class TGoodsFormCommandListener;
+class TGoodsGUIListnr;
+class TGoodsGrid;
+class TTypesTree;
+
+// "Справочник товаров": the section tree on the left, the goods of the chosen sections on the right,
+// the catalogue's toolbars above and the navigator and the hint panel below. The main window's
+// actions call its operations; other windows reach it through its listeners.
+class TGoodsForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Actions are looked up in the main window by name (the catalogue buttons are main-window
+    // actions); an action the main window does not have is made here.
+    TGoodsForm(QWidget* mainWindow, sql::ConnectionPtr conn);
+    ~TGoodsForm() override;
+
+    // The start-up tick, 100 ms after creation: the data module and the tree.
+    void StartUp();
+    QTimer* startUpTimer() const { return startTimer_; }
+
+    // Section operations (AddType, AddSubType, EditType, DelType).
+    void AddSection();
+    void AddSubsection();
+    void RenameSection();
+    void DeleteSection();
+
+    void SetViewMode(ViewMode mode);
+    // The action Zakaz: catalogue ↔ order view.
+    void Zakaz();
+    void BuildGoodsQuery();
+    const QString& sectionCondition() const { return sectionCondition_; }
+    QString SelectedIdList();
+    QString SelectedSectionsText() const;
+    void ShowGoodsMovements();
+    void PrintStocktakingList(bool selectedOnly);
+    void PrintGoodsList();
+    // Recomputes the footer totals of the grid.
+    void RecalcFooters();
+
+    // The window messages: $0400 reopens the goods list; $0402 follows a stored change of the goods.
+    void ReopenGoods();
+    void GoodsTableChanged();
+    static int reopenGoodsEventType();
+    static int goodsChangedEventType();
+
+    TdmGoods* dmGoods() const { return dm_.get(); }
+    TTypesTree* typesTree() const { return tree_; }
+    TGoodsGrid* goodsGrid() const { return grid_; }
+    QLabel* hintPanel() const { return pnlHint_; }
+    QAction* action(const QString& name) const;
+    // The grid's pop-up menu for the current view mode and "Контекстное меню" choice.
+    QMenu* gridPopupMenu() const;
+
+signals:
+    // The goods list changed as the user sees it (sections, filter, stored change).
+    void goodsReloaded();
+
+private slots:
+    void closeGoodsMovements();
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QAction* ensureAction(const QString& name, const QString& caption, const QString& hint = {},
+                          std::function<void()> handler = {});
+    void createActions();
+    void createToolbars();
+    void createMenus();
+    void createNavigator(QWidget* parent);
+    void LoadSectionTree(int selectId);
+    void sectionsChanged();
+    void updateSectionActions();
+    void onSectionDropped(int idtype, int target, bool asSibling);
+    void onGoodsDropped(const QList<qint64>& idgoods, int target);
+    void restoreLayout();
+    void saveLayout();
+    void searchInGrid();
+    int contextMenuChoice() const;
+
+    QWidget* mainWindow_;
+    sql::ConnectionPtr conn_;
+    std::unique_ptr<TdmGoods> dm_;
+    std::unique_ptr<TGoodsFormCommandListener> commandListener_;
+    std::unique_ptr<TGoodsGUIListnr> guiListener_;
+    QTimer* startTimer_ = nullptr;
+    TTypesTree* tree_ = nullptr;
+    TGoodsGrid* grid_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QWidget* rightPart_ = nullptr;
+    QLabel* pnlHint_ = nullptr;
+    QToolBar* tbxtlbrTypes_ = nullptr;
+    QToolBar* tbxtlbrGoods_ = nullptr;
+    QToolBar* tbxtlbrZakaz_ = nullptr;
+    QToolBar* DBNavigator1_ = nullptr;
+    QMenu* typesPopup_ = nullptr;
+    QMenu* zakazPopup_ = nullptr;
+    QMenu* pmnPrcnt_ = nullptr;
+    QMenu* pmnEdtPrc_ = nullptr;
+    QMenu* pmnEdtZak_ = nullptr;
+    QActionGroup* contextGroup_ = nullptr;
+    QAction* tm_[3] = {nullptr, nullptr, nullptr};
+    QAction* tbxtmDoRound_ = nullptr;
+    QPointer<QWidget> movementsPanel_;
+    QString sectionCondition_;
+    bool loaded_ = false;
+};
+
+}  // namespace goods
