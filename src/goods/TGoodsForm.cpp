@@ -29,6 +29,7 @@
 #include "goods/TypesTree.h"
 #include "goods/WindowLayout.h"
 #include "platform/data/Dataset.h"
+#include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
 
 namespace goods {
@@ -75,7 +76,7 @@ TGoodsForm::TGoodsForm(QWidget* mainWindow, sql::ConnectionPtr conn)
     auto* bl = new QHBoxLayout(bottom);
     bl->setContentsMargins(0, 0, 0, 0);
     createNavigator(bottom);
-    bl->addWidget(DBNavigator1_);
+    bl->insertWidget(0, DBNavigator1_);
     pnlHint_ = new QLabel(QStringLiteral("Все товары"), bottom);
     pnlHint_->setObjectName(QStringLiteral("pnlHint"));
     pnlHint_->setFrameShape(QFrame::StyledPanel);
@@ -152,6 +153,7 @@ void TGoodsForm::StartUp() {
             [this] { QApplication::postEvent(this, new QEvent(QEvent::Type(goodsChangedEventType()))); });
     connect(dm_.get(), &TdmGoods::hintChanged, pnlHint_, &QLabel::setText);
     grid_->setDataSource(&dm_->dsGoods());
+    DBNavigator1_->setDataSource(&dm_->dsGoods());
     loaded_ = true;
     LoadSectionTree(CreateMyRegistry()->ReadInteger(kForm, QStringLiteral("SelNodeID"), -1));
 }
@@ -585,47 +587,20 @@ void TGoodsForm::createToolbars() {
 }
 
 void TGoodsForm::createNavigator(QWidget* parent) {
-    DBNavigator1_ = new QToolBar(parent);
+    DBNavigator1_ = new ui::DBNavigator(parent);
     DBNavigator1_->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1_->setIconSize(QSize(16, 16));
-    struct Button {
-        const char* name;
-        QStyle::StandardPixmap icon;
-        const char* text;
-        const char* hint;
-        std::function<void(data::Dataset&)> run;
-    };
-    const Button buttons[] = {
-        {"nbFirst", QStyle::SP_MediaSkipBackward, "|◀", "Первая строка  <Ctrl+Home>", [](data::Dataset& t) { t.first(); }},
-        {"nbPrior", QStyle::SP_ArrowUp, "◀", "Предыдущая строка  <Up> ", [](data::Dataset& t) { t.prior(); }},
-        {"nbNext", QStyle::SP_ArrowDown, "▶", "Следующая строка  <Down>", [](data::Dataset& t) { t.next(); }},
-        {"nbLast", QStyle::SP_MediaSkipForward, "▶|", "Последняя строка  <Ctrl+End>", [](data::Dataset& t) { t.last(); }},
-        {"nbInsert", QStyle::SP_FileDialogNewFolder, "+", "Вставить строку  <Ins>", [](data::Dataset& t) { t.insert(); }},
-        {"nbDelete", QStyle::SP_TrashIcon, "−", "Удалить строку  <Ctrl+Del>", [](data::Dataset& t) { t.deleteRecord(); }},
-        {"nbEdit", QStyle::SP_FileDialogDetailedView, "✎", "Редактировать поле <F2>", [](data::Dataset& t) { t.edit(); }},
-        {"nbPost", QStyle::SP_DialogApplyButton, "✔", "Подтвердить редактирование", [](data::Dataset& t) { t.post(); }},
-        {"nbCancel", QStyle::SP_DialogCancelButton, "✘", "Отменить  <Esc>", [](data::Dataset& t) { t.cancel(); }},
-        {"nbRefresh", QStyle::SP_BrowserReload, "⟳", "Обновить данные", {}},
-    };
-    for (const Button& b : buttons) {
-        QAction* a = DBNavigator1_->addAction(style()->standardIcon(b.icon), QString::fromUtf8(b.text));
-        a->setObjectName(QString::fromLatin1(b.name));
-        a->setToolTip(QString::fromUtf8(b.hint));
-        auto run = b.run;
-        connect(a, &QAction::triggered, this, [this, run] {
-            if (!dm_) return;
-            try {
-                if (run)
-                    run(dm_->mtbGds());
-                else
-                    ReopenGoods();
-            } catch (const EAbort&) {
-            } catch (const Exception& e) {
-                ui::showError(e.message());
-            }
-            grid_->setFocus();
-        });
-    }
+    const char* hints[] = {"Первая строка  <Ctrl+Home>", "Предыдущая строка  <Up> ", "Следующая строка  <Down>",
+                           "Последняя строка  <Ctrl+End>", "Вставить строку  <Ins>", "Удалить строку  <Ctrl+Del>",
+                           "Редактировать поле <F2>", "Подтвердить редактирование", "Отменить  <Esc>"};
+    for (int b = 0; b < ui::DBNavigator::ButtonCount; ++b)
+        DBNavigator1_->button(ui::DBNavigator::Button(b))->setToolTip(QString::fromUtf8(hints[b]));
+    auto* refresh = new QToolButton(parent);
+    refresh->setObjectName(QStringLiteral("btnRefresh"));
+    refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    refresh->setToolTip(QStringLiteral("Обновить данные"));
+    refresh->setAutoRaise(true);
+    connect(refresh, &QToolButton::clicked, this, &TGoodsForm::ReopenGoods);
+    static_cast<QHBoxLayout*>(parent->layout())->addWidget(refresh);
 }
 
 int TGoodsForm::contextMenuChoice() const {

@@ -18,6 +18,10 @@ class QTimer;
 class QToolBar;
 class QWidget;
 
+namespace ui {
+class DBNavigator;
+}
+
 namespace goods {
 
 class TdmGoods;
@@ -117,7 +121,7 @@ private:
     QToolBar* tbxtlbrTypes_ = nullptr;
     QToolBar* tbxtlbrGoods_ = nullptr;
     QToolBar* tbxtlbrZakaz_ = nullptr;
-    QToolBar* DBNavigator1_ = nullptr;
+    ui::DBNavigator* DBNavigator1_ = nullptr;
     QMenu* typesPopup_ = nullptr;
     QMenu* zakazPopup_ = nullptr;
     QMenu* pmnPrcnt_ = nullptr;

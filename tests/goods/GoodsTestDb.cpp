@@ -1,18 +1,13 @@
 #include "GoodsTestDb.h"
 
+#include "db/DatabaseCreator.h"
+
 GoodsTestDb::GoodsTestDb() {
     path_ = dir_.filePath(QStringLiteral("shop.db"));
-    conn_ = sql::Connection::open(path_, sql::Connection::OpenMode::CreateIfMissing);
-    const char* ddl[] = {
-        "create table Types (idtype integer primary key autoincrement, prnt integer, name varchar(100))",
-        "create table Edizm (ided integer primary key autoincrement, ed varchar(50))",
-        "create table Goods (idgoods integer primary key autoincrement, idtype integer, catnomer varchar(100),"
-        " mark varchar(255), ided integer, price double, zak double, rest1 double, rest2 double,"
-        " hidden integer not null default 0, chk integer not null default 0, sold real)",
-        "insert into Edizm(ed) values('шт')",
-        "insert into Edizm(ed) values('кг')",
-    };
-    for (const char* s : ddl) conn_->execute(QString::fromUtf8(s));
+    db::DatabaseCreator::createNew(path_, QStringLiteral(TOVARIX_FILE_VERSION));
+    conn_ = sql::Connection::open(path_);
+    conn_->execute(QStringLiteral("insert into Edizm(ed) values('шт')"));
+    conn_->execute(QStringLiteral("insert into Edizm(ed) values('кг')"));
 }
 
 int GoodsTestDb::addSection(const QString& name, int prnt) {
