@@ -11,11 +11,15 @@ data::Field& AddMoneyField(data::Dataset& ds, const QString& name) {
 }
 
 data::Field& AddCalcMoneyField(data::Dataset& ds, const QString& name) {
-    return ds.addCalcField(name, FieldType::Float).setDisplayLabel(name).setDisplayFormat(QStringLiteral("0.00"));
+    return ds.addCalcField(name, FieldType::Float)
+        .setDisplayLabel(name)
+        .setDisplayFormat(QStringLiteral("0.00"));
 }
 
 data::Field& AddQuantityField(data::Dataset& ds, const QString& name) {
-    return ds.addField(name, FieldType::Float).setDisplayLabel(name).setDisplayFormat(QStringLiteral("0.###"));
+    return ds.addField(name, FieldType::Float)
+        .setDisplayLabel(name)
+        .setDisplayFormat(QStringLiteral("0.###"));
 }
 
 data::Field& AddTextField(data::Dataset& ds, const QString& name, int size, int displayWidth) {
@@ -27,8 +31,9 @@ data::Field& AddLookupTextField(data::Dataset& ds, data::Dataset& lookupDataset,
                                 int displayWidth, int size, const QString& resultField,
                                 const QString& lookupKeyFields, const QString& keyFields) {
     Q_UNUSED(displayWidth);
-    return ds.addLookupField(name, FieldType::WideString, size,
-                             data::LookupDef{&lookupDataset, keyFields, lookupKeyFields, resultField})
+    return ds
+        .addLookupField(name, FieldType::WideString, size,
+                        data::LookupDef{&lookupDataset, keyFields, lookupKeyFields, resultField})
         .setDisplayLabel(name);
 }
 

@@ -35,7 +35,8 @@ void TGoodsFilterHeader::setFilterColumns(const QVector<bool>& filtered) {
             e->setObjectName(QStringLiteral("filter%1").arg(c));
             e->setPlaceholderText(QStringLiteral("фильтр"));
             e->setClearButtonEnabled(true);
-            e->setToolTip(QStringLiteral("Фильтр по столбцу: часть текста, число или условие (<, <=, >, >=)"));
+            e->setToolTip(
+                QStringLiteral("Фильтр по столбцу: часть текста, число или условие (<, <=, >, >=)"));
             connect(e, &QLineEdit::textEdited, this, [this, c] {
                 pending_ = c;
                 pause_->start();
@@ -79,7 +80,9 @@ void TGoodsFilterHeader::clearEntries() {
         }
 }
 
-int TGoodsFilterHeader::titleHeight() const { return QHeaderView::sizeHint().height(); }
+int TGoodsFilterHeader::titleHeight() const {
+    return QHeaderView::sizeHint().height();
+}
 
 QSize TGoodsFilterHeader::sizeHint() const {
     QSize s = QHeaderView::sizeHint();

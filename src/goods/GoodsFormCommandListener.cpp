@@ -11,8 +11,8 @@ void TGoodsFormCommandListener::Execute(Mediator::TCustomCommand& command) {
     if (!form) return;
     Serve<Mediator::TGetSelectedIdgoodsCommand>(
         command, [&](Mediator::TGetSelectedIdgoodsCommand& c) { c.Result = form->SelectedIdList(); });
-    Serve<Mediator::TCreateGoodsMovemntFrameCommand>(command,
-                                                     [&](Mediator::TCreateGoodsMovemntFrameCommand&) { form->ShowGoodsMovements(); });
+    Serve<Mediator::TCreateGoodsMovemntFrameCommand>(
+        command, [&](Mediator::TCreateGoodsMovemntFrameCommand&) { form->ShowGoodsMovements(); });
     // The goods list keeps the command's state as it was; a failure reaches the sender.
     if (dynamic_cast<Mediator::TOpenGoodsRep*>(&command)) form->PrintGoodsList();
 }

@@ -7,7 +7,8 @@ namespace goods {
 
 void TGoodsGUIListnr::SetForm(QObject* form) {
     auto* f = qobject_cast<TGoodsForm*>(form);
-    if (form && !f) throw Exception(QStringLiteral("Недопустимое приведение типа: ожидается окно TGoodsForm"));
+    if (form && !f)
+        throw Exception(QStringLiteral("Недопустимое приведение типа: ожидается окно TGoodsForm"));
     form_ = f;
 }
 

@@ -21,10 +21,12 @@ QChar TGoodsGridDelegate::filterDecimalKey(const QString& currentText, QChar key
     return QChar();
 }
 
-void TGoodsGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void TGoodsGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
     auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     const bool current = view && view->currentIndex().row() == index.row();
-    if (current && !(option.state & QStyle::State_Selected)) painter->fillRect(option.rect, QColor(0xd6, 0xe6, 0xfa));
+    if (current && !(option.state & QStyle::State_Selected))
+        painter->fillRect(option.rect, QColor(0xd6, 0xe6, 0xfa));
     QStyledItemDelegate::paint(painter, option, index);
     if (index.data(Qt::UserRole + 2).toBool()) {
         painter->save();
@@ -51,7 +53,8 @@ QWidget* TGoodsGridDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         const data::Field* f = model_->fieldOf(index.column());
-        if (f && data::isFloatType(f->type())) line->installEventFilter(const_cast<TGoodsGridDelegate*>(this));
+        if (f && data::isFloatType(f->type()))
+            line->installEventFilter(const_cast<TGoodsGridDelegate*>(this));
         if (f && f->size() > 0) line->setMaxLength(f->size());
     }
     return editor;
@@ -65,7 +68,8 @@ void TGoodsGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
-void TGoodsGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void TGoodsGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                      const QModelIndex& index) const {
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
         if (box->currentIndex() >= 0) model->setData(index, box->currentData(), Qt::EditRole);
         return;
@@ -80,7 +84,8 @@ bool TGoodsGridDelegate::eventFilter(QObject* watched, QEvent* event) {
             const QString text = k->text();
             if (text.size() == 1 && text[0].isPrint()) {
                 QString current = line->text();
-                if (line->hasSelectedText()) current.remove(line->selectionStart(), line->selectedText().size());
+                if (line->hasSelectedText())
+                    current.remove(line->selectionStart(), line->selectedText().size());
                 const QChar c = filterDecimalKey(current, text[0]);
                 if (c.isNull()) return true;
                 if (c != text[0]) {

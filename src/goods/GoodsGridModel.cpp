@@ -21,12 +21,25 @@ const QVector<TGoodsColumn>& TGoodsGridModel::columns() {
         {QStringLiteral("recnomer"), QStringLiteral("№"), 40, kRight, true, false, {}},
         {QStringLiteral("chk"), QStringLiteral("✔"), 24, kCenter, true, false, {}},
         {QStringLiteral("ID"), QStringLiteral("код товара"), 48, kRight, true, true, {}},
-        {QStringLiteral("mark"), QStringLiteral("название"), 220, Qt::AlignLeft | Qt::AlignVCenter, false, true, {}},
-        {QStringLiteral("catnomer"), QStringLiteral("серийный номер"), 80, Qt::AlignLeft | Qt::AlignVCenter, false, true, {}},
+        {QStringLiteral("mark"),
+         QStringLiteral("название"),
+         220,
+         Qt::AlignLeft | Qt::AlignVCenter,
+         false,
+         true,
+         {}},
+        {QStringLiteral("catnomer"),
+         QStringLiteral("серийный номер"),
+         80,
+         Qt::AlignLeft | Qt::AlignVCenter,
+         false,
+         true,
+         {}},
         {QStringLiteral("edizm"), QStringLiteral("ед. изм."), 32, kCenter, false, false, {}},
         {QStringLiteral("zak"), QStringLiteral("закупка"), 52, kRight, false, true, {}},
         {QStringLiteral("price"), QStringLiteral("цена"), 52, kRight, false, true, {}},
-        {QStringLiteral("procent"), QStringLiteral("наценка"), 60, kRight, true, false, QStringLiteral("0.00 %")},
+        {QStringLiteral("procent"), QStringLiteral("наценка"), 60, kRight, true, false,
+         QStringLiteral("0.00 %")},
         {QStringLiteral("sold"), QStringLiteral("1 нед."), 60, kCenter, false, true, {}},
         {QStringLiteral("rest1"), QStringLiteral("Магазин"), 52, kRight, true, true, {}},
         {QStringLiteral("rest2"), QStringLiteral("Склад"), 52, kRight, true, true, {}},
@@ -38,7 +51,9 @@ TGoodsGridModel::TGoodsGridModel(QObject* parent) : QAbstractTableModel(parent) 
     fieldIndex_.fill(-1, kColumnCount);
 }
 
-data::Dataset* TGoodsGridModel::dataset() const { return source_ ? source_->dataset() : nullptr; }
+data::Dataset* TGoodsGridModel::dataset() const {
+    return source_ ? source_->dataset() : nullptr;
+}
 
 data::Field* TGoodsGridModel::fieldOf(int column) const {
     data::Dataset* ds = dataset();
@@ -105,7 +120,9 @@ int TGoodsGridModel::rowCount(const QModelIndex& parent) const {
     return ds->recordCount();
 }
 
-int TGoodsGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
+int TGoodsGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumnCount;
+}
 
 QVariant TGoodsGridModel::data(const QModelIndex& index, int role) const {
     data::Dataset* ds = dataset();
@@ -115,12 +132,14 @@ QVariant TGoodsGridModel::data(const QModelIndex& index, int role) const {
     const int fi = fieldIndex_[col];
     switch (role) {
         case Qt::DisplayRole: {
-            if (col == colRecnomer) return ds->isPendingInsertRow(row) ? QVariant(QStringLiteral("*")) : QVariant(row + 1);
+            if (col == colRecnomer)
+                return ds->isPendingInsertRow(row) ? QVariant(QStringLiteral("*")) : QVariant(row + 1);
             if (fi < 0) return {};
             if (col == colChk) return ds->valueAt(row, fi).toInt() != 0 ? QStringLiteral("✔") : QString();
             if (col == colProcent) {
                 const QVariant v = ds->valueAt(row, fi);
-                return v.isNull() ? QString() : QLocale().toString(v.toDouble(), 'f', 2) + QStringLiteral(" %");
+                return v.isNull() ? QString()
+                                  : QLocale().toString(v.toDouble(), 'f', 2) + QStringLiteral(" %");
             }
             return ds->displayTextAt(row, fi).trimmed();
         }
@@ -186,7 +205,8 @@ QVariant TGoodsGridModel::headerData(int section, Qt::Orientation orientation, i
         case Qt::DisplayRole:
             return columns()[section].title;
         case Qt::ToolTipRole:
-            if (section == colChk) return QStringLiteral("Чтобы сбросить все флажки, нажми на заголовок столбца");
+            if (section == colChk)
+                return QStringLiteral("Чтобы сбросить все флажки, нажми на заголовок столбца");
             return columns()[section].title;
         case Qt::ForegroundRole:
             if (section == colChk) return QBrush(QColor(0x1b, 0x8a, 0x2e));

@@ -29,7 +29,21 @@ struct TGoodsColumn {
 class TGoodsGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { colRecnomer, colChk, colID, colMark, colCatnomer, colEdizm, colZak, colPrice, colProcent, colSold, colRest1, colRest2, kColumnCount };
+    enum Column {
+        colRecnomer,
+        colChk,
+        colID,
+        colMark,
+        colCatnomer,
+        colEdizm,
+        colZak,
+        colPrice,
+        colProcent,
+        colSold,
+        colRest1,
+        colRest2,
+        kColumnCount
+    };
     // The value of a cell as a number (for the footers and the stock check); null when empty.
     static constexpr int RawValueRole = Qt::UserRole + 1;
 

@@ -25,7 +25,8 @@ QString cell(data::Dataset& ds, int row, const QString& field) {
     if (!f) return QString();
     const QVariant v = ds.valueAt(row, f->index());
     if (field == QLatin1String("price")) return numberText(v, QStringLiteral("0.00"));
-    if (field == QLatin1String("rest1") || field == QLatin1String("rest2")) return numberText(v, QStringLiteral("0.##"));
+    if (field == QLatin1String("rest1") || field == QLatin1String("rest2"))
+        return numberText(v, QStringLiteral("0.##"));
     return ds.displayTextAt(row, f->index()).trimmed();
 }
 
@@ -33,10 +34,13 @@ TGoodsListReport makeList(data::Dataset& goods, const std::vector<int>* rows, co
                           const QString& codeField) {
     TGoodsListReport r;
     r.title = title;
-    r.captions = {QStringLiteral("№ п\\п"), QStringLiteral("код"), QStringLiteral("название"), QStringLiteral("ед.изм"),
-                  QStringLiteral("цена"), QStringLiteral("Магазин"), QStringLiteral("Склад")};
-    r.fields = {QStringLiteral("recnomer"), codeField, QStringLiteral("mark"), QStringLiteral("edizm"),
-                QStringLiteral("price"), QStringLiteral("rest1"), QStringLiteral("rest2")};
+    r.captions = {QStringLiteral("№ п\\п"), QStringLiteral("код"),  QStringLiteral("название"),
+                  QStringLiteral("ед.изм"), QStringLiteral("цена"), QStringLiteral("Магазин"),
+                  QStringLiteral("Склад")};
+    r.fields = {QStringLiteral("recnomer"), codeField,
+                QStringLiteral("mark"),     QStringLiteral("edizm"),
+                QStringLiteral("price"),    QStringLiteral("rest1"),
+                QStringLiteral("rest2")};
     if (!goods.isActive()) return r;
     std::vector<int> all;
     if (!rows) {
@@ -58,18 +62,21 @@ TGoodsListReport makeList(data::Dataset& goods, const std::vector<int>* rows, co
 
 TGoodsListReport TGoodsListReport::stocktaking(data::Dataset& goods, const std::vector<int>* selectedRows,
                                                const QString& sectionsText) {
-    return makeList(goods, selectedRows, QStringLiteral("Переучет в разделе ") + sectionsText, QStringLiteral("ID"));
+    return makeList(goods, selectedRows, QStringLiteral("Переучет в разделе ") + sectionsText,
+                    QStringLiteral("ID"));
 }
 
 TGoodsListReport TGoodsListReport::goodsList(data::Dataset& goods, const QString& sectionsText) {
-    return makeList(goods, nullptr, QStringLiteral("Список товаров  ") + sectionsText, QStringLiteral("idgoods"));
+    return makeList(goods, nullptr, QStringLiteral("Список товаров  ") + sectionsText,
+                    QStringLiteral("idgoods"));
 }
 
 void TGoodsListReport::print() const {
-    ui::showInfo(QStringLiteral("Печать списка «%1» пока недоступна: модуль печатных отчетов еще не установлен.\n"
-                                "В списке %2 строк.")
-                     .arg(title.trimmed())
-                     .arg(rows.size()));
+    ui::showInfo(
+        QStringLiteral("Печать списка «%1» пока недоступна: модуль печатных отчетов еще не установлен.\n"
+                       "В списке %2 строк.")
+            .arg(title.trimmed())
+            .arg(rows.size()));
 }
 
 }  // namespace goods

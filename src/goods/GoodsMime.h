@@ -11,8 +11,12 @@ namespace goods {
 // tree or a waybill) and a section dragged inside the tree.
 namespace GoodsMime {
 
-inline QString goodsType() { return QStringLiteral("application/x-tovarix-goods"); }
-inline QString sectionType() { return QStringLiteral("application/x-tovarix-section"); }
+inline QString goodsType() {
+    return QStringLiteral("application/x-tovarix-goods");
+}
+inline QString sectionType() {
+    return QStringLiteral("application/x-tovarix-section");
+}
 
 inline QMimeData* goodsData(const QList<qint64>& ids) {
     auto* m = new QMimeData;

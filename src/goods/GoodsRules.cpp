@@ -22,7 +22,9 @@ QString capitalizeFirst(const QString& text) {
     return QLocale().toUpper(text.left(len)) + text.mid(len);
 }
 
-bool isBlankName(const QString& name) { return name.trimmed().isEmpty(); }
+bool isBlankName(const QString& name) {
+    return name.trimmed().isEmpty();
+}
 
 void hideArticle(sql::Connection& conn, qint64 idgoods, const QVariant& rest1, const QVariant& rest2) {
     if (rest1.toDouble() > 0 || rest2.toDouble() > 0) throw ERestNotZero(kRestNotZero);

@@ -24,7 +24,9 @@ QString capitalizeFirst(const QString& text);
 // An empty name or one of blanks only cannot be stored.
 bool isBlankName(const QString& name);
 // New articles are added only while a real section is selected (not " Все товары", not none).
-inline bool canInsertInto(int selectedSectionId) { return selectedSectionId > 0; }
+inline bool canInsertInto(int selectedSectionId) {
+    return selectedSectionId > 0;
+}
 
 // Hides an article: refused with ERestNotZero when its shop or warehouse stock is above zero, in the
 // row the user sees or in the database (another workstation may have posted a receipt meanwhile).

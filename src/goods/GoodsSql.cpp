@@ -3,30 +3,41 @@
 namespace goods::GoodsSql {
 
 namespace {
-const QString kSelectHead =
-    QStringLiteral("select *, str([idgoods]) as ID, [idgoods] & \"  \" & [mark] as IDmark from Goods where not hidden");
-const QString kTotalsHead =
-    QStringLiteral("select Count(idgoods), Sum(price*rest1),Sum(zak*rest1), Sum(zak*rest2) from Goods where ");
+const QString kSelectHead = QStringLiteral(
+    "select *, str([idgoods]) as ID, [idgoods] & \"  \" & [mark] as IDmark from Goods where not hidden");
+const QString kTotalsHead = QStringLiteral(
+    "select Count(idgoods), Sum(price*rest1),Sum(zak*rest1), Sum(zak*rest2) from Goods where ");
 const QString kIdTest = QStringLiteral("idgoods in (select idgoods from Goods where str([idgoods])");
 
-QString nullToZero(const QString& column) { return QStringLiteral("IIF(IsNull(%1),0,%1)").arg(column); }
+QString nullToZero(const QString& column) {
+    return QStringLiteral("IIF(IsNull(%1),0,%1)").arg(column);
+}
 
-bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+bool isIdentChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
 }  // namespace
 
-QString selectAll() { return kSelectHead; }
+QString selectAll() {
+    return kSelectHead;
+}
 
 QString selectForCondition(const QString& sectionCondition) {
     return kSelectHead + QStringLiteral(" %1 order by mark").arg(sectionCondition);
 }
 
-QString reReadById() { return kSelectHead + QStringLiteral(" and (idgoods=:idgoods)"); }
+QString reReadById() {
+    return kSelectHead + QStringLiteral(" and (idgoods=:idgoods)");
+}
 
-QString reReadByMark() { return kSelectHead + QStringLiteral(" and (mark=:mark)"); }
+QString reReadByMark() {
+    return kSelectHead + QStringLiteral(" and (mark=:mark)");
+}
 
 QString insertStatement() {
     return QStringLiteral(
-        "insert into Goods(idtype, catnomer, mark, ided, price, zak, chk, sold)  values(:idtypevalue, :catnomer, "
+        "insert into Goods(idtype, catnomer, mark, ided, price, zak, chk, sold)  values(:idtypevalue, "
+        ":catnomer, "
         ":mark, :ided, :price, :zak, :chk, :sold)");
 }
 
@@ -36,7 +47,9 @@ QString updateStatement() {
         "sold=:sold where idgoods=:idgoods");
 }
 
-QString deleteStatement() { return QStringLiteral("update Goods set hidden=True where idgoods=:idgoods"); }
+QString deleteStatement() {
+    return QStringLiteral("update Goods set hidden=True where idgoods=:idgoods");
+}
 
 QString hideWithoutStock(qint64 idgoods) {
     return QStringLiteral("update Goods set hidden = true where idgoods =") + QString::number(idgoods) +

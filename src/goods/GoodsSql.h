@@ -7,7 +7,9 @@ namespace goods {
 // The catalogue's view mode, shared by the main window and the catalogue window.
 enum class ViewMode : int { Catalogue = 1, Order = 2, OrderFiltered = 6 };
 
-inline bool isOrderView(ViewMode m) { return m == ViewMode::Order || m == ViewMode::OrderFiltered; }
+inline bool isOrderView(ViewMode m) {
+    return m == ViewMode::Order || m == ViewMode::OrderFiltered;
+}
 
 // Statements of the goods grid and helpers that build the catalogue's conditions.
 namespace GoodsSql {

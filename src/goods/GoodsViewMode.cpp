@@ -6,7 +6,11 @@ namespace {
 ViewMode g_mode = ViewMode::Catalogue;
 }
 
-ViewMode currentViewMode() { return g_mode; }
-void setCurrentViewMode(ViewMode mode) { g_mode = mode; }
+ViewMode currentViewMode() {
+    return g_mode;
+}
+void setCurrentViewMode(ViewMode mode) {
+    g_mode = mode;
+}
 
 }  // namespace goods

@@ -12,7 +12,8 @@ void TSectionCatalog::load() {
     const int cName = rs.columnIndex(QStringLiteral("name"));
     std::vector<SectionRow> rows;
     rows.reserve(rs.rows.size());
-    for (const auto& r : rs.rows) rows.push_back({r[cId].toInt(), r[cPrnt].toInt(), r[cName].toString().trimmed()});
+    for (const auto& r : rs.rows)
+        rows.push_back({r[cId].toInt(), r[cPrnt].toInt(), r[cName].toString().trimmed()});
     tree_.load(rows);
 }
 
@@ -44,8 +45,9 @@ void TSectionCatalog::rename(int idtype, const QString& name) {
 
 TSectionCatalog::DeleteCheck TSectionCatalog::checkDelete(int idtype) const {
     if (idtype <= 0 || !tree_.contains(idtype)) return DeleteCheck::NotASection;
-    const QVariant shown = conn_.scalar(QStringLiteral("select Count(idgoods) from Goods where not hidden and (idtype in(") +
-                                        tree_.subtreeIds(idtype) + QStringLiteral("))"));
+    const QVariant shown =
+        conn_.scalar(QStringLiteral("select Count(idgoods) from Goods where not hidden and (idtype in(") +
+                     tree_.subtreeIds(idtype) + QStringLiteral("))"));
     if (shown.toLongLong() > 0) return DeleteCheck::HasGoods;
     if (tree_.hasChildren(idtype)) return DeleteCheck::HasSubsections;
     return DeleteCheck::Allowed;

@@ -19,7 +19,8 @@ public:
     enum class DeleteCheck { Allowed, HasGoods, HasSubsections, NotASection };
 
     static QString hasGoodsMessage() {
-        return QStringLiteral("Нельзя удалить непустой раздел. Перетащите товары в другой раздел и повторите попытку.");
+        return QStringLiteral(
+            "Нельзя удалить непустой раздел. Перетащите товары в другой раздел и повторите попытку.");
     }
     static QString hasSubsectionsMessage() {
         return QStringLiteral("Нельзя удалить непустой раздел. Перетащите подразделы и повторите попытку.");

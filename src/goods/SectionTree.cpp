@@ -10,7 +10,9 @@ namespace {
 const std::vector<int> kNone;
 }
 
-TSectionTree::TSectionTree() { load({}); }
+TSectionTree::TSectionTree() {
+    load({});
+}
 
 void TSectionTree::load(const std::vector<SectionRow>& rows) {
     nodes_.clear();

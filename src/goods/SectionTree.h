@@ -41,7 +41,7 @@ public:
     const std::vector<int>& children(int idtype) const;
     int parentOf(int idtype) const;  // 0 at the top level
     bool hasChildren(int idtype) const { return !children(idtype).empty(); }
-    int depth(int idtype) const;     // 0 at the top level
+    int depth(int idtype) const;  // 0 at the top level
     int size() const { return int(nodes_.size()); }
 
     // The node and every node below it, depth first in child order, joined with ",".

@@ -13,11 +13,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/BrokerCommands.h"
 #include "core/Broker.h"
+#include "core/BrokerCommands.h"
 #include "core/IMyRegistry.h"
 #include "core/Mediator.h"
 #include "counterparties/TfmAdDlg.h"
+#include "goods/GoodsFormBars.h"
 #include "goods/GoodsFormCommandListener.h"
 #include "goods/GoodsGUIListnr.h"
 #include "goods/GoodsHooks.h"
@@ -43,8 +44,12 @@ void info(const QString& text) {
 }
 }  // namespace
 
-int TGoodsForm::reopenGoodsEventType() { return QEvent::User + 0x400; }
-int TGoodsForm::goodsChangedEventType() { return QEvent::User + 0x402; }
+int TGoodsForm::reopenGoodsEventType() {
+    return QEvent::User + 0x400;
+}
+int TGoodsForm::goodsChangedEventType() {
+    return QEvent::User + 0x402;
+}
 
 TGoodsForm::TGoodsForm(QWidget* mainWindow, sql::ConnectionPtr conn)
     : QMainWindow(mainWindow, Qt::Window), mainWindow_(mainWindow), conn_(std::move(conn)) {
@@ -54,8 +59,7 @@ TGoodsForm::TGoodsForm(QWidget* mainWindow, sql::ConnectionPtr conn)
     setMinimumSize(780, 400);
 
     createActions();
-    createMenus();
-    createToolbars();
+    TGoodsFormBars::build(*this);
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setObjectName(QStringLiteral("splitter"));
@@ -112,7 +116,8 @@ TGoodsForm::TGoodsForm(QWidget* mainWindow, sql::ConnectionPtr conn)
     if (reg->ReadBool(kForm, QStringLiteral("IsFirstLoad"), true) || !WindowLayout::restore(this)) {
         if (mainWindow_) {
             const QRect r = mainWindow_->geometry();
-            resize(std::max(minimumWidth(), int(r.width() * 0.9)), std::max(minimumHeight(), int(r.height() * 0.9)));
+            resize(std::max(minimumWidth(), int(r.width() * 0.9)),
+                   std::max(minimumHeight(), int(r.height() * 0.9)));
             move(r.topLeft() + QPoint(r.width() / 20, r.height() / 20));
         } else {
             resize(1100, 680);
@@ -210,7 +215,8 @@ void TGoodsForm::RecalcFooters() {
     const data::Dataset& t = dm_->mtbGds();
     const QString filter = t.isFiltered() ? t.filter() : QString();
     try {
-        if (auto totals = TGoodsTotals::compute(*conn_, filter, sectionCondition_)) grid_->setFooterTotals(*totals);
+        if (auto totals = TGoodsTotals::compute(*conn_, filter, sectionCondition_))
+            grid_->setFooterTotals(*totals);
     } catch (const Exception&) {
         // Footers that cannot be computed keep their last figures.
     }
@@ -269,7 +275,8 @@ void TGoodsForm::DeleteSection() {
 
 void TGoodsForm::onSectionDropped(int idtype, int target, bool asSibling) {
     if (!dm_) return;
-    if (dm_->sections().moveSection(idtype, target, asSibling)) tree_->showSections(dm_->sections().tree(), idtype);
+    if (dm_->sections().moveSection(idtype, target, asSibling))
+        tree_->showSections(dm_->sections().tree(), idtype);
 }
 
 void TGoodsForm::onGoodsDropped(const QList<qint64>& idgoods, int target) {
@@ -302,7 +309,8 @@ void TGoodsForm::SetViewMode(ViewMode mode) {
     tbxtlbrZakaz_->setVisible(order);
     if (QAction* z = action(QStringLiteral("Zakaz"))) {
         z->setText(order ? QStringLiteral("Справочник") : QStringLiteral("Заказ"));
-        z->setToolTip(order ? QStringLiteral("Вернуться в Справочник товаров") : QStringLiteral("Планирование закупки"));
+        z->setToolTip(order ? QStringLiteral("Вернуться в Справочник товаров")
+                            : QStringLiteral("Планирование закупки"));
         z->setStatusTip(z->toolTip());
     }
     if (QAction* p = action(QStringLiteral("PriceListAction"))) p->setEnabled(!order);
@@ -315,7 +323,9 @@ void TGoodsForm::SetViewMode(ViewMode mode) {
     if (loaded_) BuildGoodsQuery();
 }
 
-QString TGoodsForm::SelectedIdList() { return grid_->SelectedIdList(); }
+QString TGoodsForm::SelectedIdList() {
+    return grid_->SelectedIdList();
+}
 
 QString TGoodsForm::SelectedSectionsText() const {
     if (!dm_) return QString();
@@ -326,7 +336,8 @@ void TGoodsForm::ShowGoodsMovements() {
     if (movementsPanel_) return;
     auto& factory = TGoodsHooks::instance().createGoodsMovementsFrame;
     if (!factory)
-        throw Exception(QStringLiteral("Движение товара за период пока недоступно: этот раздел программы еще не установлен."));
+        throw Exception(QStringLiteral(
+            "Движение товара за период пока недоступно: этот раздел программы еще не установлен."));
     auto* panel = new QWidget(rightPart_);
     panel->setObjectName(QStringLiteral("GoodsMvmntsPanel1"));
     auto* lay = new QVBoxLayout(panel);
@@ -447,15 +458,16 @@ QAction* TGoodsForm::ensureAction(const QString& name, const QString& caption, c
 }
 
 void TGoodsForm::createActions() {
-    ensureAction(QStringLiteral("AddType"), QStringLiteral("+ Раздел"), QStringLiteral("Добавить основной раздел"),
-                 [this] { AddSection(); });
-    ensureAction(QStringLiteral("AddSubType"), QStringLiteral("+ Подраздел"), QStringLiteral("Добавить подраздел"),
-                 [this] { AddSubsection(); });
+    ensureAction(QStringLiteral("AddType"), QStringLiteral("+ Раздел"),
+                 QStringLiteral("Добавить основной раздел"), [this] { AddSection(); });
+    ensureAction(QStringLiteral("AddSubType"), QStringLiteral("+ Подраздел"),
+                 QStringLiteral("Добавить подраздел"), [this] { AddSubsection(); });
     ensureAction(QStringLiteral("EditType"), QStringLiteral("Изменить"), QStringLiteral("Изменить название"),
                  [this] { RenameSection(); });
     ensureAction(QStringLiteral("DelType"), QStringLiteral("Удалить"), QStringLiteral("Удалить раздел"),
                  [this] { DeleteSection(); });
-    ensureAction(QStringLiteral("Zakaz"), QStringLiteral("Заказ"), QStringLiteral("Планирование закупки"), [this] { Zakaz(); });
+    ensureAction(QStringLiteral("Zakaz"), QStringLiteral("Заказ"), QStringLiteral("Планирование закупки"),
+                 [this] { Zakaz(); });
     ensureAction(QStringLiteral("PereuchetListOpen"), QStringLiteral("Список переучета"), {},
                  [] { Broker::SendCommand(Broker::cmdPereuchetAll); });
     ensureAction(QStringLiteral("actPereuchetSelected"), QStringLiteral("Список переучета(выборочно)"), {},
@@ -473,125 +485,13 @@ void TGoodsForm::createActions() {
     if (search->parent() == this) search->setShortcut(QKeySequence::Find);
 }
 
-void TGoodsForm::createMenus() {
-    auto menuOf = [this](const QString& name, const QString& title, const QStringList& actions) {
-        auto* m = new QMenu(title, this);
-        m->setObjectName(name);
-        for (const QString& a : actions) {
-            if (a == QLatin1String("-"))
-                m->addSeparator();
-            else if (QAction* act = action(a))
-                m->addAction(act);
-        }
-        return m;
-    };
-    typesPopup_ = menuOf(QStringLiteral("TypesPopupActionBar"), {},
-                         {QStringLiteral("AddType"), QStringLiteral("AddSubType"), QStringLiteral("EditType"),
-                          QStringLiteral("DelType")});
-    QStringList edtPrc, prcnt, edtZak;
-    for (int p : {5, 10, 15, 20, 25}) edtPrc << QStringLiteral("actEdtPrcPlus%1").arg(p);
-    for (int p : {5, 10, 15, 20, 25}) edtPrc << QStringLiteral("actEdtPrcMin%1").arg(p);
-    for (int p : {20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 100}) prcnt << QStringLiteral("actPrcnt%1").arg(p);
-    for (int p = 5; p <= 40; p += 5) edtZak << QStringLiteral("actEdtZakPlus%1").arg(p);
-    for (int p : {5, 10, 15, 20, 25}) edtZak << QStringLiteral("actEdtZakMinus%1").arg(p);
-    pmnEdtPrc_ = menuOf(QStringLiteral("pmnEdtPrc"), QStringLiteral("цена от цены"), edtPrc);
-    pmnPrcnt_ = menuOf(QStringLiteral("pmnPrcnt"), QStringLiteral("цена от закупки"), prcnt);
-    pmnEdtZak_ = menuOf(QStringLiteral("pmnEdtZak"), QStringLiteral("изменить закупку"), edtZak);
-    zakazPopup_ = menuOf(QStringLiteral("ZakazPopup"), {},
-                         {QStringLiteral("ZakazInclude"), QStringLiteral("ZakazExclude"), QStringLiteral("ZakazFilter")});
-    QMenu* list = menuOf(QStringLiteral("sbmZakazList"), QStringLiteral("Список"),
-                         {QStringLiteral("ZakazReport"), QStringLiteral("ZakazRepExcel")});
-    if (!list->isEmpty()) zakazPopup_->addMenu(list);
-
-    contextGroup_ = new QActionGroup(this);
-    const QString titles[3] = {QStringLiteral("цена от цены"), QStringLiteral("цена от закупки"),
-                               QStringLiteral("изменить закупку")};
-    for (int i = 0; i < 3; ++i) {
-        tm_[i] = new QAction(titles[i], contextGroup_);
-        tm_[i]->setObjectName(QStringLiteral("tm%1").arg(i + 1));
-        tm_[i]->setCheckable(true);
-    }
-    tm_[0]->setChecked(true);
-    tbxtmDoRound_ = new QAction(QStringLiteral("Округлять"), this);
-    tbxtmDoRound_->setObjectName(QStringLiteral("tbxtmDoRound"));
-    tbxtmDoRound_->setCheckable(true);
-    tbxtmDoRound_->setChecked(true);
-}
-
-void TGoodsForm::createToolbars() {
-    tbxtlbrTypes_ = new QToolBar(QStringLiteral("Разделы"), this);
-    tbxtlbrTypes_->setObjectName(QStringLiteral("tbxtlbrTypes"));
-    tbxtlbrTypes_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char* n : {"AddType", "AddSubType", "EditType", "DelType"})
-        tbxtlbrTypes_->addAction(action(QString::fromLatin1(n)));
-    if (QAction* a = action(QStringLiteral("actGdsDragToNkld"))) {
-        tbxtlbrTypes_->addSeparator();
-        tbxtlbrTypes_->addAction(a);
-    }
-    addToolBar(Qt::LeftToolBarArea, tbxtlbrTypes_);
-
-    tbxtlbrGoods_ = new QToolBar(QStringLiteral("Товары"), this);
-    tbxtlbrGoods_->setObjectName(QStringLiteral("tbxtlbrGoods"));
-    tbxtlbrGoods_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tbxtlbrGoods_->addAction(action(QStringLiteral("Zakaz")));
-    auto addSubmenu = [this](QToolBar* bar, const QString& name, const QString& title, const QStringList& acts) {
-        auto* m = new QMenu(title, this);
-        m->setObjectName(name);
-        for (const QString& a : acts)
-            if (QAction* act = action(a)) m->addAction(act);
-        if (m->isEmpty()) return m;
-        auto* b = new QToolButton(bar);
-        b->setText(title);
-        b->setMenu(m);
-        b->setPopupMode(QToolButton::InstantPopup);
-        bar->addWidget(b);
-        return m;
-    };
-    addSubmenu(tbxtlbrGoods_, QStringLiteral("tbxsbmDocs"), QStringLiteral("Документы"),
-               {QStringLiteral("PriceListAction"), QStringLiteral("PereuchetListOpen"),
-                QStringLiteral("actPereuchetSelected"), QStringLiteral("actOpenGoodsRep")});
-    addSubmenu(tbxtlbrGoods_, QStringLiteral("tbxsbmCennic"), QStringLiteral("Ценники"),
-               {QStringLiteral("PreviewCennic"), QStringLiteral("EditCennic")});
-    QMenu* ncnk = addSubmenu(tbxtlbrGoods_, QStringLiteral("tbxsbmNcnk"), QStringLiteral("Наценка"), {});
-    auto* cntx = ncnk->addMenu(QStringLiteral("Контекстное меню"));
-    cntx->setObjectName(QStringLiteral("sbmnCntx"));
-    cntx->addActions(contextGroup_->actions());
-    ncnk->addAction(tbxtmDoRound_);
-    if (!pmnPrcnt_->isEmpty()) ncnk->addMenu(pmnPrcnt_);
-    if (!pmnEdtPrc_->isEmpty()) ncnk->addMenu(pmnEdtPrc_);
-    if (!pmnEdtZak_->isEmpty()) ncnk->addMenu(pmnEdtZak_);
-    auto* b = new QToolButton(tbxtlbrGoods_);
-    b->setText(QStringLiteral("Наценка"));
-    b->setMenu(ncnk);
-    b->setPopupMode(QToolButton::InstantPopup);
-    tbxtlbrGoods_->addWidget(b);
-    addToolBar(Qt::TopToolBarArea, tbxtlbrGoods_);
-
-    tbxtlbrZakaz_ = new QToolBar(QStringLiteral("Заказ"), this);
-    tbxtlbrZakaz_->setObjectName(QStringLiteral("tbxtlbrZakaz"));
-    tbxtlbrZakaz_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tbxtlbrZakaz_->addWidget(new QLabel(QStringLiteral("   Заказ на   "), tbxtlbrZakaz_));
-    auto* weeks = new QActionGroup(this);
-    for (int w = 1; w <= 4; ++w)
-        if (QAction* a = action(QStringLiteral("ZakazWeek%1").arg(w))) {
-            a->setCheckable(true);
-            weeks->addAction(a);
-            tbxtlbrZakaz_->addAction(a);
-        }
-    for (const char* n : {"ZakazFilter", "ZakazInclude", "ZakazExclude"})
-        if (QAction* a = action(QString::fromLatin1(n))) tbxtlbrZakaz_->addAction(a);
-    addSubmenu(tbxtlbrZakaz_, QStringLiteral("tbxsbmZakazList"), QStringLiteral("Список"),
-               {QStringLiteral("ZakazReport"), QStringLiteral("ZakazRepExcel")});
-    addToolBar(Qt::TopToolBarArea, tbxtlbrZakaz_);
-    tbxtlbrZakaz_->hide();
-}
-
 void TGoodsForm::createNavigator(QWidget* parent) {
     DBNavigator1_ = new ui::DBNavigator(parent);
     DBNavigator1_->setObjectName(QStringLiteral("DBNavigator1"));
-    const char* hints[] = {"Первая строка  <Ctrl+Home>", "Предыдущая строка  <Up> ", "Следующая строка  <Down>",
-                           "Последняя строка  <Ctrl+End>", "Вставить строку  <Ins>", "Удалить строку  <Ctrl+Del>",
-                           "Редактировать поле <F2>", "Подтвердить редактирование", "Отменить  <Esc>"};
+    const char* hints[] = {
+        "Первая строка  <Ctrl+Home>",   "Предыдущая строка  <Up> ",   "Следующая строка  <Down>",
+        "Последняя строка  <Ctrl+End>", "Вставить строку  <Ins>",     "Удалить строку  <Ctrl+Del>",
+        "Редактировать поле <F2>",      "Подтвердить редактирование", "Отменить  <Esc>"};
     for (int b = 0; b < ui::DBNavigator::ButtonCount; ++b)
         DBNavigator1_->button(ui::DBNavigator::Button(b))->setToolTip(QString::fromUtf8(hints[b]));
     auto* refresh = new QToolButton(parent);
@@ -621,9 +521,11 @@ QMenu* TGoodsForm::gridPopupMenu() const {
 void TGoodsForm::restoreLayout() {
     const QString prefix = QStringLiteral("tbxdckTop.tbxtlbrGoods.tbxsbmNcnk.");
     for (int i = 0; i < 3; ++i)
-        if (WindowLayout::readBool(this, prefix + QStringLiteral("sbmnCntx.tm%1.<P>.Checked").arg(i + 1), i == 0))
+        if (WindowLayout::readBool(this, prefix + QStringLiteral("sbmnCntx.tm%1.<P>.Checked").arg(i + 1),
+                                   i == 0))
             tm_[i]->setChecked(true);
-    tbxtmDoRound_->setChecked(WindowLayout::readBool(this, prefix + QStringLiteral("tbxtmDoRound.<P>.Checked"), true));
+    tbxtmDoRound_->setChecked(
+        WindowLayout::readBool(this, prefix + QStringLiteral("tbxtmDoRound.<P>.Checked"), true));
     const int treeWidth = WindowLayout::readInt(this, QStringLiteral("TypesTree.<P>.Width"), 220);
     splitter_->setSizes({std::max(120, treeWidth), std::max(400, width() - treeWidth)});
     const QString state = WindowLayout::readString(this, QStringLiteral("Toolbars.<P>.State"));
@@ -636,20 +538,25 @@ void TGoodsForm::saveLayout() {
     WindowLayout::save(this);
     const QString prefix = QStringLiteral("tbxdckTop.tbxtlbrGoods.tbxsbmNcnk.");
     for (int i = 0; i < 3; ++i)
-        WindowLayout::writeBool(this, prefix + QStringLiteral("sbmnCntx.tm%1.<P>.Checked").arg(i + 1), tm_[i]->isChecked());
-    WindowLayout::writeBool(this, prefix + QStringLiteral("tbxtmDoRound.<P>.Checked"), tbxtmDoRound_->isChecked());
+        WindowLayout::writeBool(this, prefix + QStringLiteral("sbmnCntx.tm%1.<P>.Checked").arg(i + 1),
+                                tm_[i]->isChecked());
+    WindowLayout::writeBool(this, prefix + QStringLiteral("tbxtmDoRound.<P>.Checked"),
+                            tbxtmDoRound_->isChecked());
     WindowLayout::writeInt(this, QStringLiteral("TypesTree.<P>.Width"), tree_->width());
-    WindowLayout::writeString(this, QStringLiteral("Toolbars.<P>.State"), QString::fromLatin1(saveState().toBase64()));
+    WindowLayout::writeString(this, QStringLiteral("Toolbars.<P>.State"),
+                              QString::fromLatin1(saveState().toBase64()));
     grid_->saveLayout(this);
 }
 
 void TGoodsForm::searchInGrid() {
     if (!dm_ || !dm_->mtbGds().isActive()) return;
     static QString last;
-    const auto text = ui::Dialogs::instance().inputText(QStringLiteral("Поиск"), QStringLiteral("Фрагмент названия:"), last);
+    const auto text = ui::Dialogs::instance().inputText(QStringLiteral("Поиск"),
+                                                        QStringLiteral("Фрагмент названия:"), last);
     if (!text || text->trimmed().isEmpty()) return;
     last = text->trimmed();
-    if (!grid_->findNext(QStringLiteral("mark"), last)) info(QStringLiteral("Товар «%1» не найден.").arg(last));
+    if (!grid_->findNext(QStringLiteral("mark"), last))
+        info(QStringLiteral("Товар «%1» не найден.").arg(last));
 }
 
 }  // namespace goods

@@ -25,6 +25,7 @@ class DBNavigator;
 namespace goods {
 
 class TdmGoods;
+class TGoodsFormBars;
 class TGoodsFormCommandListener;
 class TGoodsGUIListnr;
 class TGoodsGrid;
@@ -35,6 +36,8 @@ class TTypesTree;
 // actions call its operations; other windows reach it through its listeners.
 class TGoodsForm : public QMainWindow {
     Q_OBJECT
+    friend class TGoodsFormBars;
+
 public:
     // Actions are looked up in the main window by name (the catalogue buttons are main-window
     // actions); an action the main window does not have is made here.

@@ -40,11 +40,17 @@ grid::FilterFieldType filterTypeOf(const data::Field& f) {
 }
 
 // The code column sorts by the number, not by its text.
-QString sortFieldFor(const QString& name) { return name == QLatin1String("ID") ? QStringLiteral("idgoods") : name; }
+QString sortFieldFor(const QString& name) {
+    return name == QLatin1String("ID") ? QStringLiteral("idgoods") : name;
+}
 
-bool isMenuColumn(int c) { return c != M::colChk && c != M::colMark && c != M::colSold; }
+bool isMenuColumn(int c) {
+    return c != M::colChk && c != M::colMark && c != M::colSold;
+}
 
-QString money(double v) { return QLocale().toString(v, 'f', 2); }
+QString money(double v) {
+    return QLocale().toString(v, 'f', 2);
+}
 }  // namespace
 
 TGoodsGrid::TGoodsGrid(QWidget* parent) : QTableView(parent) {
@@ -108,7 +114,9 @@ TGoodsGrid::TGoodsGrid(QWidget* parent) : QTableView(parent) {
     ArrangeColumns();
 }
 
-data::Dataset* TGoodsGrid::dataset() const { return model_->dataset(); }
+data::Dataset* TGoodsGrid::dataset() const {
+    return model_->dataset();
+}
 
 void TGoodsGrid::setDataSource(data::DataSource* source) {
     if (auto* old = qobject_cast<data::DataSource*>(model_->property("source").value<QObject*>()))
@@ -128,7 +136,8 @@ void TGoodsGrid::setDataSource(data::DataSource* source) {
         selectionOrder_.clear();
         if (data::Dataset* ds = dataset(); ds && ds->currentRow() >= 0) {
             syncing_ = true;
-            selectionModel()->setCurrentIndex(model_->index(ds->currentRow(), M::colMark), QItemSelectionModel::NoUpdate);
+            selectionModel()->setCurrentIndex(model_->index(ds->currentRow(), M::colMark),
+                                              QItemSelectionModel::NoUpdate);
             syncing_ = false;
         }
     });
@@ -170,7 +179,8 @@ void TGoodsGrid::applyVisibleCols() {
         const QString name = M::columns()[c].field;
         if (stored && stored->HasKey(name) && stored->GetInteger(name, 1) == 0) setColumnHidden(c, true);
     }
-    if (stored && stored->HasKey(QStringLiteral("procent")) && stored->GetInteger(QStringLiteral("procent"), 1) == 0)
+    if (stored && stored->HasKey(QStringLiteral("procent")) &&
+        stored->GetInteger(QStringLiteral("procent"), 1) == 0)
         setColumnHidden(M::colProcent, true);
 }
 
@@ -284,7 +294,8 @@ void TGoodsGrid::titleClicked(int section) {
         return;
     }
     if (section == M::colRecnomer) return;
-    auto it = std::find_if(sortMarkers_.begin(), sortMarkers_.end(), [&](auto& m) { return m.first == section; });
+    auto it =
+        std::find_if(sortMarkers_.begin(), sortMarkers_.end(), [&](auto& m) { return m.first == section; });
     const bool ctrl = QApplication::keyboardModifiers() & Qt::ControlModifier;
     if (it == sortMarkers_.end()) {
         if (!ctrl) sortMarkers_.clear();
@@ -421,9 +432,11 @@ void TGoodsGrid::selectionChanged(const QItemSelection& selected, const QItemSel
     for (const QModelIndex& i : deselected.indexes())
         if (i.column() == 0) selectionOrder_.removeAll(ds->bookmarkAt(i.row()));
     for (const QModelIndex& i : selected.indexes())
-        if (i.column() == 0 && !selectionOrder_.contains(ds->bookmarkAt(i.row()))) selectionOrder_ << ds->bookmarkAt(i.row());
-    setToolTip(selectionModel()->hasSelection() ? QStringLiteral("Чтобы снять выделение строк нажми <Esc>")
-                                                : QStringLiteral("Чтобы изменить значение в строке нажми <F2>"));
+        if (i.column() == 0 && !selectionOrder_.contains(ds->bookmarkAt(i.row())))
+            selectionOrder_ << ds->bookmarkAt(i.row());
+    setToolTip(selectionModel()->hasSelection()
+                   ? QStringLiteral("Чтобы снять выделение строк нажми <Esc>")
+                   : QStringLiteral("Чтобы изменить значение в строке нажми <F2>"));
 }
 
 std::vector<int> TGoodsGrid::selectedRowsInOrder() const {
@@ -439,7 +452,8 @@ std::vector<int> TGoodsGrid::selectedRowsInOrder() const {
 
 void TGoodsGrid::selectRow(int row, bool add) {
     if (row < 0 || row >= model_->rowCount()) return;
-    const auto flags = (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) | QItemSelectionModel::Rows;
+    const auto flags =
+        (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) | QItemSelectionModel::Rows;
     selectionModel()->select(model_->index(row, 0), flags);
 }
 
@@ -509,7 +523,6 @@ void TGoodsGrid::clearCheckMarks() {
 
 // --- Keys and mouse
 
-
 void TGoodsGrid::keyPressEvent(QKeyEvent* e) {
     data::Dataset* ds = dataset();
     const int key = e->key();
@@ -527,7 +540,8 @@ void TGoodsGrid::keyPressEvent(QKeyEvent* e) {
                 const int kind = w->kind();
                 const int place = w->idow();
                 const int col = place == 2 ? M::colRest2 : M::colRest1;
-                const QVariant stock = ds->value(place == 2 ? QStringLiteral("rest2") : QStringLiteral("rest1"));
+                const QVariant stock =
+                    ds->value(place == 2 ? QStringLiteral("rest2") : QStringLiteral("rest1"));
                 if ((kind == 2 || kind == 5) && (stock.isNull() || stock.toDouble() <= 0)) {
                     model_->setAlertCell(ds->currentRow(), col);
                 } else {
@@ -653,7 +667,8 @@ bool TGoodsGrid::findNext(const QString& field, const QString& fragment) {
 void TGoodsGrid::restoreLayout(const QWidget* form) {
     for (int c = 0; c < M::kColumnCount; ++c) {
         if (c == M::colMark) continue;
-        const int w = WindowLayout::readInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c), M::columns()[c].width);
+        const int w = WindowLayout::readInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c),
+                                            M::columns()[c].width);
         if (w > 0) setColumnWidth(c, w);
     }
     procentWidth_ = WindowLayout::readInt(form, QStringLiteral("GoodsGrid.Columns[8].Width"), procentWidth_);
@@ -662,7 +677,9 @@ void TGoodsGrid::restoreLayout(const QWidget* form) {
 
 void TGoodsGrid::saveLayout(const QWidget* form) const {
     for (int c = 0; c < M::kColumnCount; ++c)
-        if (!isColumnHidden(c)) WindowLayout::writeInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c), columnWidth(c));
+        if (!isColumnHidden(c))
+            WindowLayout::writeInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c),
+                                   columnWidth(c));
 }
 
 }  // namespace goods

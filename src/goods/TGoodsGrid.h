@@ -91,12 +91,12 @@ private:
 
     TGoodsGridModel* model_;
     TGoodsFilterHeader* header_;
-    QWidget* footer_;
+    QWidget* footer_ = nullptr;
     std::vector<QLabel*> footerCells_;
     std::function<QMenu*()> popupProvider_;
     ViewMode mode_ = ViewMode::Catalogue;
     std::vector<std::pair<int, bool>> sortMarkers_;  // column, descending; in marking order
-    QList<qint64> selectionOrder_;                    // bookmarks
+    QList<qint64> selectionOrder_;                   // bookmarks
     bool syncing_ = false;
     int procentWidth_ = 60;
 };

@@ -60,8 +60,9 @@ void TdmGoods::createGoodsFields() {
     t.addField(QStringLiteral("ided"), FieldType::Integer);
     t.addField(QStringLiteral("idgoods"), FieldType::AutoInc).setUpdateFlags(data::InKey);
     t.addField(QStringLiteral("chk"), FieldType::Boolean).setDefaultExpression(QStringLiteral("0"));
-    t.addLookupField(QStringLiteral("edizm"), FieldType::WideString, 50,
-                     data::LookupDef{edizm_.get(), QStringLiteral("ided"), QStringLiteral("ided"), QStringLiteral("ed")});
+    t.addLookupField(
+        QStringLiteral("edizm"), FieldType::WideString, 50,
+        data::LookupDef{edizm_.get(), QStringLiteral("ided"), QStringLiteral("ided"), QStringLiteral("ed")});
     t.addCalcField(QStringLiteral("procent"), FieldType::Float);
     t.addCalcField(QStringLiteral("recnomer"), FieldType::Integer);
     t.addCalcField(QStringLiteral("sumprice1"), FieldType::Float);
@@ -90,7 +91,8 @@ void TdmGoods::wireGoodsEvents() {
         if (!GoodsRules::canInsertInto(SelectedSectionId())) throw EAbort();
     };
     t.onNewRecord = [this](data::Dataset& ds) {
-        dtdrvGds_->params(data::DataDriver::Statement::Insert)[QStringLiteral("idtypevalue")] = SelectedSectionId();
+        dtdrvGds_->params(data::DataDriver::Statement::Insert)[QStringLiteral("idtypevalue")] =
+            SelectedSectionId();
         ds.setValue(QStringLiteral("chk"), false);
     };
     t.onCalcFields = [](data::Dataset& ds) {
@@ -105,8 +107,8 @@ void TdmGoods::wireGoodsEvents() {
     };
     t.beforePost = [](data::Dataset& ds) {
         if (GoodsRules::isBlankName(ds.value(QStringLiteral("mark")).toString())) {
-            ui::Dialogs::instance().messageBox(GoodsRules::kEmptyName, QStringLiteral("Внимание"), ui::Icon::Information,
-                                               ui::Ok);
+            ui::Dialogs::instance().messageBox(GoodsRules::kEmptyName, QStringLiteral("Внимание"),
+                                               ui::Icon::Information, ui::Ok);
             ds.cancel();
             throw EAbort();
         }
@@ -145,7 +147,9 @@ void TdmGoods::openGoods(const QString& selectStatement) {
     mtbGds_->open();
 }
 
-void TdmGoods::NotifyGoodsChanged() { emit goodsChanged(); }
+void TdmGoods::NotifyGoodsChanged() {
+    emit goodsChanged();
+}
 
 QString TdmGoods::goodsPath() const {
     if (!mtbGds_->isActive() || mtbGds_->isEmpty()) return QString();
@@ -154,12 +158,14 @@ QString TdmGoods::goodsPath() const {
     const TSectionTree& tree = sections_.tree();
     QStringList names;
     int guard = 0;
-    for (int s = mtbGds_->value(QStringLiteral("idtype")).toInt(); s > 0 && tree.contains(s) && guard <= tree.size();
-         s = tree.parentOf(s), ++guard)
+    for (int s = mtbGds_->value(QStringLiteral("idtype")).toInt();
+         s > 0 && tree.contains(s) && guard <= tree.size(); s = tree.parentOf(s), ++guard)
         names.prepend(tree.node(s)->name);
     return names.join(QLatin1Char('\\'));
 }
 
-void TdmGoods::ShowGoodsPath() { emit hintChanged(goodsPath()); }
+void TdmGoods::ShowGoodsPath() {
+    emit hintChanged(goodsPath());
+}
 
 }  // namespace goods

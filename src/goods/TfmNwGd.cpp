@@ -46,7 +46,8 @@ TfmNwGd::TfmNwGd(QWidget* owner, sql::Connection& conn, const QString& typedName
     const sql::ResultSet rs = conn.select(QStringLiteral("SELECT * from Types order by prnt, name;"));
     std::vector<SectionRow> rows;
     for (int i = 0; i < rs.size(); ++i)
-        rows.push_back({rs.value(i, QStringLiteral("idtype")).toInt(), rs.value(i, QStringLiteral("prnt")).toInt(),
+        rows.push_back({rs.value(i, QStringLiteral("idtype")).toInt(),
+                        rs.value(i, QStringLiteral("prnt")).toInt(),
                         rs.value(i, QStringLiteral("name")).toString().trimmed()});
     TSectionTree tree;
     tree.load(rows);
@@ -56,8 +57,10 @@ TfmNwGd::TfmNwGd(QWidget* owner, sql::Connection& conn, const QString& typedName
     if (grdTps_->topLevelItemCount() > 0) grdTps_->setCurrentItem(grdTps_->topLevelItem(0));
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("btnOk"));
-    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)
+        ->setObjectName(QStringLiteral("btnOk"));
+    buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("btnCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     lay->addWidget(buttons);
@@ -68,9 +71,13 @@ TfmNwGd::TfmNwGd(QWidget* owner, sql::Connection& conn, const QString& typedName
     WindowLayout::restore(this);
 }
 
-TfmNwGd::~TfmNwGd() { WindowLayout::save(this); }
+TfmNwGd::~TfmNwGd() {
+    WindowLayout::save(this);
+}
 
-QString TfmNwGd::name() const { return dbdthName1_->text(); }
+QString TfmNwGd::name() const {
+    return dbdthName1_->text();
+}
 
 int TfmNwGd::ChosenSectionId() const {
     QTreeWidgetItem* cur = grdTps_->currentItem();
@@ -93,8 +100,9 @@ bool TfmNwGd::eventFilter(QObject* watched, QEvent* event) {
             case Qt::Key_Down:
             case Qt::Key_Up: {
                 QTreeWidgetItem* cur = grdTps_->currentItem();
-                QTreeWidgetItem* next = cur ? (k->key() == Qt::Key_Down ? grdTps_->itemBelow(cur) : grdTps_->itemAbove(cur))
-                                            : nullptr;
+                QTreeWidgetItem* next =
+                    cur ? (k->key() == Qt::Key_Down ? grdTps_->itemBelow(cur) : grdTps_->itemAbove(cur))
+                        : nullptr;
                 if (next) grdTps_->setCurrentItem(next);
                 return true;
             }

@@ -25,7 +25,8 @@ QIcon folderIcon() {
 
 QIcon leafIcon() {
     QIcon icon = qApp->style()->standardIcon(QStyle::SP_FileIcon);
-    icon.addPixmap(qApp->style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16), QIcon::Selected);
+    icon.addPixmap(qApp->style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16),
+                   QIcon::Selected);
     return icon;
 }
 }  // namespace
@@ -84,7 +85,9 @@ QTreeWidgetItem* TTypesTree::itemFor(int idtype) const {
     return it == items_.end() ? nullptr : it->second;
 }
 
-int TTypesTree::idOf(const QTreeWidgetItem* item) const { return item ? item->data(0, kIdRole).toInt() : 0; }
+int TTypesTree::idOf(const QTreeWidgetItem* item) const {
+    return item ? item->data(0, kIdRole).toInt() : 0;
+}
 
 void TTypesTree::selectSection(int idtype) {
     QTreeWidgetItem* item = itemFor(idtype);
@@ -146,7 +149,8 @@ void TTypesTree::dragEnterEvent(QDragEnterEvent* e) {
 void TTypesTree::dragMoveEvent(QDragMoveEvent* e) {
     QTreeWidget::dragMoveEvent(e);  // auto-scroll near the edges
     const QPoint pos = e->position().toPoint();
-    if (QTreeWidgetItem* it = itemAt(pos); it && it->childCount() > 0 && !it->isExpanded()) it->setExpanded(true);
+    if (QTreeWidgetItem* it = itemAt(pos); it && it->childCount() > 0 && !it->isExpanded())
+        it->setExpanded(true);
     if (acceptsAt(pos, e->mimeData())) {
         e->setDropAction(Qt::CopyAction);
         e->accept();
@@ -170,7 +174,8 @@ void TTypesTree::dropEvent(QDropEvent* e) {
         // Left of the label and icon lies the node's indent: the section goes beside the target.
         const bool onIndent = pos.x() < visualItemRect(targetItem).left();
         const int dragged = GoodsMime::sectionId(m);
-        QTimer::singleShot(0, this, [this, dragged, target, onIndent] { emit sectionDropped(dragged, target, onIndent); });
+        QTimer::singleShot(
+            0, this, [this, dragged, target, onIndent] { emit sectionDropped(dragged, target, onIndent); });
     } else {
         const QList<qint64> ids = GoodsMime::goodsIds(m);
         QTimer::singleShot(0, this, [this, ids, target] { emit goodsDropped(ids, target); });
@@ -188,7 +193,8 @@ void TTypesTree::mousePressEvent(QMouseEvent* e) {
 
 void TTypesTree::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (QTreeWidgetItem* it = currentItem(); it && it->childCount() > 0) it->setExpanded(!it->isExpanded());
+        if (QTreeWidgetItem* it = currentItem(); it && it->childCount() > 0)
+            it->setExpanded(!it->isExpanded());
         e->accept();
         return;
     }

@@ -12,7 +12,9 @@ namespace goods::WindowLayout {
 namespace {
 const QString kP = QStringLiteral("<P>.");
 
-QString keyOf(const QWidget* w) { return w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName(); }
+QString keyOf(const QWidget* w) {
+    return w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName();
+}
 }  // namespace
 
 bool restore(QWidget* window) {
@@ -24,7 +26,8 @@ bool restore(QWidget* window) {
         if (width <= 0 || height <= 0) return false;
         const int left = reg->ReadInteger(key, kP + QStringLiteral("Left"), window->x());
         const int top = reg->ReadInteger(key, kP + QStringLiteral("Top"), window->y());
-        QRect r(left, top, std::max(width, window->minimumWidth()), std::max(height, window->minimumHeight()));
+        QRect r(left, top, std::max(width, window->minimumWidth()),
+                std::max(height, window->minimumHeight()));
         // A layout stored on a larger screen must not put the window out of reach.
         if (QScreen* s = QGuiApplication::primaryScreen()) {
             const QRect avail = s->availableVirtualGeometry();

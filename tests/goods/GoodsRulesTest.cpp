@@ -39,7 +39,8 @@ TEST(GoodsRules, StockBlocksHidingNegativeStockDoesNot) {
     EXPECT_FALSE(db.isHidden(warehouse));
 
     // The row on screen says 0, but a receipt was posted meanwhile.
-    db.conn().execute(QStringLiteral("update Goods set rest1=3 where idgoods=:i"), {{QStringLiteral("i"), stale}});
+    db.conn().execute(QStringLiteral("update Goods set rest1=3 where idgoods=:i"),
+                      {{QStringLiteral("i"), stale}});
     EXPECT_THROW(GoodsRules::hideArticle(db.conn(), stale, 0.0, 0.0), ERestNotZero);
     EXPECT_FALSE(db.isHidden(stale));
 }
@@ -49,13 +50,15 @@ TEST(GoodsRules, StockBlocksHidingNegativeStockDoesNot) {
 
 TEST(GoodsTotals, CountsWhatTheGridCanShow) {
     GoodsTestDb db;
+    REQUIRE_JET(db);
     const int a = db.addSection(QStringLiteral("A"));
     const int b = db.addSection(QStringLiteral("B"));
     db.addArticle(a, QStringLiteral("abc"), 10, 8, 2, 1);    // A 20, B 16, W 8
     db.addArticle(a, QStringLiteral("xyz"), 5, 4, 1, 0);     // A 5, B 4
     db.addArticle(b, QStringLiteral("abd"), 100, 50, 1, 3);  // A 100, B 50, W 150
     const qint64 gone = db.addArticle(a, QStringLiteral("ab hidden"), 1, 1, 1, 1);
-    db.conn().execute(QStringLiteral("update Goods set hidden=-1 where idgoods=:i"), {{QStringLiteral("i"), gone}});
+    db.conn().execute(QStringLiteral("update Goods set hidden=-1 where idgoods=:i"),
+                      {{QStringLiteral("i"), gone}});
 
     auto all = TGoodsTotals::compute(db.conn(), QString(), QString());
     ASSERT_TRUE(all);
@@ -65,13 +68,15 @@ TEST(GoodsTotals, CountsWhatTheGridCanShow) {
     EXPECT_DOUBLE_EQ(all->markup(), 55);
     EXPECT_DOUBLE_EQ(all->purchase2, 158);
 
-    const QString inA = GoodsSql::sectionCondition(QString::number(a) + QLatin1Char(','), ViewMode::Catalogue);
+    const QString inA =
+        GoodsSql::sectionCondition(QString::number(a) + QLatin1Char(','), ViewMode::Catalogue);
     auto filtered = TGoodsTotals::compute(db.conn(), QStringLiteral("(mark Like '%ab%')"), inA);
     ASSERT_TRUE(filtered);
     EXPECT_EQ(filtered->count, 1);
     EXPECT_DOUBLE_EQ(filtered->purchase2, 8);
 
-    auto price = TGoodsTotals::compute(db.conn(), QStringLiteral("(price >= 4,995) and (price < 5,005)"), QString());
+    auto price =
+        TGoodsTotals::compute(db.conn(), QStringLiteral("(price >= 4,995) and (price < 5,005)"), QString());
     ASSERT_TRUE(price);
     EXPECT_EQ(price->count, 1);
 

@@ -5,9 +5,12 @@
 using namespace goods;
 
 TEST(GoodsSql, SelectForSectionWithSubsections) {
-    const QString sel = GoodsSql::selectForCondition(GoodsSql::sectionCondition(QStringLiteral("5,7,8,"), ViewMode::Catalogue));
-    EXPECT_TRUE(sel.endsWith(QStringLiteral("where not hidden  and  (idtype in(5,7,8,))  order by mark"))) << sel.toStdString();
-    EXPECT_TRUE(sel.startsWith(QStringLiteral("select *, str([idgoods]) as ID, [idgoods] & \"  \" & [mark] as IDmark from Goods")));
+    const QString sel = GoodsSql::selectForCondition(
+        GoodsSql::sectionCondition(QStringLiteral("5,7,8,"), ViewMode::Catalogue));
+    EXPECT_TRUE(sel.endsWith(QStringLiteral("where not hidden  and  (idtype in(5,7,8,))  order by mark")))
+        << sel.toStdString();
+    EXPECT_TRUE(sel.startsWith(
+        QStringLiteral("select *, str([idgoods]) as ID, [idgoods] & \"  \" & [mark] as IDmark from Goods")));
 }
 
 TEST(GoodsSql, SectionConditionByModeAndSelection) {
@@ -24,17 +27,21 @@ TEST(GoodsSql, SectionConditionByModeAndSelection) {
         {QString(), ViewMode::Order, QString()},
         {QStringLiteral("3,"), ViewMode::Order, QStringLiteral(" and  (idtype in(3,)) ")},
         {QString(), ViewMode::OrderFiltered, QStringLiteral(" and  ") + order},
-        {QStringLiteral("3,"), ViewMode::OrderFiltered, QStringLiteral(" and ( (idtype in(3,)) ) and ") + order},
+        {QStringLiteral("3,"), ViewMode::OrderFiltered,
+         QStringLiteral(" and ( (idtype in(3,)) ) and ") + order},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GoodsSql::sectionCondition(c.ids, c.mode), c.expected) << c.ids.toStdString() << int(c.mode);
+        EXPECT_EQ(GoodsSql::sectionCondition(c.ids, c.mode), c.expected)
+            << c.ids.toStdString() << int(c.mode);
 }
 
 TEST(GoodsSql, TotalsStatementRewritesTheFilter) {
-    const QString head = QStringLiteral("select Count(idgoods), Sum(price*rest1),Sum(zak*rest1), Sum(zak*rest2) from Goods ");
+    const QString head =
+        QStringLiteral("select Count(idgoods), Sum(price*rest1),Sum(zak*rest1), Sum(zak*rest2) from Goods ");
     EXPECT_EQ(GoodsSql::totalsStatement(QStringLiteral("(mark Like '%ab%') and (ID Like '%1%')"), QString()),
-              head + QStringLiteral("where not hidden  and ((mark Like '%ab%') and (idgoods in (select idgoods from "
-                                    "Goods where str([idgoods]) Like '%1%')))"));
+              head + QStringLiteral(
+                         "where not hidden  and ((mark Like '%ab%') and (idgoods in (select idgoods from "
+                         "Goods where str([idgoods]) Like '%1%')))"));
     EXPECT_EQ(GoodsSql::totalsStatement(QStringLiteral("(price >= 4,995) and (price < 5,005)"), QString()),
               head + QStringLiteral("where not hidden  and ((price >= 4.995) and (price < 5.005))"));
     const QString cond = GoodsSql::sectionCondition(QStringLiteral("5,7,8,"), ViewMode::Catalogue);
@@ -47,6 +54,7 @@ TEST(GoodsSql, TotalsStatementRewritesTheFilter) {
 TEST(GoodsSql, TypedValuesInsideQuotesAreNotRewritten) {
     EXPECT_EQ(GoodsSql::filterForSql(QStringLiteral("(mark Like '%ID, 1''ID%')")),
               QStringLiteral("(mark Like '%ID, 1''ID%')"));
-    EXPECT_EQ(GoodsSql::filterForSql(QStringLiteral("(IDmark Like '%a%')")), QStringLiteral("(IDmark Like '%a%')"));
+    EXPECT_EQ(GoodsSql::filterForSql(QStringLiteral("(IDmark Like '%a%')")),
+              QStringLiteral("(IDmark Like '%a%')"));
     EXPECT_EQ(GoodsSql::quoted(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
 }

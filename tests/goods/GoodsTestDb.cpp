@@ -30,11 +30,27 @@ qint64 GoodsTestDb::addArticle(int idtype, const QString& mark, double price, do
 }
 
 bool GoodsTestDb::isHidden(qint64 idgoods) {
-    return conn_->scalar(QStringLiteral("select hidden from Goods where idgoods=:i"), {{QStringLiteral("i"), idgoods}})
+    return conn_
+               ->scalar(QStringLiteral("select hidden from Goods where idgoods=:i"),
+                        {{QStringLiteral("i"), idgoods}})
                .toInt() != 0;
 }
 
 int GoodsTestDb::sectionOf(qint64 idgoods) {
-    return conn_->scalar(QStringLiteral("select idtype from Goods where idgoods=:i"), {{QStringLiteral("i"), idgoods}})
+    return conn_
+        ->scalar(QStringLiteral("select idtype from Goods where idgoods=:i"),
+                 {{QStringLiteral("i"), idgoods}})
         .toInt();
+}
+
+bool GoodsTestDb::speaksJet() {
+    try {
+        sql::Transaction tr(*conn_);
+        conn_->scalar(QStringLiteral("select str(1) & \"\" from Types where idtype in(1,)"));
+        conn_->execute(QStringLiteral("delete * from Types where idtype=0"));
+        tr.rollback();
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
 }

@@ -15,7 +15,9 @@ struct Shop {
     TSectionCatalog cat{db.conn()};
     Shop() { cat.load(); }
     int parentInDb(int id) {
-        return db.conn().scalar(QStringLiteral("select prnt from Types where idtype=:i"), {{QStringLiteral("i"), id}}).toInt();
+        return db.conn()
+            .scalar(QStringLiteral("select prnt from Types where idtype=:i"), {{QStringLiteral("i"), id}})
+            .toInt();
     }
 };
 }  // namespace
@@ -28,14 +30,18 @@ TEST(SectionCatalog, AddRenameKeepNamesAsLiterals) {
     const int b = s.cat.addSubsection(a, QStringLiteral("Д'Артаньян'); delete from Goods; --"));
     EXPECT_EQ(s.parentInDb(b), a);
     s.cat.rename(b, QStringLiteral("Шляпы O'Neill"));
-    EXPECT_EQ(s.db.conn().scalar(QStringLiteral("select name from Types where idtype=:i"), {{QStringLiteral("i"), b}}).toString(),
-              QStringLiteral("Шляпы O'Neill"));
+    EXPECT_EQ(
+        s.db.conn()
+            .scalar(QStringLiteral("select name from Types where idtype=:i"), {{QStringLiteral("i"), b}})
+            .toString(),
+        QStringLiteral("Шляпы O'Neill"));
     s.cat.load();
     EXPECT_EQ(s.cat.tree().parentOf(b), a);
 }
 
 TEST(SectionCatalog, DeleteRefusals) {
     Shop s;
+    REQUIRE_JET(s.db);
     const qint64 art = s.db.addArticle(s.winter, QStringLiteral("Валенки"));
     EXPECT_EQ(s.cat.checkDelete(s.shoes), TSectionCatalog::DeleteCheck::HasGoods);  // goods two levels down
     EXPECT_EQ(s.cat.checkDelete(s.winter), TSectionCatalog::DeleteCheck::HasGoods);
@@ -46,11 +52,15 @@ TEST(SectionCatalog, DeleteRefusals) {
     EXPECT_EQ(s.cat.deleteSection(s.winter), s.boots);
     EXPECT_FALSE(s.cat.tree().contains(s.winter));
     EXPECT_EQ(s.db.sectionOf(art), s.boots);  // the hidden article keeps a section that exists
-    EXPECT_TRUE(s.db.conn().scalar(QStringLiteral("select idtype from Types where idtype=:i"), {{QStringLiteral("i"), s.winter}}).isNull());
+    EXPECT_TRUE(s.db.conn()
+                    .scalar(QStringLiteral("select idtype from Types where idtype=:i"),
+                            {{QStringLiteral("i"), s.winter}})
+                    .isNull());
 }
 
 TEST(SectionCatalog, DropsOfSectionsAndGoods) {
     Shop s;
+    REQUIRE_JET(s.db);
     EXPECT_FALSE(s.cat.moveSection(s.shoes, s.winter, false));  // into its own grandchild
     EXPECT_FALSE(s.cat.moveSection(s.shoes, TSectionTree::kAllGoodsId, false));
     EXPECT_EQ(s.parentInDb(s.shoes), 0);

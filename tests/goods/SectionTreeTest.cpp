@@ -32,7 +32,9 @@ TEST(SectionTree, LoadsParentsLaterAndSortsWithoutCase) {
 
 TEST(SectionTree, OrphansAndCyclesEndAtTheTopLevel) {
     TSectionTree t;
-    t.load({{1, 0, QStringLiteral("A")}, {2, 99, QStringLiteral("Сирота")}, {3, 4, QStringLiteral("X")},
+    t.load({{1, 0, QStringLiteral("A")},
+            {2, 99, QStringLiteral("Сирота")},
+            {3, 4, QStringLiteral("X")},
             {4, 3, QStringLiteral("Y")}});
     EXPECT_EQ(t.size(), 5);
     EXPECT_EQ(t.parentOf(2), 0);

@@ -6,10 +6,10 @@
 #include <QTest>
 
 #include "GoodsTestDb.h"
-#include "fixtures/ScriptedDialogsScope.h"
-#include "fixtures/TempSettings.h"
 #include "core/IMyRegistry.h"
 #include "core/Mediator.h"
+#include "fixtures/ScriptedDialogsScope.h"
+#include "fixtures/TempSettings.h"
 #include "goods/GoodsGridModel.h"
 #include "goods/GoodsViewMode.h"
 #include "goods/TGoodsForm.h"
@@ -50,6 +50,7 @@ struct Catalogue {
 
 TEST(TGoodsForm, SectionsChooseTheGoodsAndTheFooterCountsThem) {
     Catalogue c;
+    REQUIRE_JET(c.db);
     EXPECT_EQ(c.tree().topLevelItemCount(), 4);
     EXPECT_EQ(c.tree().topLevelItem(0)->text(0), QStringLiteral(" Все товары"));
     EXPECT_EQ(c.goods().recordCount(), 12);  // " Все товары" at the first opening
@@ -60,7 +61,8 @@ TEST(TGoodsForm, SectionsChooseTheGoodsAndTheFooterCountsThem) {
     EXPECT_EQ(c.grid().footerText(M::colZak), QStringLiteral("800,00"));
     EXPECT_EQ(c.grid().footerText(M::colProcent), QStringLiteral("300,00"));
     EXPECT_EQ(c.grid().footerText(M::colRest2), QStringLiteral("200,00"));
-    EXPECT_EQ(CreateMyRegistry()->ReadInteger(QStringLiteral("GoodsForm"), QStringLiteral("SelNodeID"), 0), c.tools);
+    EXPECT_EQ(CreateMyRegistry()->ReadInteger(QStringLiteral("GoodsForm"), QStringLiteral("SelNodeID"), 0),
+              c.tools);
 
     // Ctrl adds a second section.
     c.tree().itemFor(c.paint)->setSelected(true);
@@ -72,12 +74,14 @@ TEST(TGoodsForm, SectionsChooseTheGoodsAndTheFooterCountsThem) {
     c.grid().horizontalHeader()->sectionClicked(M::colID);
     EXPECT_EQ(c.goods().sort(), QStringLiteral("idgoods,"));
     QList<qint64> ids;
-    for (int r = 0; r < c.goods().recordCount(); ++r) ids << c.goods().valueAt(r, c.goods().field(QStringLiteral("idgoods")).index()).toLongLong();
+    for (int r = 0; r < c.goods().recordCount(); ++r)
+        ids << c.goods().valueAt(r, c.goods().field(QStringLiteral("idgoods")).index()).toLongLong();
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
 }
 
 TEST(TGoodsForm, FilterRowFiltersAndTheTotalsFollow) {
     Catalogue c;
+    REQUIRE_JET(c.db);
     c.select(c.paint);
     c.grid().setFilterEntry(M::colMark, QStringLiteral("эмаль 1"));
     EXPECT_EQ(c.goods().recordCount(), 2);  // "Эмаль 1" and "Эмаль 10"
@@ -92,6 +96,7 @@ TEST(TGoodsForm, FilterRowFiltersAndTheTotalsFollow) {
 
 TEST(TGoodsForm, SectionCommandsWithTheirRefusals) {
     Catalogue c;
+    REQUIRE_JET(c.db);
     c.dialogs->queueInput(QStringLiteral("Кисти"));
     c.form->AddSection();
     const int brushes = c.tree().selectedSectionId();
@@ -103,7 +108,8 @@ TEST(TGoodsForm, SectionCommandsWithTheirRefusals) {
     c.form->DeleteSection();
     ASSERT_TRUE(c.dialogs->last());
     EXPECT_EQ(c.dialogs->last()->text,
-              QStringLiteral("Нельзя удалить непустой раздел. Перетащите товары в другой раздел и повторите попытку."));
+              QStringLiteral(
+                  "Нельзя удалить непустой раздел. Перетащите товары в другой раздел и повторите попытку."));
     EXPECT_TRUE(c.tree().itemFor(c.tools));
 
     c.select(c.empty);
@@ -118,6 +124,7 @@ TEST(TGoodsForm, SectionCommandsWithTheirRefusals) {
 
 TEST(TGoodsForm, ViewModeSwapsTheOrderColumn) {
     Catalogue c;
+    REQUIRE_JET(c.db);
     EXPECT_TRUE(c.grid().isColumnHidden(M::colSold));
     EXPECT_FALSE(c.grid().isColumnHidden(M::colProcent));
     c.form->Zakaz();
@@ -131,6 +138,7 @@ TEST(TGoodsForm, ViewModeSwapsTheOrderColumn) {
 
 TEST(TGoodsForm, SelectedIdListAndTheCommandListener) {
     Catalogue c;
+    REQUIRE_JET(c.db);
     c.select(c.tools);
     c.grid().selectRow(1, false);
     c.grid().selectRow(0, true);

@@ -1,0 +1,135 @@
+#include "goods/GoodsFormBars.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "goods/TGoodsForm.h"
+
+namespace goods {
+
+void TGoodsFormBars::build(TGoodsForm& form) {
+    createMenus(form);
+    createToolbars(form);
+}
+
+void TGoodsFormBars::createMenus(TGoodsForm& f) {
+    auto menuOf = [&f](const QString& name, const QString& title, const QStringList& actions) {
+        auto* m = new QMenu(title, &f);
+        m->setObjectName(name);
+        for (const QString& a : actions) {
+            if (a == QLatin1String("-"))
+                m->addSeparator();
+            else if (QAction* act = f.action(a))
+                m->addAction(act);
+        }
+        return m;
+    };
+    f.typesPopup_ = menuOf(QStringLiteral("TypesPopupActionBar"), {},
+                           {QStringLiteral("AddType"), QStringLiteral("AddSubType"),
+                            QStringLiteral("EditType"), QStringLiteral("DelType")});
+    QStringList edtPrc, prcnt, edtZak;
+    for (int p : {5, 10, 15, 20, 25}) edtPrc << QStringLiteral("actEdtPrcPlus%1").arg(p);
+    for (int p : {5, 10, 15, 20, 25}) edtPrc << QStringLiteral("actEdtPrcMin%1").arg(p);
+    for (int p : {20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 100})
+        prcnt << QStringLiteral("actPrcnt%1").arg(p);
+    for (int p = 5; p <= 40; p += 5) edtZak << QStringLiteral("actEdtZakPlus%1").arg(p);
+    for (int p : {5, 10, 15, 20, 25}) edtZak << QStringLiteral("actEdtZakMinus%1").arg(p);
+    f.pmnEdtPrc_ = menuOf(QStringLiteral("pmnEdtPrc"), QStringLiteral("цена от цены"), edtPrc);
+    f.pmnPrcnt_ = menuOf(QStringLiteral("pmnPrcnt"), QStringLiteral("цена от закупки"), prcnt);
+    f.pmnEdtZak_ = menuOf(QStringLiteral("pmnEdtZak"), QStringLiteral("изменить закупку"), edtZak);
+    f.zakazPopup_ = menuOf(
+        QStringLiteral("ZakazPopup"), {},
+        {QStringLiteral("ZakazInclude"), QStringLiteral("ZakazExclude"), QStringLiteral("ZakazFilter")});
+    QMenu* list = menuOf(QStringLiteral("sbmZakazList"), QStringLiteral("Список"),
+                         {QStringLiteral("ZakazReport"), QStringLiteral("ZakazRepExcel")});
+    if (!list->isEmpty()) f.zakazPopup_->addMenu(list);
+
+    f.contextGroup_ = new QActionGroup(&f);
+    const QString titles[3] = {QStringLiteral("цена от цены"), QStringLiteral("цена от закупки"),
+                               QStringLiteral("изменить закупку")};
+    for (int i = 0; i < 3; ++i) {
+        f.tm_[i] = new QAction(titles[i], f.contextGroup_);
+        f.tm_[i]->setObjectName(QStringLiteral("tm%1").arg(i + 1));
+        f.tm_[i]->setCheckable(true);
+    }
+    f.tm_[0]->setChecked(true);
+    f.tbxtmDoRound_ = new QAction(QStringLiteral("Округлять"), &f);
+    f.tbxtmDoRound_->setObjectName(QStringLiteral("tbxtmDoRound"));
+    f.tbxtmDoRound_->setCheckable(true);
+    f.tbxtmDoRound_->setChecked(true);
+}
+
+void TGoodsFormBars::createToolbars(TGoodsForm& f) {
+    f.tbxtlbrTypes_ = new QToolBar(QStringLiteral("Разделы"), &f);
+    f.tbxtlbrTypes_->setObjectName(QStringLiteral("tbxtlbrTypes"));
+    f.tbxtlbrTypes_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char* n : {"AddType", "AddSubType", "EditType", "DelType"})
+        f.tbxtlbrTypes_->addAction(f.action(QString::fromLatin1(n)));
+    if (QAction* a = f.action(QStringLiteral("actGdsDragToNkld"))) {
+        f.tbxtlbrTypes_->addSeparator();
+        f.tbxtlbrTypes_->addAction(a);
+    }
+    f.addToolBar(Qt::LeftToolBarArea, f.tbxtlbrTypes_);
+
+    f.tbxtlbrGoods_ = new QToolBar(QStringLiteral("Товары"), &f);
+    f.tbxtlbrGoods_->setObjectName(QStringLiteral("tbxtlbrGoods"));
+    f.tbxtlbrGoods_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    f.tbxtlbrGoods_->addAction(f.action(QStringLiteral("Zakaz")));
+    auto addSubmenu = [&f](QToolBar* bar, const QString& name, const QString& title,
+                           const QStringList& acts) {
+        auto* m = new QMenu(title, &f);
+        m->setObjectName(name);
+        for (const QString& a : acts)
+            if (QAction* act = f.action(a)) m->addAction(act);
+        if (m->isEmpty()) return m;
+        auto* b = new QToolButton(bar);
+        b->setText(title);
+        b->setMenu(m);
+        b->setPopupMode(QToolButton::InstantPopup);
+        bar->addWidget(b);
+        return m;
+    };
+    addSubmenu(f.tbxtlbrGoods_, QStringLiteral("tbxsbmDocs"), QStringLiteral("Документы"),
+               {QStringLiteral("PriceListAction"), QStringLiteral("PereuchetListOpen"),
+                QStringLiteral("actPereuchetSelected"), QStringLiteral("actOpenGoodsRep")});
+    addSubmenu(f.tbxtlbrGoods_, QStringLiteral("tbxsbmCennic"), QStringLiteral("Ценники"),
+               {QStringLiteral("PreviewCennic"), QStringLiteral("EditCennic")});
+    QMenu* ncnk = addSubmenu(f.tbxtlbrGoods_, QStringLiteral("tbxsbmNcnk"), QStringLiteral("Наценка"), {});
+    auto* cntx = ncnk->addMenu(QStringLiteral("Контекстное меню"));
+    cntx->setObjectName(QStringLiteral("sbmnCntx"));
+    cntx->addActions(f.contextGroup_->actions());
+    ncnk->addAction(f.tbxtmDoRound_);
+    if (!f.pmnPrcnt_->isEmpty()) ncnk->addMenu(f.pmnPrcnt_);
+    if (!f.pmnEdtPrc_->isEmpty()) ncnk->addMenu(f.pmnEdtPrc_);
+    if (!f.pmnEdtZak_->isEmpty()) ncnk->addMenu(f.pmnEdtZak_);
+    auto* b = new QToolButton(f.tbxtlbrGoods_);
+    b->setText(QStringLiteral("Наценка"));
+    b->setMenu(ncnk);
+    b->setPopupMode(QToolButton::InstantPopup);
+    f.tbxtlbrGoods_->addWidget(b);
+    f.addToolBar(Qt::TopToolBarArea, f.tbxtlbrGoods_);
+
+    f.tbxtlbrZakaz_ = new QToolBar(QStringLiteral("Заказ"), &f);
+    f.tbxtlbrZakaz_->setObjectName(QStringLiteral("tbxtlbrZakaz"));
+    f.tbxtlbrZakaz_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    f.tbxtlbrZakaz_->addWidget(new QLabel(QStringLiteral("   Заказ на   "), f.tbxtlbrZakaz_));
+    auto* weeks = new QActionGroup(&f);
+    for (int w = 1; w <= 4; ++w)
+        if (QAction* a = f.action(QStringLiteral("ZakazWeek%1").arg(w))) {
+            a->setCheckable(true);
+            weeks->addAction(a);
+            f.tbxtlbrZakaz_->addAction(a);
+        }
+    for (const char* n : {"ZakazFilter", "ZakazInclude", "ZakazExclude"})
+        if (QAction* a = f.action(QString::fromLatin1(n))) f.tbxtlbrZakaz_->addAction(a);
+    addSubmenu(f.tbxtlbrZakaz_, QStringLiteral("tbxsbmZakazList"), QStringLiteral("Список"),
+               {QStringLiteral("ZakazReport"), QStringLiteral("ZakazRepExcel")});
+    f.addToolBar(Qt::TopToolBarArea, f.tbxtlbrZakaz_);
+    f.tbxtlbrZakaz_->hide();
+}
+
+}  // namespace goods
