@@ -3,6 +3,8 @@
 #include "app/Shell.h"
 #include "counterparties/TFReq.h"
 #include "db/DataMod.h"
+#include "goods/GoodsViewMode.h"
+#include "goods/TGoodsForm.h"
 
 namespace app {
 
@@ -34,21 +36,36 @@ void WireCounterparties(TActionRegistry& registry) {
     });
 }
 
+const QString kGoods = QStringLiteral("OpenGoodsAction");
+
+// Runs an operation of the open catalogue; nothing when it is closed.
+TActionRegistry::Handler onCatalogue(void (goods::TGoodsForm::*operation)()) {
+    return [operation](IShell& shell) {
+        if (auto* form = shell.workingWindowAs<goods::TGoodsForm>(kGoods)) (form->*operation)();
+    };
+}
 }  // namespace
 
-// Each business module adds its windows and commands here, for example:
-//
-//   registry.addWorkingWindow(QStringLiteral("JournalAction"), [](IShell& shell) -> QWidget* {
-//       return new waybills::TJournalForm(shell.mainWindow());
-//   });
-//   registry.addHandler(QStringLiteral("AddType"), [](IShell& shell) {
-//       if (auto* goods = shell.workingWindowAs<goods::TGoodsForm>(QStringLiteral("OpenGoodsAction")))
-//           goods->addType();
-//   });
-//
-// An action with nothing registered does nothing, as for a working window that is not open.
+// Each business module adds its windows and commands here. An action with nothing registered does
+// nothing, as for a working window that is not open.
 void WireModules(TActionRegistry& registry) {
     WireCounterparties(registry);
+    // The goods catalogue: opened on the main connection, always in the catalogue view.
+    registry.addWorkingWindow(
+        kGoods,
+        [](IShell& shell) -> QWidget* {
+            db::TDataMod* dm = db::DataMod();
+            if (!dm || !dm->MakConn()) return nullptr;
+            return new goods::TGoodsForm(shell.mainWindow(), dm->MakConn());
+        },
+        true, [](IShell&) { goods::setCurrentViewMode(goods::ViewMode::Catalogue); });
+    registry.addHandler(QStringLiteral("AddType"), onCatalogue(&goods::TGoodsForm::AddSection));
+    registry.addHandler(QStringLiteral("AddSubType"), onCatalogue(&goods::TGoodsForm::AddSubsection));
+    registry.addHandler(QStringLiteral("EditType"), onCatalogue(&goods::TGoodsForm::RenameSection));
+    registry.addHandler(QStringLiteral("DelType"), onCatalogue(&goods::TGoodsForm::DeleteSection));
+    registry.addHandler(QStringLiteral("Zakaz"), onCatalogue(&goods::TGoodsForm::Zakaz));
+    registry.addHandler(QStringLiteral("ZakazFilter"), onCatalogue(&goods::TGoodsForm::ZakazFilter));
+    registry.addHandler(QStringLiteral("CtrlFSearch"), onCatalogue(&goods::TGoodsForm::Search));
 }
 
 }  // namespace app

@@ -302,6 +302,17 @@ void TGoodsForm::Zakaz() {
     SetViewMode(next);
 }
 
+void TGoodsForm::ZakazFilter() {
+    const ViewMode mode = currentViewMode();
+    if (!dm_ || !isOrderView(mode)) return;
+    const bool filtered = mode != ViewMode::OrderFiltered;
+    if (QAction* f = action(QStringLiteral("ZakazFilter"))) {
+        f->setCheckable(true);
+        f->setChecked(filtered);
+    }
+    SetViewMode(filtered ? ViewMode::OrderFiltered : ViewMode::Order);
+}
+
 void TGoodsForm::SetViewMode(ViewMode mode) {
     setCurrentViewMode(mode);
     grid_->setViewMode(mode);
@@ -315,7 +326,7 @@ void TGoodsForm::SetViewMode(ViewMode mode) {
     }
     if (QAction* p = action(QStringLiteral("PriceListAction"))) p->setEnabled(!order);
     if (QAction* f = action(QStringLiteral("ZakazFilter"))) {
-        if (!order) f->setChecked(false);
+        if (mode != ViewMode::OrderFiltered) f->setChecked(false);
         f->setText(QStringLiteral("Фильтр"));
         f->setToolTip(QStringLiteral("Показать только заказаные товары"));
     }

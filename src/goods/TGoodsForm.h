@@ -57,6 +57,10 @@ public:
     void SetViewMode(ViewMode mode);
     // The action Zakaz: catalogue ↔ order view.
     void Zakaz();
+    // The action ZakazFilter: order view ↔ only the articles to order.
+    void ZakazFilter();
+    // The action CtrlFSearch: the next article whose name holds a typed fragment.
+    void Search() { searchInGrid(); }
     void BuildGoodsQuery();
     const QString& sectionCondition() const { return sectionCondition_; }
     QString SelectedIdList();
