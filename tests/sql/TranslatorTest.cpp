@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
              "select Sum(jet_formatnum((price * amount), '0.00')) from Journal where idnakl = 3"},
         // dates
         Case{"select distinct Year(data) from Charges where (data>(Date()-365)) ",
-             "select distinct jet_year(data) from Charges where (data > ((julianday('now', 'localtime', 'start of day') - 2415018.5) - 365))"},
+             "select distinct jet_year(data) from Charges where (data > ((julianday('now', 'localtime', 'start of day') - 2415018.5) - 365)) ORDER BY 1"},
+        Case{"select distinct Year(p.data) as Ye, Month(p.data) as Mo, Day(p.data) as Dy,p.idplat,r.nik from Platezhka as p left join Rekvizit as r  on p.komu=r.idr where (Year(p.data)=2024)",
+             "select distinct jet_year(p.data) as Ye, jet_month(p.data) as Mo, jet_day(p.data) as Dy, p.idplat, r.nik from Platezhka as p left join Rekvizit as r on p.komu = r.idr where (jet_year(p.data) = 2024) ORDER BY 1, 2, 3, 4, 5"},
         Case{"select name from Charges where data >= datevalue('01.03.2024') and data <= datevalue('31.03.2024')",
              "select name from Charges where data >= jet_datevalue('01.03.2024') and data <= jet_datevalue('31.03.2024')"},
         Case{R"(select str(n.data) & "     " & str(j.saletime) as data from Naklad n, Journal j)",

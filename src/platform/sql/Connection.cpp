@@ -263,12 +263,17 @@ int Connection::run(const Translation& t, const QString& jetSql, const Params& p
                                     found.rows[0][1].toString().replace(u'"', QLatin1String("\"\"")) + u'"';
                 return runStatement(sql, jetSql, params, out, onRow);
             }
-            if (hasStoredQuery(t.sql)) {
-                const QString text =
-                    scalar(QStringLiteral("select statement from StoredQuery where name = :name"),
-                           Params{{QStringLiteral("name"), t.sql}})
-                        .toString();
-                return run(Translator::translate(text), text, params, out, onRow, depth + 1);
+            // An action query: its statements, written for the engine, kept in StoredQueries.
+            ResultSet steps;
+            if (hasStoredQuery(t.sql))
+                runStatement(QStringLiteral("select statement from StoredQueries where name = :name collate nocase "
+                                            "order by step"),
+                             jetSql, Params{{QStringLiteral("name"), t.sql}}, &steps, nullptr);
+            if (!steps.isEmpty()) {
+                Transaction tx(*this);
+                for (const QVariantList& step : steps.rows) executeNative(step[0].toString(), params);
+                tx.commit();
+                return sqlite3_changes(db_);
             }
             throw EDatabaseError(QStringLiteral("Запрос или таблица '%1' не найдены").arg(t.sql), jetSql);
         }
@@ -326,40 +331,19 @@ void Connection::executeNative(const QString& script, const Params& params) {
     }
 }
 
-void Connection::storeQuery(const QString& name, const QString& jetSql) {
-    const Translation t = Translator::translateUncached(jetSql);
-    const QString quoted = u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
-    Transaction tx(*this);
-    executeNative(QStringLiteral("DROP VIEW IF EXISTS ") + quoted);
-    executeNative(QStringLiteral("CREATE TABLE IF NOT EXISTS StoredQuery (name TEXT PRIMARY KEY COLLATE NOCASE, "
-                                 "statement TEXT NOT NULL)"));
-    executeNative(QStringLiteral("DELETE FROM StoredQuery WHERE name = :name"), Params{{QStringLiteral("name"), name}});
-    if (t.kind == Translation::Kind::Statement && t.returnsRows && !t.native) {
-        executeNative(QStringLiteral("CREATE VIEW ") + quoted + QStringLiteral(" AS ") + t.sql);
-    } else {
-        executeNative(QStringLiteral("INSERT INTO StoredQuery(name, statement) VALUES(:name, :statement)"),
-                      Params{{QStringLiteral("name"), name}, {QStringLiteral("statement"), jetSql}});
-    }
-    tx.commit();
-}
-
 bool Connection::hasStoredQuery(const QString& name) {
     ResultSet r;
-    runStatement(QStringLiteral("select name from sqlite_master where type = 'view' and name = :name collate nocase "
-                                "union all select name from sqlite_master where type = 'table' and name = "
-                                "'StoredQuery'"),
+    runStatement(QStringLiteral("select type, name from sqlite_master where (type = 'view' and name = :name collate "
+                                "nocase) or (type = 'table' and name = 'StoredQueries')"),
                  QString(), Params{{QStringLiteral("name"), name}}, &r, nullptr);
-    bool view = false, table = false;
+    bool table = false;
     for (const QVariantList& row : r.rows) {
-        if (row[0].toString() == QLatin1String("StoredQuery") && name.compare(QLatin1String("StoredQuery"), Qt::CaseInsensitive))
-            table = true;
-        else
-            view = true;
+        if (row[0].toString() == QLatin1String("view")) return true;
+        table = true;
     }
-    if (view) return true;
     if (!table) return false;
     ResultSet q;
-    runStatement(QStringLiteral("select 1 from StoredQuery where name = :name"), QString(),
+    runStatement(QStringLiteral("select 1 from StoredQueries where name = :name collate nocase"), QString(),
                  Params{{QStringLiteral("name"), name}}, &q, nullptr);
     return !q.isEmpty();
 }

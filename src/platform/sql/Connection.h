@@ -69,10 +69,9 @@ public:
     // statements separated by ';' are allowed).
     void executeNative(const QString& sqliteScript, const Params& params = {});
 
-    // Stored queries of the file. A select becomes a view of that name (so other statements select
-    // from it); an action query is kept by name in the table StoredQuery and run by its name
-    // (execute("QWSold") or execute("exec QWSold")).
-    void storeQuery(const QString& name, const QString& jetSql);
+    // Stored queries of the file, run by name (execute("QWSold"), execute("exec QWSold"),
+    // select("SrvrTime")): a select query is a view; an action query is the statements kept under its
+    // name in the table StoredQueries (name, step, statement), run in order in one transaction.
     bool hasStoredQuery(const QString& name);
 
     // Transactions nest by depth: only the outermost commit/rollback reaches the engine; a rollback

@@ -160,6 +160,23 @@ void Rewriter::rewriteSelect(Seq& seq) {
             }
         }
     }
+    // The dialect's DISTINCT gives its rows sorted by the selected columns, and lists built from it
+    // (the date trees) rely on that.
+    if (cores.size() == 1 && !wrapped[0] && cores[0].size() > 2 && cores[0][1].isWord("distinct") &&
+        orderByAt(cores[0]) == cores[0].size() && findWord(cores[0], 2, cores[0].size(), {"limit"}) == cores[0].size()) {
+        Seq& core = cores[0];
+        const size_t from = findWord(core, 2, core.size(), {"from"});
+        const std::vector<Seq> items = splitByComma(Seq(core.begin() + 2, core.begin() + long(from)));
+        const bool star = std::any_of(items.begin(), items.end(), [](const Seq& i) { return !i.empty() && i.back().isOp("*"); });
+        if (!star) {
+            core.push_back(Node::word(QStringLiteral("ORDER")));
+            core.push_back(Node::word(QStringLiteral("BY")));
+            for (size_t k = 0; k < items.size(); ++k) {
+                if (k) core.push_back(Node::comma());
+                core.push_back(Node::number(QString::number(k + 1)));
+            }
+        }
+    }
     // The dialect lets the first SELECT of a union carry the ORDER BY of the whole; SQLite wants it
     // at the end.
     for (size_t c = 0; c + 1 < cores.size(); ++c) {
