@@ -56,7 +56,9 @@ FieldType typeFromValue(const QVariant& v) {
 
 }  // namespace
 
-Dataset::Dataset(QString name) : name_(std::move(name)) {}
+Dataset::Dataset(QString name) : name_(std::move(name)) {
+    filterReader_ = [this](int column) { return readFieldOf(*fields_[size_t(column)], filterProbe_, -1); };
+}
 
 Dataset::~Dataset() {
     const auto observers = observers_;
@@ -462,8 +464,10 @@ bool Dataset::recordMatches(Record* r) const {
     if (!filtered_) return true;
     if (!filterExpr_ && !onFilterRecord) return true;
     if (filterExpr_) {
-        const auto read = [&](int column) { return readFieldOf(*fields_[size_t(column)], r, -1); };
-        if (!filterExpr_->matches(read, filterCaseInsensitive_)) return false;
+        filterProbe_ = r;
+        const bool ok = filterExpr_->matches(filterReader_, filterCaseInsensitive_);
+        filterProbe_ = nullptr;
+        if (!ok) return false;
     }
     if (onFilterRecord) {
         Record* saved = ctxRecord_;
@@ -604,8 +608,9 @@ void Dataset::sortView() {
             if (v.isNull()) {
                 key.kind = 0;
             } else if (v.typeId() == QMetaType::QString) {
+                // Folded once here, so the comparisons below are plain and fast.
                 key.kind = 2;
-                key.str = v.toString();
+                key.str = v.toString().toCaseFolded();
             } else {
                 bool ok = false;
                 key.num = v.toDouble(&ok);
@@ -623,7 +628,7 @@ void Dataset::sortView() {
             if (x.kind != y.kind) c = x.kind < y.kind ? -1 : 1;
             else if (x.kind == 0) c = 0;
             else if (x.kind == 1) c = x.num < y.num ? -1 : (x.num > y.num ? 1 : 0);
-            else c = x.str.compare(y.str, Qt::CaseInsensitive);
+            else c = x.str.compare(y.str, Qt::CaseSensitive);
             if (c != 0) return sortKeys_[j].descending ? c > 0 : c < 0;
         }
         return false;

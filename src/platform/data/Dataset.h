@@ -313,6 +313,8 @@ private:
     bool filtered_ = false;
     bool filterCaseInsensitive_ = true;
     std::shared_ptr<FilterExpression> filterExpr_;
+    mutable Record* filterProbe_ = nullptr;            // row the filter expression is reading
+    std::function<QVariant(int)> filterReader_;        // made once: reads filterProbe_
     QString sortText_;
     struct SortKey {
         int field;

@@ -182,7 +182,7 @@ int compareVals(const Val& a, const Val& b, bool ci) {
 
 struct FilterExpression::Node {
     enum Kind { Const, Column, Neg, Not, And, Or, Cmp, Arith, Like, IsNull, In } kind;
-    QString op;
+    enum Op { Eq, Ne, Lt, Le, Gt, Ge, Add, Sub, Mul, Div } op = Eq;
     Val value;
     int column = -1;
     bool negate = false;
@@ -229,19 +229,21 @@ struct FilterExpression::Node {
                 if (a.kind == Val::Null || b.kind == Val::Null) return {};
                 const int c = compareVals(a, b, ci);
                 bool r = false;
-                if (op == u"=") r = c == 0;
-                else if (op == u"<>" || op == u"!=") r = c != 0;
-                else if (op == u"<") r = c < 0;
-                else if (op == u"<=") r = c <= 0;
-                else if (op == u">") r = c > 0;
-                else r = c >= 0;
+                switch (op) {
+                    case Eq: r = c == 0; break;
+                    case Ne: r = c != 0; break;
+                    case Lt: r = c < 0; break;
+                    case Le: r = c <= 0; break;
+                    case Gt: r = c > 0; break;
+                    default: r = c >= 0; break;
+                }
                 return Val::number(r ? 1 : 0);
             }
             case Arith: {
                 Val a = kids[0]->eval(read, ci);
                 Val b = kids[1]->eval(read, ci);
                 if (a.kind == Val::Null || b.kind == Val::Null) return {};
-                if (op == u"+" && (a.kind == Val::Str || b.kind == Val::Str)) {
+                if (op == Add && (a.kind == Val::Str || b.kind == Val::Str)) {
                     double x = 0, y = 0;
                     if (!(a.kind == Val::Num || DisplayFormat::parseNumber(a.str, x)) ||
                         !(b.kind == Val::Num || DisplayFormat::parseNumber(b.str, y)))
@@ -251,9 +253,9 @@ struct FilterExpression::Node {
                 double x = a.num, y = b.num;
                 if (a.kind == Val::Str && !DisplayFormat::parseNumber(a.str, x)) return {};
                 if (b.kind == Val::Str && !DisplayFormat::parseNumber(b.str, y)) return {};
-                if (op == u"+") return Val::number(x + y);
-                if (op == u"-") return Val::number(x - y);
-                if (op == u"*") return Val::number(x * y);
+                if (op == Add) return Val::number(x + y);
+                if (op == Sub) return Val::number(x - y);
+                if (op == Mul) return Val::number(x * y);
                 if (y == 0) return {};
                 return Val::number(x / y);
             }
@@ -321,9 +323,21 @@ private:
         const Token& t = peek();
         throw EFilterError(QStringLiteral("%1 в позиции %2").arg(what).arg(t.pos + 1));
     }
+    static Node::Op opOf(const QString& op) {
+        if (op == u"<>" || op == u"!=") return Node::Ne;
+        if (op == u"<") return Node::Lt;
+        if (op == u"<=") return Node::Le;
+        if (op == u">") return Node::Gt;
+        if (op == u">=") return Node::Ge;
+        if (op == u"+") return Node::Add;
+        if (op == u"-") return Node::Sub;
+        if (op == u"*") return Node::Mul;
+        if (op == u"/") return Node::Div;
+        return Node::Eq;
+    }
     static NodePtr binary(Node::Kind k, NodePtr a, NodePtr b, const QString& op = {}) {
         auto n = std::make_unique<Node>(k);
-        n->op = op;
+        n->op = opOf(op);
         n->kids.push_back(std::move(a));
         n->kids.push_back(std::move(b));
         return n;

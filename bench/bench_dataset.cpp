@@ -1,0 +1,192 @@
+// Timing of the dataset layer on a 100 000-article goods table: open, sort and filter through
+// data::Dataset next to the same query run directly on SQLite (rows read into memory), and the
+// filtering grid showing all the rows. Prints one line per figure and fails when the dataset is
+// more than three times slower than the direct query.
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <functional>
+#include <vector>
+
+#include "platform/data/DataSource.h"
+#include "platform/data/Dataset.h"
+#include "platform/ui/TDBGridEh.h"
+
+namespace {
+
+QTextStream out(stdout);
+const int kGoods = 100000;
+const int kRuns = 3;
+
+// Best of several runs, in milliseconds; `prepare` runs before each, untimed.
+double bestOf(const std::function<void()>& run, const std::function<void()>& prepare = {}) {
+    double best = 1e18;
+    for (int i = 0; i < kRuns; ++i) {
+        if (prepare) prepare();
+        QElapsedTimer t;
+        t.start();
+        run();
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+void generateGoods(sql::Connection& c) {
+    QSqlQuery q(c.database());
+    q.exec(QStringLiteral(
+        "create table Goods (idgoods INTEGER PRIMARY KEY AUTOINCREMENT, idtype INTEGER, catnomer TEXT, mark TEXT, "
+        "ided INTEGER, price REAL, zak REAL, rest1 REAL, rest2 REAL, hidden INTEGER NOT NULL DEFAULT 0, "
+        "chk INTEGER NOT NULL DEFAULT 0, sold REAL)"));
+    static const char* words[] = {"Молоток", "Гвоздь",  "Отвертка", "Кабель", "Розетка", "Лампа",  "Краска",
+                                  "Кисть",   "Шуруп",   "Дюбель",   "Клей",   "Пила",    "Рулетка", "Abc",
+                                  "Провод",  "Выключатель"};
+    QRandomGenerator random(7);
+    sql::Transaction t(c);
+    QSqlQuery ins(c.database());
+    ins.prepare(QStringLiteral("insert into Goods (idtype, catnomer, mark, ided, price, zak, rest1, rest2, chk) "
+                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < kGoods; ++i) {
+        const double zak = 1 + random.bounded(100000) / 100.0;
+        ins.bindValue(0, 1 + random.bounded(200));
+        ins.bindValue(1, QStringLiteral("SN-%1").arg(random.bounded(1000000)));
+        ins.bindValue(2, QStringLiteral("%1 %2 %3")
+                             .arg(QString::fromUtf8(words[random.bounded(16)]), QString::fromUtf8(words[random.bounded(16)]))
+                             .arg(i));
+        ins.bindValue(3, 1 + random.bounded(5));
+        ins.bindValue(4, zak * (1.1 + random.bounded(50) / 100.0));
+        ins.bindValue(5, zak);
+        ins.bindValue(6, double(random.bounded(100)));
+        ins.bindValue(7, double(random.bounded(300)));
+        ins.bindValue(8, random.bounded(10) == 0 ? -1 : 0);
+        if (!ins.exec()) throw sql::EDatabaseError(ins.lastError().text());
+    }
+    t.commit();
+}
+
+// The query run directly on SQLite (one connection kept open, so its page cache is warm), every
+// row read into memory as values.
+size_t direct(const QString& path, const char* text) {
+    static sqlite3* db = nullptr;
+    if (!db) sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, text, -1, &st, nullptr);
+    const int n = sqlite3_column_count(st);
+    std::vector<QVariantList> rows;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(n);
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: row << QVariant(qlonglong(sqlite3_column_int64(st, c))); break;
+                case SQLITE_FLOAT: row << QVariant(sqlite3_column_double(st, c)); break;
+                case SQLITE_NULL: row << QVariant(); break;
+                default:
+                    row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                                      sqlite3_column_bytes(st, c)));
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(st);
+    return rows.size();
+}
+
+bool compare(const QString& what, double datasetMs, double directMs) {
+    const double ratio = directMs > 0 ? datasetMs / directMs : 0;
+    const bool ok = ratio <= 3.0;
+    out << what << ": dataset " << QString::number(datasetMs, 'f', 1) << " ms, direct SQLite "
+        << QString::number(directMs, 'f', 1) << " ms, ratio " << QString::number(ratio, 'f', 2)
+        << (ok ? "" : "  <-- more than 3x") << '\n';
+    out.flush();
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.db"));
+    auto conn = sql::Connection::open(path, sql::Connection::OpenMode::CreateIfMissing);
+    QElapsedTimer gen;
+    gen.start();
+    generateGoods(*conn);
+    out << "generated " << kGoods << " articles: " << gen.elapsed() << " ms\n";
+
+    const QString selectAll = QStringLiteral("select * from Goods order by idgoods");
+    bool ok = true;
+
+    data::Dataset ds(QStringLiteral("GoodsTable"));
+    ds.setConnection(conn);
+    ds.addField(QStringLiteral("chk"), data::FieldType::Boolean);
+    ds.addField(QStringLiteral("price"), data::FieldType::Float).setDisplayFormat(QStringLiteral("0.00"));
+    ds.setSql(selectAll);
+
+    const double openDirect = bestOf([&] { direct(path, "select * from Goods order by idgoods"); });
+    const double openDataset = bestOf([&] { ds.open(); }, [&] { ds.close(); });
+    out << "rows: " << ds.recordCount() << '\n';
+    ok &= compare(QStringLiteral("open"), openDataset, openDirect);
+
+    const double sortDirect = bestOf([&] { direct(path, "select * from Goods order by price, mark, rest1"); });
+    const double sortDataset = bestOf([&] { ds.setSort(QStringLiteral("price,mark,rest1")); },
+                                      [&] { ds.setSort(QString()); });
+    ok &= compare(QStringLiteral("sort price,mark,rest1"), sortDataset, sortDirect);
+
+    const double sortTextDirect = bestOf([&] { direct(path, "select * from Goods order by mark desc"); });
+    const double sortTextDataset = bestOf([&] { ds.setSort(QStringLiteral("mark DESC")); },
+                                          [&] { ds.setSort(QString()); });
+    ok &= compare(QStringLiteral("sort mark DESC"), sortTextDataset, sortTextDirect);
+    ds.setSort(QString());
+
+    const double filterDirect = bestOf([&] {
+        direct(path, "select * from Goods where (mark like '%abc %') and (price >= 100) order by idgoods");
+    });
+    const double filterDataset = bestOf([&] { ds.applyFilter(QStringLiteral("(mark Like '%abc %') and (price >= 100)")); },
+                                        [&] { ds.applyFilter(QString()); });
+    out << "filtered rows: " << ds.recordCount() << '\n';
+    ok &= compare(QStringLiteral("filter (mark Like '%abc %') and (price >= 100)"), filterDataset, filterDirect);
+
+    const double numDirect = bestOf([&] {
+        direct(path, "select * from Goods where (price >= 4.995) and (price < 5.005) order by idgoods");
+    });
+    const double numDataset = bestOf([&] { ds.applyFilter(QStringLiteral("(price >= 4,995) and (price < 5,005)")); },
+                                     [&] { ds.applyFilter(QString()); });
+    ok &= compare(QStringLiteral("filter (price >= 4,995) and (price < 5,005)"), numDataset, numDirect);
+    ds.applyFilter(QString());
+
+    // The grid over all rows: shown, scrolled to the end and back, sorted by a title click.
+    data::DataSource source(&ds);
+    ui::TDBGridEh grid;
+    grid.setFilterRowVisible(true);
+    grid.resize(1000, 700);
+    QElapsedTimer t;
+    t.start();
+    grid.setDataSource(&source);
+    grid.show();
+    QApplication::processEvents();
+    out << "grid shows " << grid.model()->rowCount() << " rows: " << t.elapsed() << " ms\n";
+    t.restart();
+    ds.last();
+    QApplication::processEvents();
+    ds.first();
+    QApplication::processEvents();
+    out << "grid scrolls to the last row and back: " << t.elapsed() << " ms\n";
+    t.restart();
+    grid.clickTitle(grid.columnOfField(QStringLiteral("mark")));
+    QApplication::processEvents();
+    out << "grid sorts by a title click: " << t.elapsed() << " ms\n";
+    t.restart();
+    grid.setFilterText(grid.columnOfField(QStringLiteral("mark")), QStringLiteral("abc"));
+    grid.applyFilter();
+    QApplication::processEvents();
+    out << "grid filters by a typed entry (" << ds.recordCount() << " rows): " << t.elapsed() << " ms\n";
+    out.flush();
+    return ok ? 0 : 1;
+}
