@@ -50,7 +50,6 @@ TEST(GoodsRules, StockBlocksHidingNegativeStockDoesNot) {
 
 TEST(GoodsTotals, CountsWhatTheGridCanShow) {
     GoodsTestDb db;
-    REQUIRE_JET(db);
     const int a = db.addSection(QStringLiteral("A"));
     const int b = db.addSection(QStringLiteral("B"));
     db.addArticle(a, QStringLiteral("abc"), 10, 8, 2, 1);    // A 20, B 16, W 8

@@ -43,14 +43,3 @@ int GoodsTestDb::sectionOf(qint64 idgoods) {
         .toInt();
 }
 
-bool GoodsTestDb::speaksJet() {
-    try {
-        sql::Transaction tr(*conn_);
-        conn_->scalar(QStringLiteral("select str(1) & \"\" from Types where idtype in(1,)"));
-        conn_->execute(QStringLiteral("delete * from Types where idtype=0"));
-        tr.rollback();
-        return true;
-    } catch (const Exception&) {
-        return false;
-    }
-}

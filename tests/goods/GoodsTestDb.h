@@ -22,17 +22,9 @@ public:
                       double rest2 = 0);
     bool isHidden(qint64 idgoods);
     int sectionOf(qint64 idgoods);
-    // Whether the connection speaks the Jet dialect the catalogue's statements are written in.
-    bool speaksJet();
 
 private:
     QTemporaryDir dir_;
     QString path_;
     sql::ConnectionPtr conn_;
 };
-
-// Skips a test whose statements need the Jet dialect translator when the SQL layer lacks it.
-#define REQUIRE_JET(db)                                                              \
-    do {                                                                             \
-        if (!(db).speaksJet()) GTEST_SKIP() << "the SQL layer does not translate Jet"; \
-    } while (0)

@@ -41,7 +41,6 @@ TEST(SectionCatalog, AddRenameKeepNamesAsLiterals) {
 
 TEST(SectionCatalog, DeleteRefusals) {
     Shop s;
-    REQUIRE_JET(s.db);
     const qint64 art = s.db.addArticle(s.winter, QStringLiteral("Валенки"));
     EXPECT_EQ(s.cat.checkDelete(s.shoes), TSectionCatalog::DeleteCheck::HasGoods);  // goods two levels down
     EXPECT_EQ(s.cat.checkDelete(s.winter), TSectionCatalog::DeleteCheck::HasGoods);
@@ -60,7 +59,6 @@ TEST(SectionCatalog, DeleteRefusals) {
 
 TEST(SectionCatalog, DropsOfSectionsAndGoods) {
     Shop s;
-    REQUIRE_JET(s.db);
     EXPECT_FALSE(s.cat.moveSection(s.shoes, s.winter, false));  // into its own grandchild
     EXPECT_FALSE(s.cat.moveSection(s.shoes, TSectionTree::kAllGoodsId, false));
     EXPECT_EQ(s.parentInDb(s.shoes), 0);

@@ -50,7 +50,6 @@ struct Catalogue {
 
 TEST(TGoodsForm, SectionsChooseTheGoodsAndTheFooterCountsThem) {
     Catalogue c;
-    REQUIRE_JET(c.db);
     EXPECT_EQ(c.tree().topLevelItemCount(), 4);
     EXPECT_EQ(c.tree().topLevelItem(0)->text(0), QStringLiteral(" Все товары"));
     EXPECT_EQ(c.goods().recordCount(), 12);  // " Все товары" at the first opening
@@ -81,7 +80,6 @@ TEST(TGoodsForm, SectionsChooseTheGoodsAndTheFooterCountsThem) {
 
 TEST(TGoodsForm, FilterRowFiltersAndTheTotalsFollow) {
     Catalogue c;
-    REQUIRE_JET(c.db);
     c.select(c.paint);
     c.grid().setFilterEntry(M::colMark, QStringLiteral("эмаль 1"));
     EXPECT_EQ(c.goods().recordCount(), 2);  // "Эмаль 1" and "Эмаль 10"
@@ -96,7 +94,6 @@ TEST(TGoodsForm, FilterRowFiltersAndTheTotalsFollow) {
 
 TEST(TGoodsForm, SectionCommandsWithTheirRefusals) {
     Catalogue c;
-    REQUIRE_JET(c.db);
     c.dialogs->queueInput(QStringLiteral("Кисти"));
     c.form->AddSection();
     const int brushes = c.tree().selectedSectionId();
@@ -124,7 +121,6 @@ TEST(TGoodsForm, SectionCommandsWithTheirRefusals) {
 
 TEST(TGoodsForm, ViewModeSwapsTheOrderColumn) {
     Catalogue c;
-    REQUIRE_JET(c.db);
     EXPECT_TRUE(c.grid().isColumnHidden(M::colSold));
     EXPECT_FALSE(c.grid().isColumnHidden(M::colProcent));
     c.form->Zakaz();
@@ -138,7 +134,6 @@ TEST(TGoodsForm, ViewModeSwapsTheOrderColumn) {
 
 TEST(TGoodsForm, SelectedIdListAndTheCommandListener) {
     Catalogue c;
-    REQUIRE_JET(c.db);
     c.select(c.tools);
     c.grid().selectRow(1, false);
     c.grid().selectRow(0, true);

@@ -33,7 +33,6 @@ struct GoodsModule {
 TEST(TdmGoods, NewArticleGoesToTheSelectedSectionAndIsReadBack) {
     ScriptedDialogsScope dialogs;
     GoodsModule m;
-    REQUIRE_JET(m.db);
     m.openSection();
     QSignalSpy changed(&m.dm, &TdmGoods::goodsChanged);
     m.t().insert();
@@ -54,7 +53,6 @@ TEST(TdmGoods, NewArticleGoesToTheSelectedSectionAndIsReadBack) {
 TEST(TdmGoods, NoInsertUnderAllGoodsAndNoBlankName) {
     ScriptedDialogsScope dialogs;
     GoodsModule m;
-    REQUIRE_JET(m.db);
     m.selected = -1;
     m.dm.openGoods(GoodsSql::selectForCondition(QString()));
     EXPECT_THROW(m.t().insert(), EAbort);
@@ -75,7 +73,6 @@ TEST(TdmGoods, NoInsertUnderAllGoodsAndNoBlankName) {
 TEST(TdmGoods, DeletingHidesOnlyWithoutStock) {
     ScriptedDialogsScope dialogs;
     GoodsModule m;
-    REQUIRE_JET(m.db);
     const qint64 minus = m.db.addArticle(m.section, QStringLiteral("Вилка"), 10, 5, -2, 0);
     const qint64 half = m.db.addArticle(m.section, QStringLiteral("Ложка"), 10, 5, 0, 0.5);
     m.openSection();
@@ -99,7 +96,6 @@ TEST(TdmGoods, DeletingHidesOnlyWithoutStock) {
 
 TEST(TdmGoods, PathOfTheCurrentArticle) {
     GoodsModule m;
-    REQUIRE_JET(m.db);
     const int cups = m.db.addSection(QStringLiteral("Чашки"), m.section);
     m.db.addArticle(cups, QStringLiteral("Чашка"));
     m.dm.sections().load();
