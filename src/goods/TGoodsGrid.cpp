@@ -49,7 +49,9 @@ bool isMenuColumn(int c) {
 }
 
 QString money(double v) {
-    return QLocale().toString(v, 'f', 2);
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(v, 'f', 2);
 }
 }  // namespace
 

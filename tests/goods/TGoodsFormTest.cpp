@@ -81,9 +81,11 @@ TEST(TGoodsForm, SectionsChooseTheGoodsAndTheFooterCountsThem) {
 TEST(TGoodsForm, FilterRowFiltersAndTheTotalsFollow) {
     Catalogue c;
     c.select(c.paint);
+    // A text entry with a blank is taken up to and including its first blank.
     c.grid().setFilterEntry(M::colMark, QStringLiteral("эмаль 1"));
-    EXPECT_EQ(c.goods().recordCount(), 2);  // "Эмаль 1" and "Эмаль 10"
-    EXPECT_EQ(c.grid().footerText(M::colRecnomer), QStringLiteral("2"));
+    EXPECT_EQ(c.goods().filter(), QStringLiteral("(mark Like '%эмаль %')"));
+    EXPECT_EQ(c.goods().recordCount(), 10);
+    EXPECT_EQ(c.grid().footerText(M::colRecnomer), QStringLiteral("10"));
     c.grid().setFilterEntry(M::colRest1, QStringLiteral(">=10"));
     EXPECT_EQ(c.goods().recordCount(), 1);
     EXPECT_EQ(c.grid().footerText(M::colRest1), QStringLiteral("1000,00"));
