@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 
 #include "platform/AppInfo.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 
-TEST(SpecialFolders, CreatesTheSubfolderWithItsParents) {
+TEST(UserFolders, CreatesTheSubfolderWithItsParents) {
     QTemporaryDir base;
     const QString appData = MakeUserFolder(base.path(), "Veltrano/Розничная торговля", "Application Data", true);
     EXPECT_TRUE(appData.endsWith(QDir::separator()));
@@ -23,7 +23,7 @@ TEST(SpecialFolders, CreatesTheSubfolderWithItsParents) {
     EXPECT_TRUE(QFileInfo(documents).isDir());
 }
 
-TEST(SpecialFolders, ErrorsNameTheMissingBaseOrTheFolderNotCreated) {
+TEST(UserFolders, ErrorsNameTheMissingBaseOrTheFolderNotCreated) {
     try {
         MakeUserFolder(QString(), "Розничная торговля", "Мои документы", false);
         FAIL() << "no base folder";
@@ -43,7 +43,7 @@ TEST(SpecialFolders, ErrorsNameTheMissingBaseOrTheFolderNotCreated) {
     }
 }
 
-TEST(SpecialFolders, AppDataFolderLivesUnderTheUsersDataLocation) {
+TEST(UserFolders, AppDataFolderLivesUnderTheUsersDataLocation) {
     QStandardPaths::setTestModeEnabled(true);
     const QString folder = GetAppDataFolder();
     QStandardPaths::setTestModeEnabled(false);
