@@ -1,7 +1,5 @@
 #include "core/Broker.h"
 
-#include <algorithm>
-
 namespace Broker {
 
 IMediator& GetMediator() {
@@ -11,38 +9,18 @@ IMediator& GetMediator() {
 }
 
 void TMediator::Register(IListener* listener) {
-    if (listener) listeners_.push_back(listener);
+    if (listener) listeners_.add(listener);
 }
 
-void TMediator::Unregister(IListener* listener) {
-    if (!listener) return;
-    std::replace(listeners_.begin(), listeners_.end(), listener, static_cast<IListener*>(nullptr));
-    if (depth_ == 0) compact();
-}
+void TMediator::Unregister(IListener* listener) { listeners_.remove(listener); }
 
-int TMediator::Count() const {
-    return static_cast<int>(
-        std::count_if(listeners_.begin(), listeners_.end(), [](auto* l) { return l != nullptr; }));
-}
-
-void TMediator::compact() {
-    std::erase(listeners_, nullptr);
-}
+int TMediator::Count() const { return listeners_.count(); }
 
 void TMediator::Notify(const ICommandPtr& command) {
     if (!command) return;
-    struct Depth {
-        TMediator& m;
-        explicit Depth(TMediator& mediator) : m(mediator) { ++m.depth_; }
-        ~Depth() {
-            if (--m.depth_ == 0) m.compact();
-        }
-    } depth(*this);
     // The command stays alive for the whole delivery even if a handler drops its reference.
     const ICommandPtr keep = command;
-    const size_t count = listeners_.size();
-    for (size_t i = 0; i < count && i < listeners_.size(); ++i)
-        if (IListener* listener = listeners_[i]) listener->Notify(keep);
+    listeners_.forEach([&keep](IListener* listener) { listener->Notify(keep); });
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include "core/ReentrantList.h"
 
 #include "core/BrokerCommands.h"
 #include "core/Commnd.h"
@@ -31,10 +31,7 @@ public:
     int Count() const;
 
 private:
-    void compact();
-
-    std::vector<IListener*> listeners_;  // null: an emptied slot
-    int depth_ = 0;                      // nested deliveries in progress
+    TReentrantList<IListener> listeners_;
 };
 
 // The process-wide broker.

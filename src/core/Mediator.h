@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include "core/ReentrantList.h"
 
 #include "core/Command.h"
 #include "core/CommandListener.h"
@@ -29,10 +29,7 @@ public:
     int Count() const;
 
 private:
-    void compact();
-
-    std::vector<TCommandListener*> listeners_;  // null: removed during a delivery
-    int depth_ = 0;                             // nested deliveries in progress
+    TReentrantList<TCommandListener> listeners_;
 };
 
 // Sends through the process-wide mediator.
