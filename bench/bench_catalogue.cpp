@@ -71,6 +71,16 @@ int main(int argc, char** argv) {
     const QString cond = goods::GoodsSql::sectionCondition(QStringLiteral("1,"), goods::ViewMode::Catalogue);
 
     t.restart();
+    {
+        int n = 0;
+        conn->forEachRow(goods::GoodsSql::selectForCondition(cond), {}, [&](const QVariantList&) { ++n; return true; });
+        std::printf("PROBE raw select %.0f ms (%d)\n", ms(t), n);
+        t.restart();
+        n = 0;
+        conn->forEachRow(QStringLiteral("select * from Goods where not hidden and idtype in (1) order by mark"), {}, [&](const QVariantList&) { ++n; return true; });
+        std::printf("PROBE raw unsorted %.0f ms (%d)\n", ms(t), n);
+        t.restart();
+    }
     dm.sections().load();
     dm.openGoods(goods::GoodsSql::selectForCondition(cond));
     const double openMs = ms(t);

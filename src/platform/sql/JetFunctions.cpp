@@ -266,7 +266,8 @@ quint64 weight(char32_t cp) {
         if (cp >= 'A' && cp <= 'Z') cp += 32;
         return quint64(cp) * 2;
     }
-    if (cp >= 0x410 && cp <= 0x42F) cp += 0x20;
+    if (cp >= 0x430 && cp <= 0x44F) return quint64(cp) * 2;
+    if (cp >= 0x410 && cp <= 0x42F) return quint64(cp + 0x20) * 2;
     if (cp == 0x401 || cp == 0x451) return quint64(0x435) * 2 + 1;
     if (cp <= 0xFFFF) cp = QChar(char16_t(cp)).toCaseFolded().unicode();
     return quint64(cp) * 2;
@@ -283,13 +284,24 @@ int compareJetText(const char* a, int aLen, const char* b, int bLen) {
     auto pa = reinterpret_cast<const unsigned char*>(a);
     auto pb = reinterpret_cast<const unsigned char*>(b);
     const auto ea = pa + aLen, eb = pb + bLen;
+    // Skip the common bytes at once, then step back to the start of the character they end in:
+    // names in one section often share long prefixes.
+    const int common = std::min(aLen, bLen);
+    int same = 0;
+    while (same < common && pa[same] == pb[same]) ++same;
+    if (same == aLen && same == bLen) return 0;
+    while (same > 0 && same < common && (pa[same] & 0xC0) == 0x80) --same;
+    pa += same;
+    pb += same;
     while (pa < ea && pb < eb) {
         if (*pa == *pb && *pa < 0x80) {
             ++pa;
             ++pb;
             continue;
         }
-        const quint64 wa = weight(nextChar(pa, ea)), wb = weight(nextChar(pb, eb));
+        const char32_t ca = nextChar(pa, ea), cb = nextChar(pb, eb);
+        if (ca == cb) continue;
+        const quint64 wa = weight(ca), wb = weight(cb);
         if (wa != wb) return wa < wb ? -1 : 1;
     }
     if (pa < ea) return 1;
