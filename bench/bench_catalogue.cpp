@@ -1,14 +1,18 @@
-// Opening the goods catalogue and typing a filter over a shop with 100 000 articles in one section.
-// Prints the time of each step; each should stay under a second.
+// The goods catalogue window over a shop with 100 000 articles in one section: opening the window
+// (tree, goods, footer totals, first paint), typing a filter into the filter row, sorting by code.
+// Each step should stay under a second.
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "goods/GoodsSql.h"
-#include "goods/GoodsTotals.h"
+#include "db/DatabaseCreator.h"
+#include "goods/GoodsGridModel.h"
+#include "goods/TGoodsForm.h"
+#include "goods/TGoodsGrid.h"
 #include "goods/TdmGoods.h"
 #include "platform/data/Dataset.h"
 #include "platform/sql/Connection.h"
@@ -16,19 +20,11 @@
 namespace {
 
 constexpr int kArticles = 100000;
+using M = goods::TGoodsGridModel;
 
-void createShop(sql::Connection& c) {
-    const char* ddl[] = {
-        "create table Types (idtype integer primary key autoincrement, prnt integer, name varchar(100))",
-        "create table Edizm (ided integer primary key autoincrement, ed varchar(50))",
-        "create table Goods (idgoods integer primary key autoincrement, idtype integer, catnomer "
-        "varchar(100),"
-        " mark varchar(255), ided integer, price double, zak double, rest1 double, rest2 double,"
-        " hidden integer not null default 0, chk integer not null default 0, sold real)",
-    };
-    for (const char* s : ddl) c.execute(QString::fromUtf8(s));
+void fillShop(sql::Connection& c) {
     c.execute(QStringLiteral("insert into Edizm(ed) values('шт')"));
-    c.execute(QStringLiteral("insert into Types(prnt, name) values(0, 'Все подряд')"));
+    c.execute(QStringLiteral("insert into Types(prnt, name) values(0, 'Крепёж')"));
     const QStringList words = {QStringLiteral("Гвоздь"),  QStringLiteral("Шуруп"), QStringLiteral("Болт"),
                                QStringLiteral("Гайка"),   QStringLiteral("Шайба"), QStringLiteral("Дюбель"),
                                QStringLiteral("Саморез"), QStringLiteral("Скоба")};
@@ -49,7 +45,7 @@ void createShop(sql::Connection& c) {
     tr.commit();
 }
 
-double ms(QElapsedTimer& t) {
+double ms(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
@@ -59,54 +55,58 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QTemporaryDir dir;
-    auto conn = sql::Connection::open(dir.filePath(QStringLiteral("shop.db")),
-                                      sql::Connection::OpenMode::CreateIfMissing);
+    // The window keeps its layout in the settings: keep them away from the user's own.
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+
+    const QString path = dir.filePath(QStringLiteral("shop.db"));
+    db::DatabaseCreator::createNew(path, QStringLiteral(TOVARIX_FILE_VERSION));
+    auto conn = sql::Connection::open(path);
     QElapsedTimer t;
     t.start();
-    createShop(*conn);
-    std::printf("shop with %d articles in one section created in %.0f ms\n", kArticles, ms(t));
+    fillShop(*conn);
+    std::printf("shop with %d articles in one section written in %.0f ms\n", kArticles, ms(t));
 
-    goods::TdmGoods dm(nullptr, conn);
-    dm.setSelectedSectionSource([] { return 1; });
-    const QString cond = goods::GoodsSql::sectionCondition(QStringLiteral("1,"), goods::ViewMode::Catalogue);
-
+    // Opening: the window, its start-up (data module, tree, goods of the selected section, totals)
+    // and the first paint of the visible rows.
     t.restart();
-    {
-        int n = 0;
-        conn->forEachRow(goods::GoodsSql::selectForCondition(cond), {}, [&](const QVariantList&) { ++n; return true; });
-        std::printf("PROBE raw select %.0f ms (%d)\n", ms(t), n);
-        t.restart();
-        n = 0;
-        conn->forEachRow(QStringLiteral("select * from Goods where not hidden and idtype in (1) order by mark"), {}, [&](const QVariantList&) { ++n; return true; });
-        std::printf("PROBE raw unsorted %.0f ms (%d)\n", ms(t), n);
-        t.restart();
-    }
-    dm.sections().load();
-    dm.openGoods(goods::GoodsSql::selectForCondition(cond));
+    auto* form = new goods::TGoodsForm(nullptr, conn);
+    form->resize(1400, 900);
+    form->show();
+    form->StartUp();
+    app.processEvents();
     const double openMs = ms(t);
-    t.restart();
-    auto totals = goods::TGoodsTotals::compute(*conn, QString(), cond);
-    const double totalsMs = ms(t);
-    std::printf("open catalogue: goods %.0f ms + footer totals %.0f ms = %.0f ms (%d rows, N=%lld)\n", openMs,
-                totalsMs, openMs + totalsMs, dm.mtbGds().recordCount(), totals ? totals->count : -1LL);
+    goods::TGoodsGrid& grid = *form->goodsGrid();
+    data::Dataset& table = form->dmGoods()->mtbGds();
+    std::printf("open catalogue: %.0f ms (%d rows, footer count %s)\n", openMs, table.recordCount(),
+                qPrintable(grid.footerText(M::colRecnomer)));
 
-    const QString filters[] = {QStringLiteral("(mark Like '%шуруп 5%')"),
-                               QStringLiteral("(price >= 4,995) and (price < 5,005)"),
-                               QStringLiteral("(ID Like '%777%')")};
-    for (const QString& f : filters) {
+    struct Typed {
+        int column;
+        const char* text;
+    };
+    const Typed filters[] = {{M::colMark, "шуруп 5"}, {M::colPrice, ">= 100"}, {M::colID, "777"},
+                             {M::colCatnomer, "K-12"}};
+    for (const Typed& f : filters) {
+        grid.ResetColumnFilters();
+        app.processEvents();
         t.restart();
-        dm.mtbGds().applyFilter(f);
-        dm.mtbGds().last();
-        dm.mtbGds().first();
-        const double filterMs = ms(t);
-        t.restart();
-        auto ft = goods::TGoodsTotals::compute(*conn, f, cond);
-        const double ftMs = ms(t);
-        std::printf("filter %s: rows %.0f ms + totals %.0f ms = %.0f ms (%d rows)\n", qPrintable(f), filterMs,
-                    ftMs, filterMs + ftMs, dm.mtbGds().recordCount());
+        grid.setFilterEntry(f.column, QString::fromUtf8(f.text));
+        app.processEvents();
+        std::printf("filter \"%s\": %.0f ms (%d rows, footer count %s)\n", f.text, ms(t), table.recordCount(),
+                    qPrintable(grid.footerText(M::colRecnomer)));
     }
+    grid.ResetColumnFilters();
+    app.processEvents();
+
     t.restart();
-    dm.mtbGds().setSort(QStringLiteral("idgoods DESC,"));
+    table.setSort(QStringLiteral("idgoods DESC,"));
+    app.processEvents();
     std::printf("sort by code: %.0f ms\n", ms(t));
+
+    t.restart();
+    delete form;
+    std::printf("close: %.0f ms\n", ms(t));
     return 0;
 }

@@ -139,6 +139,9 @@ std::shared_ptr<Connection> Connection::open(const QString& filePath, OpenMode m
         throw EDatabaseError(QStringLiteral("Файл '%1' не является базой данных: %2").arg(filePath, msg));
     }
     sqlite3_exec(c->db_, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    // A shop's file is small next to the memory of any machine: a 64 MB page cache keeps the whole
+    // catalogue and the recent journal in memory between statements.
+    sqlite3_exec(c->db_, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     return c;
 }
 
@@ -190,7 +193,8 @@ int Connection::runStatement(const QString& sqliteText, const QString& jetSql, c
         if (onRow) {
             if (!(*onRow)(row)) break;
         } else {
-            out->rows.push_back(row);
+            out->rows.push_back(std::move(row));
+            row = QVariantList();
         }
     }
     return sqlite3_changes(db_);
