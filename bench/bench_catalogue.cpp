@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 #include "db/DatabaseCreator.h"
 #include "goods/GoodsGridModel.h"
@@ -49,6 +50,26 @@ double ms(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Wall time and the process's CPU time of one step: on a busy machine the wall time grows, the CPU
+// time tells what the step itself costs.
+class Stopwatch {
+public:
+    Stopwatch() : cpu_(cpuMs()) { wall_.start(); }
+    QString text() const {
+        return QStringLiteral("%1 ms (CPU %2 ms)").arg(ms(wall_), 0, 'f', 0).arg(cpuMs() - cpu_, 0, 'f', 0);
+    }
+
+private:
+    QElapsedTimer wall_;
+    double cpu_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,44 +90,52 @@ int main(int argc, char** argv) {
     std::printf("shop with %d articles in one section written in %.0f ms\n", kArticles, ms(t));
 
     // Opening: the window, its start-up (data module, tree, goods of the selected section, totals)
-    // and the first paint of the visible rows.
-    t.restart();
-    auto* form = new goods::TGoodsForm(nullptr, conn);
-    form->resize(1400, 900);
-    form->show();
-    form->StartUp();
-    app.processEvents();
-    const double openMs = ms(t);
+    // and the first paint of the visible rows. The first time the file's pages come from the disk
+    // cache; in the program the main data module has read the goods at connect time already, as
+    // the second opening here.
+    goods::TGoodsForm* form = nullptr;
+    for (const char* when : {"first, cold", "again"}) {
+        delete form;
+        Stopwatch sw;
+        form = new goods::TGoodsForm(nullptr, conn);
+        form->resize(1400, 900);
+        form->show();
+        form->StartUp();
+        app.processEvents();
+        std::printf("open catalogue (%s): %s (%d rows, footer count %s)\n", when, qPrintable(sw.text()),
+                    form->dmGoods()->mtbGds().recordCount(),
+                    qPrintable(form->goodsGrid()->footerText(M::colRecnomer)));
+    }
     goods::TGoodsGrid& grid = *form->goodsGrid();
     data::Dataset& table = form->dmGoods()->mtbGds();
-    std::printf("open catalogue: %.0f ms (%d rows, footer count %s)\n", openMs, table.recordCount(),
-                qPrintable(grid.footerText(M::colRecnomer)));
 
     struct Typed {
         int column;
         const char* text;
     };
-    const Typed filters[] = {{M::colMark, "шуруп 5"}, {M::colPrice, ">= 100"}, {M::colID, "777"},
+    const Typed filters[] = {{M::colMark, "шуруп"}, {M::colPrice, ">= 100"}, {M::colID, "777"},
                              {M::colCatnomer, "K-12"}};
     for (const Typed& f : filters) {
         grid.ResetColumnFilters();
         app.processEvents();
-        t.restart();
+        Stopwatch sw;
         grid.setFilterEntry(f.column, QString::fromUtf8(f.text));
         app.processEvents();
-        std::printf("filter \"%s\": %.0f ms (%d rows, footer count %s)\n", f.text, ms(t), table.recordCount(),
+        std::printf("filter \"%s\": %s (%d rows, footer count %s)\n", f.text, qPrintable(sw.text()),
+                    table.recordCount(),
                     qPrintable(grid.footerText(M::colRecnomer)));
     }
     grid.ResetColumnFilters();
     app.processEvents();
 
-    t.restart();
-    table.setSort(QStringLiteral("idgoods DESC,"));
-    app.processEvents();
-    std::printf("sort by code: %.0f ms\n", ms(t));
-
-    t.restart();
+    {
+        Stopwatch sw;
+        table.setSort(QStringLiteral("idgoods DESC,"));
+        app.processEvents();
+        std::printf("sort by code: %s\n", qPrintable(sw.text()));
+    }
+    Stopwatch sw;
     delete form;
-    std::printf("close: %.0f ms\n", ms(t));
+    std::printf("close: %s\n", qPrintable(sw.text()));
     return 0;
 }
