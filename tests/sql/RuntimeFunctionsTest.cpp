@@ -99,6 +99,17 @@ TEST(JetText, CompareAndLikeWithoutADatabase) {
     EXPECT_GT(sql::jet::compareJetText(a.constData(), int(a.size()), b.constData(), int(b.size())), 0);
     EXPECT_EQ(sql::jet::compareJetText("Abc", 3, "aBC", 3), 0);
     EXPECT_LT(sql::jet::compareJetText("ab", 2, "abc", 3), 0);
+    // Names sharing a long prefix that differ inside a two-byte letter (same first byte).
+    const struct {
+        const char *a, *b;
+        int sign;
+    } shared[] = {{"Гвоздь б", "Гвоздь В", -1}, {"Еж", "Ёж", -1}, {"Ёж", "Жук", -1}, {"аЯ", "ая", 0},
+                  {"мыло", "мыло детское", -1}, {"Шуруп 5x10", "Шуруп 5x1", 1}};
+    for (const auto& c : shared) {
+        const QByteArray a(c.a), b(c.b);
+        const int r = sql::jet::compareJetText(a.constData(), int(a.size()), b.constData(), int(b.size()));
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " / " << c.b;
+    }
     EXPECT_TRUE(sql::jet::jetLike(QStringLiteral("%ab %"), QStringLiteral("xAB y")));
     EXPECT_FALSE(sql::jet::jetLike(QStringLiteral("_"), QString()));
     EXPECT_TRUE(sql::jet::jetLike(QStringLiteral("%%"), QString()));
