@@ -11,8 +11,8 @@ namespace {
 QString numberText(const QVariant& v, const QString& format) {
     if (v.isNull()) return QString();
     const double d = v.toDouble();
-    const int decimals = format == QLatin1String("0.00") ? 2 : 2;
-    QString s = QLocale().toString(d, 'f', decimals);
+    // "0.00" keeps two decimals; "0.##" drops the zeros at the end.
+    QString s = QLocale().toString(d, 'f', 2);
     if (format == QLatin1String("0.##")) {
         while (s.endsWith(QLatin1Char('0'))) s.chop(1);
         if (s.endsWith(QLocale().decimalPoint())) s.chop(QLocale().decimalPoint().size());
