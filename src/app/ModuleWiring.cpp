@@ -21,7 +21,12 @@ void WireCounterparties(TActionRegistry& registry) {
                                            shell.action(QStringLiteral("ReqDeleteName")),
                                            shell.action(QStringLiteral("ReqSave")),
                                            shell.action(QStringLiteral("EditUndo2"))};
-        return new counterparties::TFReq(shell.mainWindow(), module->MakConn(), actions);
+        auto* window = new counterparties::TFReq(shell.mainWindow(), module->MakConn(), actions);
+        // The buyer and own-firm pickers of other windows read the data module's lists.
+        QObject::connect(window, &counterparties::TFReq::requisitesChanged, window, [] {
+            if (db::TDataMod* dm = db::DataMod()) dm->RequisitesChanged();
+        });
+        return window;
     });
     const auto onWindow = [](void (counterparties::TFReq::*slot)()) {
         return [slot](IShell& shell) {

@@ -16,6 +16,10 @@ void reopen(data::Dataset& ds) {
     ds.open();
 }
 
+void reopenIfOpen(data::Dataset& ds) {
+    if (ds.isActive()) reopen(ds);
+}
+
 // The requisites columns shared by RekvTable, BuyerDataSet and qrySPD.
 void declareRekvizit(data::Dataset& ds, bool withGosreg) {
     ds.addField(QStringLiteral("idr"), FieldType::AutoInc);
@@ -91,6 +95,10 @@ TDataModDatasets::~TDataModDatasets() {
     // Details first: they are linked to the waybill list.
     JournalQuery.setMasterSource(nullptr);
     qrySumAmnt.setMasterSource(nullptr);
+}
+
+void TDataModDatasets::RequisitesChanged() {
+    for (data::Dataset* ds : {&RekvTable, &BuyerDataSet, &qrySPD}) reopenIfOpen(*ds);
 }
 
 QString TDataModDatasets::GoodsTableSql() {

@@ -93,6 +93,10 @@ public:
     void EnsureWaybillWindow() override;
     void ShowWaybillWindow() override;
 
+    // The requisites lists (all requisites, buyers, own firms) follow a change made in the
+    // requisites window; closed lists stay closed.
+    void RequisitesChanged();
+
     // The statement of GoodsTable: every article with its number as text in ID, plus one all-null
     // row with an empty ID, so that the article pickers offer an empty choice.
     static QString GoodsTableSql();

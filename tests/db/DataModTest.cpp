@@ -117,3 +117,14 @@ TEST_F(DataModTest, WeeklySalesQueryTakesTheBestWeekOfPostedSales) {
 }
 
 }  // namespace
+
+TEST_F(DataModTest, RequisitesListsFollowTheRequisitesWindow) {
+    StoredDbPath::write(file);
+    TDataMod module(shell);
+    ASSERT_TRUE(module.BuyerDataSet.isActive());
+    const int buyers = module.BuyerDataSet.recordCount();
+    execOn(file, {QStringLiteral("insert into Rekvizit (name, nik, special) values ('ООО Ромашка', 'Ромашка', 3)")});
+    module.RequisitesChanged();
+    EXPECT_EQ(module.BuyerDataSet.recordCount(), buyers + 1);
+    EXPECT_EQ(module.RekvTable.isActive(), true);
+}
