@@ -30,10 +30,6 @@ struct TGoodsHooks {
     // The goods movements frame for the panel at the bottom of the catalogue.
     std::function<QWidget*(TGoodsForm&, QWidget* parent)> createGoodsMovementsFrame;
 
-    // Reopens the main data module's goods query after the goods changed (the article pickers of
-    // the waybill lines read it).
-    std::function<void()> reopenGoodsTable;
-
     static TGoodsHooks& instance();
 };
 

@@ -16,8 +16,11 @@
 #include "core/Broker.h"
 #include "core/BrokerCommands.h"
 #include "core/IMyRegistry.h"
+#include "core/KeepInsideMainWindow.h"
 #include "core/Mediator.h"
+#include "core/WindowFunctions.h"
 #include "counterparties/TfmAdDlg.h"
+#include "db/DataMod.h"
 #include "goods/GoodsFormBars.h"
 #include "goods/GoodsFormCommandListener.h"
 #include "goods/GoodsGUIListnr.h"
@@ -25,6 +28,7 @@
 #include "goods/GoodsListReports.h"
 #include "goods/GoodsTotals.h"
 #include "goods/GoodsViewMode.h"
+#include "goods/StayOnTopInProgram.h"
 #include "goods/TGoodsGrid.h"
 #include "goods/TdmGoods.h"
 #include "goods/TypesTree.h"
@@ -41,6 +45,20 @@ const QString kCaution = QStringLiteral("Внимание");
 
 void info(const QString& text) {
     ui::Dialogs::instance().messageBox(text, kCaution, ui::Icon::Information, ui::Ok);
+}
+
+// Work started by a timer, a drop or a window message: a failure is shown, never lost.
+template <class Work>
+void guarded(Work&& work) {
+    try {
+        work();
+    } catch (const EAbort&) {
+        // Cancelled; whoever cancelled it told the user.
+    } catch (const Exception& e) {
+        ui::showError(e.message());
+    } catch (const std::exception& e) {
+        ui::showError(QString::fromUtf8(e.what()));
+    }
 }
 }  // namespace
 
@@ -96,6 +114,7 @@ TGoodsForm::TGoodsForm(QWidget* mainWindow, sql::ConnectionPtr conn)
     splitter_->setSizes({220, 800});
     setCentralWidget(splitter_);
 
+    tree_->setGoodsSource(grid_);
     connect(tree_, &TTypesTree::sectionsChanged, this, &TGoodsForm::sectionsChanged);
     connect(tree_, &TTypesTree::sectionDropped, this, &TGoodsForm::onSectionDropped);
     connect(tree_, &TTypesTree::goodsDropped, this, &TGoodsForm::onGoodsDropped);
@@ -112,21 +131,15 @@ TGoodsForm::TGoodsForm(QWidget* mainWindow, sql::ConnectionPtr conn)
     guiListener_->SetForm(this);
     Broker::GetMediator().Register(guiListener_.get());
 
-    IMyRegistryPtr reg = CreateMyRegistry();
-    if (reg->ReadBool(kForm, QStringLiteral("IsFirstLoad"), true) || !WindowLayout::restore(this)) {
-        if (mainWindow_) {
-            const QRect r = mainWindow_->geometry();
-            resize(std::max(minimumWidth(), int(r.width() * 0.9)),
-                   std::max(minimumHeight(), int(r.height() * 0.9)));
-            move(r.topLeft() + QPoint(r.width() / 20, r.height() / 20));
-        } else {
-            resize(1100, 680);
-        }
-        try {
-            reg->WriteBool(kForm, QStringLiteral("IsFirstLoad"), false);
-        } catch (const Exception&) {
-        }
+    // The first opening takes 0.9 of the main window's client area; later ones the stored layout.
+    resize(1000, 640);
+    try {
+        if (!PlaceOnFirstLoad(this, kForm, 0.9, mainWindow_)) WindowLayout::restore(this);
+    } catch (const Exception&) {
+        // Settings that cannot be read leave the default size.
     }
+    TKeepInsideMainWindow::install(this);
+    TStayOnTopInProgram::install(this);
     restoreLayout();
 
     startTimer_ = new QTimer(this);
@@ -154,13 +167,16 @@ void TGoodsForm::StartUp() {
     startTimer_ = nullptr;
     dm_ = std::make_unique<TdmGoods>(this, conn_);
     dm_->setSelectedSectionSource([this] { return tree_->selectedSectionId(); });
-    connect(dm_.get(), &TdmGoods::goodsChanged, this,
-            [this] { QApplication::postEvent(this, new QEvent(QEvent::Type(goodsChangedEventType()))); });
+    // A stored change: the footers now, the main data module's goods list once the edit is over.
+    connect(dm_.get(), &TdmGoods::goodsChanged, this, [this] {
+        QApplication::postEvent(this, new QEvent(QEvent::Type(goodsChangedEventType())));
+        RecalcFooters();
+    });
     connect(dm_.get(), &TdmGoods::hintChanged, pnlHint_, &QLabel::setText);
     grid_->setDataSource(&dm_->dsGoods());
     DBNavigator1_->setDataSource(&dm_->dsGoods());
     loaded_ = true;
-    LoadSectionTree(CreateMyRegistry()->ReadInteger(kForm, QStringLiteral("SelNodeID"), -1));
+    guarded([this] { LoadSectionTree(CreateMyRegistry()->ReadInteger(kForm, QStringLiteral("SelNodeID"), -1)); });
 }
 
 void TGoodsForm::LoadSectionTree(int selectId) {
@@ -275,20 +291,17 @@ void TGoodsForm::DeleteSection() {
 
 void TGoodsForm::onSectionDropped(int idtype, int target, bool asSibling) {
     if (!dm_) return;
-    if (dm_->sections().moveSection(idtype, target, asSibling))
-        tree_->showSections(dm_->sections().tree(), idtype);
+    guarded([&] {
+        if (dm_->sections().moveSection(idtype, target, asSibling))
+            tree_->showSections(dm_->sections().tree(), idtype);
+    });
 }
 
 void TGoodsForm::onGoodsDropped(const QList<qint64>& idgoods, int target) {
     if (!dm_) return;
-    if (dm_->sections().moveGoods(idgoods, target)) {
-        data::Dataset& t = dm_->mtbGds();
-        if (t.isEditing()) t.cancel();
-        t.close();
-        t.open();
-        grid_->reapplySorting();
-        RecalcFooters();
-    }
+    guarded([&] {
+        if (dm_->sections().moveGoods(idgoods, target)) ReopenGoods();
+    });
     grid_->clearRowSelection();
 }
 
@@ -319,6 +332,10 @@ void TGoodsForm::SetViewMode(ViewMode mode) {
     const bool order = isOrderView(mode);
     tbxtlbrZakaz_->setVisible(order);
     if (QAction* z = action(QStringLiteral("Zakaz"))) {
+        // The order view shows the catalogue's picture on the button that leads back to it.
+        if (!zakazIcon_) zakazIcon_ = z->icon();
+        const QAction* catalogue = action(QStringLiteral("OpenGoodsAction"));
+        z->setIcon(order && catalogue ? catalogue->icon() : *zakazIcon_);
         z->setText(order ? QStringLiteral("Справочник") : QStringLiteral("Заказ"));
         z->setToolTip(order ? QStringLiteral("Вернуться в Справочник товаров")
                             : QStringLiteral("Планирование закупки"));
@@ -353,7 +370,17 @@ void TGoodsForm::ShowGoodsMovements() {
     panel->setObjectName(QStringLiteral("GoodsMvmntsPanel1"));
     auto* lay = new QVBoxLayout(panel);
     lay->setContentsMargins(0, 0, 0, 0);
-    QWidget* frame = factory(*this, panel);
+    QWidget* frame = nullptr;
+    try {
+        frame = factory(*this, panel);
+    } catch (...) {
+        delete panel;
+        throw;
+    }
+    if (!frame) {
+        delete panel;
+        return;
+    }
     lay->addWidget(frame);
     panel->setFixedHeight(std::max(120, grid_->height() / 2));
     static_cast<QVBoxLayout*>(rightPart_->layout())->insertWidget(1, panel);
@@ -364,12 +391,19 @@ void TGoodsForm::ShowGoodsMovements() {
 }
 
 void TGoodsForm::closeGoodsMovements() {
-    QTimer::singleShot(500, this, [this] {
-        if (!movementsPanel_) return;
-        movementsPanel_->hide();
-        movementsPanel_->deleteLater();
-        movementsPanel_ = nullptr;
-    });
+    if (!movementsCloseTimer_) {
+        movementsCloseTimer_ = new QTimer(this);
+        movementsCloseTimer_->setObjectName(QStringLiteral("GoodsMvmntsCloseTimer"));
+        movementsCloseTimer_->setSingleShot(true);
+        movementsCloseTimer_->setInterval(500);
+        connect(movementsCloseTimer_, &QTimer::timeout, this, [this] {
+            if (!movementsPanel_) return;
+            movementsPanel_->hide();
+            movementsPanel_->deleteLater();
+            movementsPanel_ = nullptr;
+        });
+    }
+    movementsCloseTimer_->start();
 }
 
 void TGoodsForm::PrintStocktakingList(bool selectedOnly) {
@@ -405,19 +439,24 @@ void TGoodsForm::ReopenGoods() {
 }
 
 void TGoodsForm::GoodsTableChanged() {
-    if (TGoodsHooks::instance().reopenGoodsTable) TGoodsHooks::instance().reopenGoodsTable();
+    // The article pickers of the waybill lines read the main data module's goods list.
+    db::TDataMod* module = db::DataMod();
+    if (!module || !module->IsConnected() || !module->GoodsTable.connection()) return;
+    data::Dataset& goods = module->GoodsTable;
+    if (goods.isEditing()) goods.cancel();
+    goods.close();
+    goods.open();
     Mediator::TRefreshLookupsByGoodsTableCommand cmd;
     Mediator::Send(cmd);
-    RecalcFooters();
 }
 
 bool TGoodsForm::event(QEvent* e) {
     if (e->type() == reopenGoodsEventType()) {
-        ReopenGoods();
+        guarded([this] { ReopenGoods(); });
         return true;
     }
     if (e->type() == goodsChangedEventType()) {
-        GoodsTableChanged();
+        guarded([this] { GoodsTableChanged(); });
         return true;
     }
     return QMainWindow::event(e);

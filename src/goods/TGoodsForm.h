@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "goods/GoodsSql.h"
 #include "platform/sql/Connection.h"
@@ -66,6 +68,7 @@ public:
     QString SelectedIdList();
     QString SelectedSectionsText() const;
     void ShowGoodsMovements();
+    QWidget* goodsMovementsPanel() const { return movementsPanel_; }
     void PrintStocktakingList(bool selectedOnly);
     void PrintGoodsList();
     // Recomputes the footer totals of the grid.
@@ -138,6 +141,8 @@ private:
     QAction* tm_[3] = {nullptr, nullptr, nullptr};
     QAction* tbxtmDoRound_ = nullptr;
     QPointer<QWidget> movementsPanel_;
+    QTimer* movementsCloseTimer_ = nullptr;
+    std::optional<QIcon> zakazIcon_;
     QString sectionCondition_;
     bool loaded_ = false;
 };

@@ -130,15 +130,25 @@ void TTypesTree::startDrag(Qt::DropActions) {
     drag->exec(Qt::CopyAction);
 }
 
-bool TTypesTree::acceptsAt(const QPoint& pos, const QMimeData* m) const {
-    if (!m->hasFormat(GoodsMime::sectionType()) && !m->hasFormat(GoodsMime::goodsType())) return false;
+bool TTypesTree::isOwnPayload(const QMimeData* m, const QObject* source) const {
+    if (m->hasFormat(GoodsMime::sectionType())) return source == this;
+    return m->hasFormat(GoodsMime::goodsType()) && source && source == goodsSource_;
+}
+
+bool TTypesTree::acceptsDrop(const QPoint& pos, const QMimeData* m, const QObject* source) const {
+    if (!isOwnPayload(m, source)) return false;
     const int target = idOf(itemAt(pos));
     return target != 0 && target != TSectionTree::kAllGoodsId;
 }
 
+TTypesTree::DropPlace TTypesTree::dropPlaceAt(const QPoint& pos) const {
+    QTreeWidgetItem* item = itemAt(pos);
+    if (!item) return {};
+    return {idOf(item), pos.x() < visualItemRect(item).left()};
+}
+
 void TTypesTree::dragEnterEvent(QDragEnterEvent* e) {
-    const QMimeData* m = e->mimeData();
-    if (m->hasFormat(GoodsMime::sectionType()) || m->hasFormat(GoodsMime::goodsType())) {
+    if (isOwnPayload(e->mimeData(), e->source())) {
         e->setDropAction(Qt::CopyAction);
         e->accept();
     } else {
@@ -151,7 +161,7 @@ void TTypesTree::dragMoveEvent(QDragMoveEvent* e) {
     const QPoint pos = e->position().toPoint();
     if (QTreeWidgetItem* it = itemAt(pos); it && it->childCount() > 0 && !it->isExpanded())
         it->setExpanded(true);
-    if (acceptsAt(pos, e->mimeData())) {
+    if (acceptsDrop(pos, e->mimeData(), e->source())) {
         e->setDropAction(Qt::CopyAction);
         e->accept();
     } else {
@@ -161,18 +171,17 @@ void TTypesTree::dragMoveEvent(QDragMoveEvent* e) {
 
 void TTypesTree::dropEvent(QDropEvent* e) {
     const QPoint pos = e->position().toPoint();
-    if (!acceptsAt(pos, e->mimeData())) {
+    if (!acceptsDrop(pos, e->mimeData(), e->source())) {
         e->ignore();
         return;
     }
-    QTreeWidgetItem* targetItem = itemAt(pos);
-    const int target = idOf(targetItem);
+    const DropPlace place = dropPlaceAt(pos);
+    const int target = place.target;
     e->setDropAction(Qt::CopyAction);
     e->accept();
     const QMimeData* m = e->mimeData();
     if (m->hasFormat(GoodsMime::sectionType())) {
-        // Left of the label and icon lies the node's indent: the section goes beside the target.
-        const bool onIndent = pos.x() < visualItemRect(targetItem).left();
+        const bool onIndent = place.onIndent;
         const int dragged = GoodsMime::sectionId(m);
         QTimer::singleShot(
             0, this, [this, dragged, target, onIndent] { emit sectionDropped(dragged, target, onIndent); });

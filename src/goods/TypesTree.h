@@ -25,6 +25,17 @@ public:
     void selectSection(int idtype);
     QTreeWidgetItem* itemFor(int idtype) const;
     int idOf(const QTreeWidgetItem* item) const;
+    // The goods grid whose articles may be dropped here; sections come only from the tree itself.
+    void setGoodsSource(const QObject* grid) { goodsSource_ = grid; }
+    // Whether a drag of this payload from this source may be dropped at the point of the viewport.
+    bool acceptsDrop(const QPoint& pos, const QMimeData* m, const QObject* source) const;
+    // The node under a point of the viewport and whether the point lies on its indent (left of its
+    // icon and label), where a dropped section goes beside the node instead of under it.
+    struct DropPlace {
+        int target = 0;
+        bool onIndent = false;
+    };
+    DropPlace dropPlaceAt(const QPoint& pos) const;
 
 signals:
     // The selection of sections changed (also by showSections()).
@@ -45,10 +56,11 @@ protected:
 private:
     void addItems(const TSectionTree& tree, int idtype, QTreeWidgetItem* parent);
     void trackSelection();
-    bool acceptsAt(const QPoint& pos, const QMimeData* m) const;
+    bool isOwnPayload(const QMimeData* m, const QObject* source) const;
 
     std::unordered_map<int, QTreeWidgetItem*> items_;
     QList<int> selectionOrder_;
+    const QObject* goodsSource_ = nullptr;
     bool rebuilding_ = false;
 };
 

@@ -5,48 +5,14 @@
 #include <QLabel>
 #include <QTest>
 
-#include "GoodsTestDb.h"
+#include "CatalogueFixture.h"
 #include "core/IMyRegistry.h"
 #include "core/Mediator.h"
-#include "fixtures/ScriptedDialogsScope.h"
-#include "fixtures/TempSettings.h"
 #include "goods/GoodsGridModel.h"
 #include "goods/GoodsViewMode.h"
-#include "goods/TGoodsForm.h"
-#include "goods/TGoodsGrid.h"
-#include "goods/TdmGoods.h"
-#include "goods/TypesTree.h"
-#include "platform/data/Dataset.h"
 
 using namespace goods;
 using M = TGoodsGridModel;
-
-namespace {
-struct Catalogue {
-    TempSettings settings;
-    ScriptedDialogsScope dialogs;
-    GoodsTestDb db;
-    int tools = db.addSection(QStringLiteral("Инструмент"));
-    int saws = db.addSection(QStringLiteral("Пилы"), tools);
-    int paint = db.addSection(QStringLiteral("Краски"));
-    int empty = db.addSection(QStringLiteral("Пустой"));
-    TGoodsForm* form = nullptr;
-
-    Catalogue() {
-        db.addArticle(tools, QStringLiteral("Молоток"), 300, 200, 2, 1);
-        db.addArticle(saws, QStringLiteral("Ножовка"), 500, 400, 1, 0);
-        for (int i = 1; i <= 10; ++i) db.addArticle(paint, QStringLiteral("Эмаль %1").arg(i), 100, 80, i, 0);
-        form = new TGoodsForm(nullptr, db.connPtr());
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        form->StartUp();
-    }
-    ~Catalogue() { delete form; }
-    TTypesTree& tree() { return *form->typesTree(); }
-    TGoodsGrid& grid() { return *form->goodsGrid(); }
-    data::Dataset& goods() { return form->dmGoods()->mtbGds(); }
-    void select(int id) { tree().selectSection(id); }
-};
-}  // namespace
 
 TEST(TGoodsForm, SectionsChooseTheGoodsAndTheFooterCountsThem) {
     Catalogue c;

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QTimer>
+#include <QWindow>
+
+#include "CatalogueFixture.h"
+#include "core/CommandListener.h"
+#include "core/IMyRegistry.h"
+#include "core/Mediator.h"
+#include "db/DataMod.h"
+#include "db/DbFileFinder.h"
+#include "db/IADOConnect.h"
+#include "db/ShellView.h"
+#include "db/StoredDbPath.h"
+#include "goods/GoodsHooks.h"
+#include "goods/StayOnTopInProgram.h"
+
+using namespace goods;
+
+namespace {
+
+class SilentShell : public db::IShellView {
+public:
+    void setActionsEnabled(bool) override {}
+    void setCaption(const QString&) override {}
+    void setDatabaseStatus(const QString&) override {}
+    void setHint(const QString&) override {}
+    void beginProgress(const QString&, int) override {}
+    void stepProgress() override {}
+    void endProgress() override {}
+    void closeChildForms() override {}
+};
+
+// Counts the refreshes of the goods lookups, as the waybill window receives them.
+class LookupRefreshCounter : public Mediator::TCommandListener {
+public:
+    LookupRefreshCounter() { Mediator::TMediator::Instance().Add(this); }
+    ~LookupRefreshCounter() override { Mediator::TMediator::Instance().Remove(this); }
+    void Execute(Mediator::TCustomCommand& command) override {
+        if (dynamic_cast<Mediator::TRefreshLookupsByGoodsTableCommand*>(&command)) ++count;
+    }
+    int count = 0;
+};
+
+void storeArticle(Catalogue& c, const QString& name) {
+    c.goods().insert();
+    c.goods().setValue(QStringLiteral("mark"), name);
+    c.goods().post();
+}
+
+// The goods movements frame as the reports module gives it: it asks to be closed.
+class MovementsFrame : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+signals:
+    void closeRequested();
+};
+
+}  // namespace
+
+TEST(TGoodsFormWindow, StoredChangeReopensTheMainGoodsListAndRefreshesLookups) {
+    Catalogue c;
+    LookupRefreshCounter lookups;
+    c.select(c.paint);
+    // No main data module: nothing to reopen and nobody told.
+    storeArticle(c, QStringLiteral("Грунт"));
+    QCoreApplication::sendPostedEvents(c.form);
+    EXPECT_EQ(lookups.count, 0);
+
+    QTemporaryDir programDir;
+    db::DbFileFinder::setProgramDirForTests(programDir.path());
+    db::ReleaseADOConnect();
+    db::StoredDbPath::write(c.db.path());
+    SilentShell shell;
+    {
+        db::TDataMod module(shell);
+        ASSERT_TRUE(module.IsConnected());
+        ASSERT_EQ(db::DataMod(), &module);
+        storeArticle(c, QStringLiteral("Олифа"));
+        const qint64 id = c.goods().value(QStringLiteral("idgoods")).toLongLong();
+        EXPECT_FALSE(module.GoodsTable.locate(QStringLiteral("idgoods"), id));
+        QCoreApplication::sendPostedEvents(c.form);
+        EXPECT_TRUE(module.GoodsTable.isActive());
+        EXPECT_TRUE(module.GoodsTable.locate(QStringLiteral("idgoods"), id));
+        EXPECT_EQ(lookups.count, 1);
+
+        // Hiding an article is a stored change too.
+        c.goods().deleteRecord();
+        QCoreApplication::sendPostedEvents(c.form);
+        EXPECT_EQ(lookups.count, 2);
+    }
+    db::ReleaseADOConnect();
+    db::DbFileFinder::setProgramDirForTests(QString());
+}
+
+TEST(TGoodsFormWindow, LayoutIsKeptBetweenRuns) {
+    QMainWindow main;  // outlives the catalogue it owns
+    Catalogue c(false);
+    c.open(&main);
+    EXPECT_FALSE(CreateMyRegistry()->ReadBool(QStringLiteral("GoodsForm"), QStringLiteral("IsFirstLoad"), true));
+    EXPECT_EQ(c.form->minimumSize(), QSize(780, 400));
+
+    c.form->setGeometry(40, 60, 900, 520);
+    c.form->findChild<QAction*>(QStringLiteral("tm3"))->setChecked(true);
+    c.form->findChild<QAction*>(QStringLiteral("tbxtmDoRound"))->setChecked(false);
+    c.open(&main);
+    EXPECT_EQ(c.form->size(), QSize(900, 520));
+    EXPECT_TRUE(c.form->findChild<QAction*>(QStringLiteral("tm3"))->isChecked());
+    EXPECT_FALSE(c.form->findChild<QAction*>(QStringLiteral("tbxtmDoRound"))->isChecked());
+}
+
+TEST(TGoodsFormWindow, GoodsMovementsPanelComesOnceAndGoesAfterItsTimer) {
+    Catalogue c;
+    MovementsFrame* frame = nullptr;
+    TGoodsHooks::instance().createGoodsMovementsFrame = [&frame](TGoodsForm&, QWidget* parent) {
+        frame = new MovementsFrame(parent);
+        return frame;
+    };
+    c.form->ShowGoodsMovements();
+    c.form->ShowGoodsMovements();
+    EXPECT_EQ(c.form->findChildren<QWidget*>(QStringLiteral("GoodsMvmntsPanel1")).size(), 1);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->parentWidget(), c.form->goodsMovementsPanel());
+
+    emit frame->closeRequested();
+    EXPECT_TRUE(c.form->goodsMovementsPanel());  // not inside the frame's own handler
+    auto* timer = c.form->findChild<QTimer*>(QStringLiteral("GoodsMvmntsCloseTimer"));
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->interval(), 500);
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_FALSE(c.form->goodsMovementsPanel());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TGoodsHooks::instance().createGoodsMovementsFrame = nullptr;
+
+    // Without the reports module the user is told so.
+    EXPECT_THROW(c.form->ShowGoodsMovements(), Exception);
+    EXPECT_TRUE(c.form->findChildren<QWidget*>(QStringLiteral("GoodsMvmntsPanel1")).isEmpty());
+}
+
+TEST(TGoodsFormWindow, StaysAboveOrdinaryWindowsOfTheProgramOnly) {
+    QWidget catalogue;
+    QWidget journal;
+    QDialog message;
+    catalogue.show();
+    journal.show();
+    message.show();
+    EXPECT_TRUE(TStayOnTopInProgram::shouldRaiseOver(&catalogue, journal.windowHandle()));
+    EXPECT_FALSE(TStayOnTopInProgram::shouldRaiseOver(&catalogue, catalogue.windowHandle()));
+    EXPECT_FALSE(TStayOnTopInProgram::shouldRaiseOver(&catalogue, message.windowHandle()));
+    catalogue.showMinimized();
+    EXPECT_FALSE(TStayOnTopInProgram::shouldRaiseOver(&catalogue, journal.windowHandle()));
+}
+
+#include "TGoodsFormWindowTest.moc"
