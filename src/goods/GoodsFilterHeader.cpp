@@ -2,10 +2,27 @@
 
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QTimer>
 
 namespace goods {
+
+namespace {
+constexpr int kTitleMargin = 4;  // left and right of a title
+
+QString titleOf(const QHeaderView* h, int logicalIndex) {
+    return h->model() ? h->model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+}
+
+QFont titleFont(const QHeaderView* h, int logicalIndex) {
+    QFont f = h->font();
+    if (h->model()) {
+        const QVariant v = h->model()->headerData(logicalIndex, Qt::Horizontal, Qt::FontRole);
+        if (v.canConvert<QFont>()) f = v.value<QFont>().resolve(f);
+    }
+    return f;
+}
+}  // namespace
 
 TGoodsFilterHeader::TGoodsFilterHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setObjectName(QStringLiteral("GoodsGridTitles"));
@@ -81,7 +98,18 @@ void TGoodsFilterHeader::clearEntries() {
 }
 
 int TGoodsFilterHeader::titleHeight() const {
-    return QHeaderView::sizeHint().height();
+    return std::max(QHeaderView::sizeHint().height(), 2 * fontMetrics().lineSpacing() + 6);
+}
+
+int TGoodsFilterHeader::titleMinimumWidth(int logicalIndex) const {
+    const QString title = titleOf(this, logicalIndex);
+    const QFontMetrics fm(titleFont(this, logicalIndex));
+    // One line, or two lines broken at the blank that gives the narrower column.
+    int best = fm.horizontalAdvance(title);
+    for (int i = title.indexOf(QLatin1Char(' ')); i > 0; i = title.indexOf(QLatin1Char(' '), i + 1))
+        best = std::min(
+            best, std::max(fm.horizontalAdvance(title.left(i)), fm.horizontalAdvance(title.mid(i + 1))));
+    return best + 2 * kTitleMargin + 2;
 }
 
 QSize TGoodsFilterHeader::sizeHint() const {
@@ -89,7 +117,7 @@ QSize TGoodsFilterHeader::sizeHint() const {
     int editorHeight = 0;
     for (QLineEdit* e : editors_)
         if (e) editorHeight = std::max(editorHeight, e->sizeHint().height());
-    s.setHeight(s.height() + editorHeight + 2);
+    s.setHeight(titleHeight() + editorHeight + 2);
     return s;
 }
 
@@ -97,7 +125,40 @@ void TGoodsFilterHeader::paintSection(QPainter* painter, const QRect& rect, int 
     // Titles in the upper part; the filter entries cover the lower part.
     QRect top = rect;
     top.setHeight(titleHeight());
-    QHeaderView::paintSection(painter, top, logicalIndex);
+    painter->save();
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    opt.rect = top;
+    opt.section = logicalIndex;
+    if (isEnabled()) opt.state |= QStyle::State_Enabled;
+    if (window()->isActiveWindow()) opt.state |= QStyle::State_Active;
+    const int visual = visualIndex(logicalIndex);
+    opt.position = count() == 1            ? QStyleOptionHeader::OnlyOneSection
+                   : visual == 0           ? QStyleOptionHeader::Beginning
+                   : visual == count() - 1 ? QStyleOptionHeader::End
+                                           : QStyleOptionHeader::Middle;
+    if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex)
+        opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                       : QStyleOptionHeader::SortUp;
+    style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+    QRect textRect = top.adjusted(kTitleMargin, 1, -kTitleMargin, -1);
+    if (opt.sortIndicator != QStyleOptionHeader::None) {
+        QStyleOptionHeader arrow = opt;
+        arrow.rect = style()->subElementRect(QStyle::SE_HeaderArrow, &opt, this);
+        style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, painter, this);
+        if (arrow.rect.left() > textRect.center().x()) textRect.setRight(arrow.rect.left() - 1);
+    }
+    // The title itself, broken into two lines where it does not fit in one.
+    painter->setFont(titleFont(this, logicalIndex));
+    QColor ink = palette().color(QPalette::ButtonText);
+    if (model()) {
+        const QVariant fg = model()->headerData(logicalIndex, Qt::Horizontal, Qt::ForegroundRole);
+        if (fg.canConvert<QBrush>()) ink = fg.value<QBrush>().color();
+    }
+    painter->setPen(ink);
+    painter->setClipRect(top);
+    painter->drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, titleOf(this, logicalIndex));
+    painter->restore();
     QRect below = rect;
     below.setTop(top.bottom() + 1);
     painter->fillRect(below, palette().window());

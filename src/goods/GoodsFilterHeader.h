@@ -9,7 +9,8 @@ class QTimer;
 namespace goods {
 
 // Column titles with the filter row under them: one entry per filtered column, applied on Enter or
-// half a second after the user stopped typing. A click on a title is a title-button click.
+// half a second after the user stopped typing. A click on a title is a title-button click. Titles
+// take up to two lines.
 class TGoodsFilterHeader : public QHeaderView {
     Q_OBJECT
 public:
@@ -21,6 +22,10 @@ public:
     void setEntry(int column, const QString& text);
     void clearEntries();
     QLineEdit* editor(int column) const;
+    // Puts the entries under their columns (after a resize, a move or a sideways scroll).
+    void placeEditors();
+    // The narrowest width at which a column's title still fits in two lines.
+    int titleMinimumWidth(int logicalIndex) const;
 
     QSize sizeHint() const override;
 
@@ -33,7 +38,6 @@ protected:
     void updateGeometries() override;
 
 private:
-    void placeEditors();
     int titleHeight() const;
 
     QVector<QLineEdit*> editors_;

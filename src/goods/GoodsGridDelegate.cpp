@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -10,6 +11,10 @@
 #include "platform/data/Dataset.h"
 
 namespace goods {
+
+namespace {
+constexpr int kRecentNames = 20;
+}
 
 TGoodsGridDelegate::TGoodsGridDelegate(TGoodsGridModel* model, QObject* parent)
     : QStyledItemDelegate(parent), model_(model) {}
@@ -56,6 +61,11 @@ QWidget* TGoodsGridDelegate::createEditor(QWidget* parent, const QStyleOptionVie
         if (f && data::isFloatType(f->type()))
             line->installEventFilter(const_cast<TGoodsGridDelegate*>(this));
         if (f && f->size() > 0) line->setMaxLength(f->size());
+        if (index.column() == TGoodsGridModel::colMark && !recentNames_.isEmpty()) {
+            auto* completer = new QCompleter(recentNames_, line);
+            completer->setCaseSensitivity(Qt::CaseInsensitive);
+            line->setCompleter(completer);
+        }
     }
     return editor;
 }
@@ -75,6 +85,13 @@ void TGoodsGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
+    if (index.column() != TGoodsGridModel::colMark) return;
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && !line->text().trimmed().isEmpty()) {
+        const QString name = index.data(Qt::EditRole).toString();
+        recentNames_.removeAll(name);
+        recentNames_.prepend(name);
+        while (recentNames_.size() > kRecentNames) recentNames_.removeLast();
+    }
 }
 
 bool TGoodsGridDelegate::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QStyledItemDelegate>
 
 namespace goods {
@@ -7,8 +8,9 @@ namespace goods {
 class TGoodsGridModel;
 
 // Cell drawing and editors of the goods grid: the current row stays visible without a selection,
-// a refused stock cell gets a red frame, units are chosen from a list and number cells take only
-// digits and one decimal comma (a point becomes a comma).
+// a refused stock cell gets a red frame, units are chosen from a list, number cells take only
+// digits and one decimal comma (a point becomes a comma), and the name editor offers the names
+// entered recently.
 class TGoodsGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -30,6 +32,7 @@ protected:
 
 private:
     TGoodsGridModel* model_;
+    mutable QStringList recentNames_;  // newest first
 };
 
 }  // namespace goods

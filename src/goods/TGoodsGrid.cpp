@@ -2,23 +2,23 @@
 
 #include <QApplication>
 #include <QDrag>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QScrollBar>
 
-#include "core/IMyDictionary.h"
-#include "core/IMyRegistry.h"
+#include "goods/GoodsColumnLayout.h"
+#include "goods/GoodsColumnMenu.h"
 #include "goods/GoodsFilterHeader.h"
+#include "goods/GoodsFrozenColumns.h"
 #include "goods/GoodsGridDelegate.h"
+#include "goods/GoodsGridFilters.h"
+#include "goods/GoodsGridFooter.h"
 #include "goods/GoodsGridModel.h"
 #include "goods/GoodsHooks.h"
 #include "goods/GoodsMime.h"
 #include "goods/GoodsTotals.h"
 #include "goods/WindowLayout.h"
-#include "grid/FilterText.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/Dialogs.h"
@@ -27,25 +27,14 @@ namespace goods {
 
 namespace {
 using M = TGoodsGridModel;
+constexpr int kFrozen = TGoodsFrozenColumns::kCount;
 const QString kGridKey = QStringLiteral("GoodsGrid");
-const QString kInvalidFilter =
-    QStringLiteral("Не удается применить указанный фильтр. Попробуйте уточнить условия фильтрации.");
 
-grid::FilterFieldType filterTypeOf(const data::Field& f) {
-    if (data::isTextType(f.type())) return grid::FilterFieldType::Text;
-    if (data::isFloatType(f.type())) return grid::FilterFieldType::Float;
-    if (data::isIntegerType(f.type())) return grid::FilterFieldType::Integer;
-    if (data::isDateType(f.type())) return grid::FilterFieldType::Date;
-    return grid::FilterFieldType::Other;
-}
-
-// The code column sorts by the number, not by its text.
-QString sortFieldFor(const QString& name) {
-    return name == QLatin1String("ID") ? QStringLiteral("idgoods") : name;
-}
-
-bool isMenuColumn(int c) {
-    return c != M::colChk && c != M::colMark && c != M::colSold;
+// A column is not squeezed below the width its title needs in two lines, nor much below its default.
+int minimumWidthOf(const TGoodsFilterHeader* header, int c) {
+    const int preset = M::columns()[c].width;
+    const int floor = c == M::colMark ? 120 : c == M::colChk ? preset : preset * 4 / 5;
+    return std::max(floor, header->titleMinimumWidth(c));
 }
 
 QString money(double v) {
@@ -62,17 +51,11 @@ TGoodsGrid::TGoodsGrid(QWidget* parent) : QTableView(parent) {
     setHorizontalHeader(header_);
     setModel(model_);
     setItemDelegate(new TGoodsGridDelegate(model_, this));
-    QVector<bool> filtered;
-    for (const TGoodsColumn& c : M::columns()) filtered << c.filtered;
-    header_->setFilterColumns(filtered);
-    connect(header_, &TGoodsFilterHeader::entryChanged, this, [this](int column) {
-        if (data::Field* f = model_->fieldOf(column))
-            header_->setEntry(column, grid::cleanFilterEntry(filterTypeOf(*f), header_->entry(column)));
-        ApplyColumnFilters();
-    });
+    connect(model_, &TGoodsGridModel::editRefused, this, [this] { editRefused_ = true; });
     connect(header_, &QHeaderView::sectionClicked, this, &TGoodsGrid::titleClicked);
     header_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(header_, &QWidget::customContextMenuRequested, this, &TGoodsGrid::showColumnMenu);
+    connect(header_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { showColumnMenu(header_->mapToGlobal(p)); });
 
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -90,30 +73,60 @@ TGoodsGrid::TGoodsGrid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     setToolTip(QStringLiteral("Чтобы изменить значение в строке нажми <F2>"));
 
-    footer_ = new QWidget(this);
-    footer_->setObjectName(QStringLiteral("GoodsGridFooter"));
-    footer_->setAutoFillBackground(true);
-    QPalette fp = footer_->palette();
-    fp.setColor(QPalette::Window, QColor(0xff, 0xfb, 0xd6));  // the info colour
-    footer_->setPalette(fp);
-    for (int c = 0; c < M::kColumnCount; ++c) {
-        auto* l = new QLabel(footer_);
-        l->setObjectName(QStringLiteral("footer%1").arg(c));
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        l->setAlignment(M::columns()[c].align);
-        l->setContentsMargins(3, 0, 3, 0);
-        footerCells_.push_back(l);
-    }
-    footerCells_[M::colRecnomer]->setToolTip(QStringLiteral("Количество товаров"));
-    footerCells_[M::colZak]->setToolTip(QStringLiteral("Остаток в магазине по закупочным ценам"));
-    footerCells_[M::colProcent]->setToolTip(QStringLiteral("Ожидаемая наценка остатка в магазине"));
-    footerCells_[M::colRest1]->setToolTip(QStringLiteral("Остаток в магазине по розничным ценам"));
-    footerCells_[M::colRest2]->setToolTip(QStringLiteral("Остаток на складе по закупочным ценам"));
-    connect(header_, &QHeaderView::sectionResized, this, &TGoodsGrid::placeFooter);
-    connect(header_, &QHeaderView::sectionMoved, this, &TGoodsGrid::placeFooter);
+    footer_ = new TGoodsGridFooter(M::kColumnCount, this);
+    for (int c = 0; c < M::kColumnCount; ++c) footer_->setAlignment(c, M::columns()[c].align);
+    footer_->setCellToolTip(M::colRecnomer, QStringLiteral("Количество товаров"));
+    footer_->setCellToolTip(M::colZak, QStringLiteral("Остаток в магазине по закупочным ценам"));
+    footer_->setCellToolTip(M::colProcent, QStringLiteral("Ожидаемая наценка остатка в магазине"));
+    footer_->setCellToolTip(M::colRest1, QStringLiteral("Остаток в магазине по розничным ценам"));
+    footer_->setCellToolTip(M::colRest2, QStringLiteral("Остаток на складе по закупочным ценам"));
+
+    std::vector<int> widths;
+    for (const TGoodsColumn& c : M::columns()) widths.push_back(c.width);
+    columns_ = new TGoodsColumnLayout(this, widths, [this](int c) {
+        // A total is shown whole; the markup's stands under the order column in the order view.
+        const int total = c == M::colSold && isColumnHidden(M::colProcent) ? M::colProcent : c;
+        return std::max(minimumWidthOf(header_, c), footer_->textWidth(total));
+    });
+    columns_->setFixedWidth(M::colChk, true);
+    connect(columns_, &TGoodsColumnLayout::widthsChanged, this, &TGoodsGrid::placeOverlays);
+    createFrozenColumns();
+
+    // The fixed columns keep their places; the others can be moved among themselves.
+    connect(header_, &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+        if (!arranging_ && (from < kFrozen || to < kFrozen)) {
+            arranging_ = true;
+            header_->moveSection(to, from);
+            arranging_ = false;
+        }
+        placeOverlays();
+    });
     ArrangeColumns();
+}
+
+void TGoodsGrid::createFrozenColumns() {
+    frozen_ = new TGoodsFrozenColumns(this);
+    frozen_->setItemDelegate(new TGoodsGridDelegate(model_, frozen_));
+    QVector<bool> scrolled, fixed;
+    for (int c = 0; c < M::kColumnCount; ++c) {
+        scrolled << (M::columns()[c].filtered && c >= kFrozen);
+        fixed << (M::columns()[c].filtered && c < kFrozen);
+    }
+    header_->setFilterColumns(scrolled);
+    TGoodsFilterHeader* fh = frozen_->filterHeader();
+    fh->setFilterColumns(fixed);
+    connect(fh, &QHeaderView::sectionClicked, this, &TGoodsGrid::titleClicked);
+    connect(fh, &QWidget::customContextMenuRequested, this,
+            [this, fh](const QPoint& p) { showColumnMenu(fh->mapToGlobal(p)); });
+    // Resizing a fixed column (by its edge or a double click on it) resizes the grid's column.
+    connect(fh, &QHeaderView::sectionResized, this, [this](int c, int, int size) {
+        if (size > 0 && size != columnWidth(c)) setColumnWidth(c, size);
+    });
+    connect(frozen_, &TGoodsFrozenColumns::rowRightClicked, this, &TGoodsGrid::rowRightClicked);
+    connect(frozen_, &TGoodsFrozenColumns::checkMarkClicked, this, &TGoodsGrid::toggleCheckMark);
+    connect(frozen_, &TGoodsFrozenColumns::dragRequested, this, &TGoodsGrid::dragSelectedRows);
+    filters_ = new TGoodsGridFilters(model_, header_, fh, kFrozen, this);
+    connect(filters_, &TGoodsGridFilters::filterApplied, this, &TGoodsGrid::filterApplied);
 }
 
 data::Dataset* TGoodsGrid::dataset() const {
@@ -146,210 +159,83 @@ void TGoodsGrid::setDataSource(data::DataSource* source) {
 }
 
 void TGoodsGrid::ArrangeColumns() {
-    // The fixed order, whatever order a stored layout had.
+    // The fixed order and widths, whatever a stored layout had.
+    arranging_ = true;
     for (int c = 0; c < M::kColumnCount; ++c) {
         const int visual = header_->visualIndex(c);
         if (visual != c) header_->moveSection(visual, c);
-        header_->resizeSection(c, M::columns()[c].width);
+        columns_->setBaseWidth(c, M::columns()[c].width);
     }
+    arranging_ = false;
     header_->setSectionResizeMode(QHeaderView::Interactive);
-    header_->setSectionResizeMode(M::colMark, QHeaderView::Stretch);
     header_->setMinimumSectionSize(20);
     setViewMode(mode_);
 }
 
 void TGoodsGrid::setViewMode(ViewMode mode) {
-    mode_ = mode;
     const bool order = isOrderView(mode);
-    if (!isColumnHidden(M::colProcent)) procentWidth_ = columnWidth(M::colProcent);
+    // The order column and the markup column stand in each other's place with each other's width.
+    if (order && !isColumnHidden(M::colProcent))
+        columns_->setBaseWidth(M::colSold, columns_->baseWidth(M::colProcent));
+    if (!order && !isColumnHidden(M::colSold))
+        columns_->setBaseWidth(M::colProcent, columns_->baseWidth(M::colSold));
+    mode_ = mode;
     setColumnHidden(M::colSold, !order);
     setColumnHidden(M::colProcent, order);
-    setColumnWidth(order ? M::colSold : M::colProcent, procentWidth_);
     applyVisibleCols();
-    placeFooter();
+    columns_->fit();
 }
 
 void TGoodsGrid::applyVisibleCols() {
-    IMyDictionaryPtr stored;
-    try {
-        stored = CreateMyRegistry()->ReadDict(kGridKey, QStringLiteral("VisibleCols"));
-    } catch (const Exception&) {
-        return;
-    }
-    for (int c = 0; c < M::kColumnCount; ++c) {
-        if (!isMenuColumn(c) || c == M::colProcent) continue;
-        const QString name = M::columns()[c].field;
-        if (stored && stored->HasKey(name) && stored->GetInteger(name, 1) == 0) setColumnHidden(c, true);
-    }
-    if (stored && stored->HasKey(QStringLiteral("procent")) &&
-        stored->GetInteger(QStringLiteral("procent"), 1) == 0)
-        setColumnHidden(M::colProcent, true);
+    GoodsColumnMenu::applyStored(*this, kGridKey);
 }
 
-void TGoodsGrid::showColumnMenu(const QPoint& pos) {
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("GoodsGridColumnMenu"));
-    for (int c = 0; c < M::kColumnCount; ++c) {
-        if (!isMenuColumn(c) || M::columns()[c].title.isEmpty()) continue;
-        if (c == M::colProcent && isOrderView(mode_)) continue;
-        QAction* a = menu.addAction(M::columns()[c].title);
-        a->setCheckable(true);
-        a->setChecked(!isColumnHidden(c));
-        connect(a, &QAction::triggered, this, [this, c] {
-            int shown = 0;
-            for (int i = 0; i < M::kColumnCount; ++i) shown += isColumnHidden(i) ? 0 : 1;
-            if (!isColumnHidden(c) && shown <= 1) return;
-            setColumnHidden(c, !isColumnHidden(c));
-            IMyDictionaryPtr dict = CreateMyDictionary();
-            for (int i = 0; i < M::kColumnCount; ++i)
-                if (isMenuColumn(i)) dict->AddInteger(M::columns()[i].field, isColumnHidden(i) ? 0 : 1);
-            try {
-                CreateMyRegistry()->WriteDict(kGridKey, QStringLiteral("VisibleCols"), dict);
-            } catch (const Exception&) {
-            }
-            placeFooter();
-        });
-    }
-    menu.exec(header_->mapToGlobal(pos));
+void TGoodsGrid::showColumnMenu(const QPoint& globalPos) {
+    if (GoodsColumnMenu::exec(*this, kGridKey, isOrderView(mode_), globalPos)) columns_->fit();
 }
 
 // --- Filtering and sorting
 
 void TGoodsGrid::setFilterEntry(int column, const QString& text) {
-    if (data::Field* f = model_->fieldOf(column))
-        header_->setEntry(column, grid::cleanFilterEntry(filterTypeOf(*f), text));
-    ApplyColumnFilters();
+    filters_->setEntry(column, text);
+}
+
+QString TGoodsGrid::filterEntry(int column) const {
+    return filters_->entry(column);
 }
 
 void TGoodsGrid::ApplyColumnFilters() {
-    data::Dataset* ds = dataset();
-    if (!ds || !ds->isActive()) return;
-    QString filter;
-    QString sort;
-    std::vector<std::pair<int, bool>> markers;
-    for (int c = 0; c < M::kColumnCount; ++c) {
-        const QString entry = header_->entry(c);
-        data::Field* f = model_->fieldOf(c);
-        if (entry.isEmpty() || !f) continue;
-        const QString name = f->name();
-        markers.push_back({c, false});
-        if (sort.isEmpty())
-            sort = sortFieldFor(name) + (name == QLatin1String("mark") ? QString() : QStringLiteral(",mark"));
-        else
-            sort += QLatin1Char(',') + sortFieldFor(name);
-        try {
-            const QString cond = grid::typeCondition(filterTypeOf(*f), name, entry);
-            if (cond.isEmpty()) continue;
-            if (!filter.isEmpty()) filter += QStringLiteral(" and ");
-            filter += cond;
-        } catch (const Exception&) {
-            header_->setEntry(c, QString());
-        }
-    }
-    try {
-        if (ds->isEditing()) ds->cancel();
-        ds->disableControls();
-        ds->setFilter(filter);
-        ds->setFiltered(!filter.isEmpty());
-        if (ds->isFiltered()) {
-            ds->setSort(sort);
-            if (!ds->isEmpty()) {
-                ds->last();
-                ds->first();
-            }
-        }
-        ds->enableControls();
-    } catch (const Exception&) {
-        ds->enableControls();
-        ds->setFilter(QString());
-        ds->setFiltered(false);
-        ResetColumnFilters();
-        ui::showError(kInvalidFilter);
-        emit filterApplied();
-        return;
-    }
-    if (!ds->isFiltered())
-        ResetColumnFilters();
-    else {
-        sortMarkers_ = markers;
-        header_->setSortIndicatorShown(true);
-        header_->setSortIndicator(markers.front().first, Qt::AscendingOrder);
-    }
-    emit filterApplied();
+    filters_->ApplyColumnFilters();
 }
 
 void TGoodsGrid::ResetColumnFilters() {
-    header_->clearEntries();
-    sortMarkers_.clear();
-    header_->setSortIndicatorShown(false);
-    if (data::Dataset* ds = dataset(); ds && ds->isActive()) {
-        try {
-            ds->setSort(QString());
-        } catch (const Exception&) {
-        }
-    }
-}
-
-void TGoodsGrid::titleClicked(int section) {
-    if (section == M::colChk) {
-        clearCheckMarks();
-        return;
-    }
-    if (section == M::colRecnomer) return;
-    auto it =
-        std::find_if(sortMarkers_.begin(), sortMarkers_.end(), [&](auto& m) { return m.first == section; });
-    const bool ctrl = QApplication::keyboardModifiers() & Qt::ControlModifier;
-    if (it == sortMarkers_.end()) {
-        if (!ctrl) sortMarkers_.clear();
-        sortMarkers_.push_back({section, false});
-    } else if (!it->second) {
-        it->second = true;
-        if (!ctrl) sortMarkers_ = {*it};
-    } else {
-        sortMarkers_.erase(it);
-        if (!ctrl) sortMarkers_.clear();
-    }
-    applySortMarkers();
-}
-
-void TGoodsGrid::applySortMarkers() {
-    data::Dataset* ds = dataset();
-    if (!ds || !ds->isActive()) return;
-    QString sort;
-    for (const auto& [col, desc] : sortMarkers_) {
-        data::Field* f = model_->fieldOf(col);
-        if (!f) continue;
-        sort += sortFieldFor(f->name()) + (desc ? QStringLiteral(" DESC,") : QStringLiteral(","));
-    }
-    try {
-        if (ds->isEditing()) ds->checkBrowseMode();
-        ds->setSort(sort);
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
-    header_->setSortIndicatorShown(!sortMarkers_.empty());
-    if (!sortMarkers_.empty())
-        header_->setSortIndicator(sortMarkers_.front().first,
-                                  sortMarkers_.front().second ? Qt::DescendingOrder : Qt::AscendingOrder);
+    filters_->ResetColumnFilters();
 }
 
 void TGoodsGrid::reapplySorting() {
-    if (!sortMarkers_.empty()) applySortMarkers();
+    filters_->reapplySorting();
+}
+
+void TGoodsGrid::titleClicked(int section) {
+    if (section == M::colChk)
+        clearCheckMarks();
+    else
+        filters_->titleClicked(section);
 }
 
 // --- Footer
 
 void TGoodsGrid::setFooterTotals(const TGoodsTotals& t) {
-    footerCells_[M::colRecnomer]->setText(QString::number(t.count));
-    footerCells_[M::colZak]->setText(money(t.purchase1));
-    footerCells_[M::colProcent]->setText(money(t.markup()));
-    footerCells_[M::colRest1]->setText(money(t.retail1));
-    footerCells_[M::colRest2]->setText(money(t.purchase2));
+    footer_->setText(M::colRecnomer, QString::number(t.count));
+    footer_->setText(M::colZak, money(t.purchase1));
+    footer_->setText(M::colProcent, money(t.markup()));
+    footer_->setText(M::colRest1, money(t.retail1));
+    footer_->setText(M::colRest2, money(t.purchase2));
+    columns_->fit();
 }
 
 QString TGoodsGrid::footerText(int column) const {
-    return column >= 0 && column < M::kColumnCount ? footerCells_[size_t(column)]->text() : QString();
+    return footer_->text(column);
 }
 
 void TGoodsGrid::updateGeometries() {
@@ -357,30 +243,50 @@ void TGoodsGrid::updateGeometries() {
     const int h = fontMetrics().height() + 10;
     const QMargins m = viewportMargins();
     if (m.bottom() != h) setViewportMargins(m.left(), m.top(), m.right(), h);
-    placeFooter();
+    if (columns_ && viewport()->width() != fittedWidth_) {
+        fittedWidth_ = viewport()->width();
+        columns_->fit();
+    }
+    placeOverlays();
+}
+
+void TGoodsGrid::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    placeOverlays();
 }
 
 void TGoodsGrid::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
-    if (dx != 0) placeFooter();
+    if (dx != 0) placeOverlays();
 }
 
-void TGoodsGrid::placeFooter() {
-    if (!footer_) return;
+void TGoodsGrid::placeOverlays() {
+    if (!footer_ || !frozen_) return;
     const QRect vp = viewport()->geometry();
-    const int h = viewportMargins().bottom();
-    footer_->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), h);
-    for (int c = 0; c < M::kColumnCount; ++c) {
-        QLabel* l = footerCells_[size_t(c)];
-        // The markup is summed under the column that stands in its place.
-        const int shownAt = (c == M::colProcent && isColumnHidden(c)) ? M::colSold : c;
-        if (isColumnHidden(shownAt)) {
-            l->hide();
-            continue;
-        }
-        l->setGeometry(header_->sectionViewportPosition(shownAt), 0, header_->sectionSize(shownAt), h);
-        l->show();
+    footer_->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), viewportMargins().bottom());
+    // The markup total stands under the order column while that one takes its place.
+    const bool markupUnderOrder = isColumnHidden(M::colProcent);
+    footer_->place(header_, kFrozen, [markupUnderOrder](int c) {
+        if (c == M::colProcent && markupUnderOrder) return int(M::colSold);
+        if (c == M::colSold && markupUnderOrder) return -1;
+        return c;
+    });
+    header_->placeEditors();
+    frozen_->follow();
+}
+
+void TGoodsGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!index.isValid()) return;
+    const int before = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    if (!frozen_) return;
+    if (header_->visualIndex(index.column()) < kFrozen) {
+        horizontalScrollBar()->setValue(before);  // the fixed columns are always in sight
+        return;
     }
+    // A cell is not left under the fixed columns.
+    const int hidden = frozen_->frozenWidth() - columnViewportPosition(index.column());
+    if (hidden > 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
 }
 
 // --- Rows, selection and check marks
@@ -439,6 +345,7 @@ void TGoodsGrid::selectionChanged(const QItemSelection& selected, const QItemSel
     setToolTip(selectionModel()->hasSelection()
                    ? QStringLiteral("Чтобы снять выделение строк нажми <Esc>")
                    : QStringLiteral("Чтобы изменить значение в строке нажми <F2>"));
+    if (frozen_) frozen_->setToolTip(toolTip());
 }
 
 std::vector<int> TGoodsGrid::selectedRowsInOrder() const {
@@ -554,13 +461,10 @@ void TGoodsGrid::keyPressEvent(QKeyEvent* e) {
                 return;
             }
             // Enter stores a new row, or moves on to the next cell.
-            if (ds->state() == data::DatasetState::Insert) {
+            if (ds->state() == data::DatasetState::Insert)
                 postPendingRow();
-            } else {
-                int next = currentIndex().column() + 1;
-                while (next < M::kColumnCount && isColumnHidden(next)) ++next;
-                if (next < M::kColumnCount) setCurrentIndex(model_->index(currentIndex().row(), next));
-            }
+            else
+                moveToNextCell();
             e->accept();
             done();
             return;
@@ -568,7 +472,7 @@ void TGoodsGrid::keyPressEvent(QKeyEvent* e) {
         if (key == Qt::Key_F2 && !editorOpen) {
             if (currentIndex().isValid()) {
                 if (!ds->isEditing() && !ds->isEmpty()) ds->edit();
-                QTableView::edit(currentIndex(), QAbstractItemView::EditKeyPressed, e);
+                QTableView::edit(currentIndex(), QAbstractItemView::AllEditTriggers, e);
             }
             e->accept();
             done();
@@ -593,7 +497,7 @@ void TGoodsGrid::keyPressEvent(QKeyEvent* e) {
             postPendingRow();
             ds->insert();
             setCurrentIndex(model_->index(std::max(0, ds->currentRow()), M::colMark));
-            QTableView::edit(currentIndex(), QAbstractItemView::EditKeyPressed, e);
+            QTableView::edit(currentIndex(), QAbstractItemView::AllEditTriggers, e);
             e->accept();
             return;
         }
@@ -611,19 +515,51 @@ void TGoodsGrid::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    // Any other key drops the row selection before it acts, so Shift with the arrows selects
+    // afresh from the current row; typing searches in the current column.
+    const bool modifierOnly =
+        key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
+    if (!editorOpen && !modifierOnly) done();
     QTableView::keyPressEvent(e);
-    if (!editorOpen && key != Qt::Key_Control && key != Qt::Key_Shift) done();
+}
+
+QItemSelectionModel::SelectionFlags TGoodsGrid::selectionCommand(const QModelIndex& index,
+                                                                 const QEvent* event) const {
+    // Moving the current row by keys, by a search or by the program selects nothing; Shift with
+    // the arrows and the mouse select rows.
+    if (!event) return QItemSelectionModel::NoUpdate;
+    if (event->type() == QEvent::KeyPress &&
+        !(static_cast<const QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier))
+        return QItemSelectionModel::NoUpdate;
+    return QTableView::selectionCommand(index, event);
+}
+
+void TGoodsGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const bool refused = editRefused_;
+    editRefused_ = false;
+    QTableView::closeEditor(editor, hint);
+    // Enter in a cell editor stores the value and moves on to the next cell.
+    if (hint == QAbstractItemDelegate::SubmitModelCache && !refused) moveToNextCell();
+}
+
+void TGoodsGrid::moveToNextCell() {
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid()) return;
+    for (int v = header_->visualIndex(cur.column()) + 1; v < header_->count(); ++v) {
+        const int c = header_->logicalIndex(v);
+        if (!isColumnHidden(c)) {
+            setCurrentIndex(model_->index(cur.row(), c));
+            return;
+        }
+    }
+    // After the last column: the name in the next row.
+    if (cur.row() + 1 < model_->rowCount()) setCurrentIndex(model_->index(cur.row() + 1, M::colMark));
 }
 
 void TGoodsGrid::mousePressEvent(QMouseEvent* e) {
     const QModelIndex idx = indexAt(e->position().toPoint());
     if (e->button() == Qt::RightButton) {
-        if (idx.isValid()) {
-            setCurrentIndex(idx);
-            selectRow(idx.row(), true);
-        }
-        if (popupProvider_)
-            if (QMenu* m = popupProvider_()) m->popup(e->globalPosition().toPoint());
+        rowRightClicked(idx, e->globalPosition().toPoint());
         e->accept();
         return;
     }
@@ -633,7 +569,20 @@ void TGoodsGrid::mousePressEvent(QMouseEvent* e) {
         toggleCheckMark(idx.row());
 }
 
+void TGoodsGrid::rowRightClicked(const QModelIndex& index, const QPoint& globalPos) {
+    if (index.isValid()) {
+        setCurrentIndex(index);
+        selectRow(index.row(), true);
+    }
+    if (popupProvider_)
+        if (QMenu* m = popupProvider_()) m->popup(globalPos);
+}
+
 void TGoodsGrid::startDrag(Qt::DropActions) {
+    dragSelectedRows();
+}
+
+void TGoodsGrid::dragSelectedRows() {
     const QList<qint64> ids = selectedIds();
     if (ids.isEmpty()) return;
     auto* drag = new QDrag(this);
@@ -667,13 +616,10 @@ bool TGoodsGrid::findNext(const QString& field, const QString& fragment) {
 }
 
 void TGoodsGrid::restoreLayout(const QWidget* form) {
-    for (int c = 0; c < M::kColumnCount; ++c) {
-        if (c == M::colMark) continue;
-        const int w = WindowLayout::readInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c),
-                                            M::columns()[c].width);
-        if (w > 0) setColumnWidth(c, w);
-    }
-    procentWidth_ = WindowLayout::readInt(form, QStringLiteral("GoodsGrid.Columns[8].Width"), procentWidth_);
+    for (int c = 0; c < M::kColumnCount; ++c)
+        columns_->setBaseWidth(
+            c, WindowLayout::readInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c),
+                                     M::columns()[c].width));
     setViewMode(mode_);
 }
 

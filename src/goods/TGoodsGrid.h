@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QTableView>
 #include <functional>
 #include <vector>
 
 #include "goods/GoodsSql.h"
 
-class QLabel;
 class QMenu;
 
 namespace data {
@@ -17,13 +17,18 @@ class Dataset;
 
 namespace goods {
 
+class TGoodsColumnLayout;
 class TGoodsFilterHeader;
+class TGoodsFrozenColumns;
+class TGoodsGridFilters;
+class TGoodsGridFooter;
 class TGoodsGridModel;
 struct TGoodsTotals;
 
 // The goods grid of the catalogue: the articles of the chosen sections in twelve fixed columns, a
 // filter row under the titles, sorting by title clicks (the code column by number), check marks,
-// a footer of totals computed by the database, and the catalogue's keys.
+// a footer of totals computed by the database, and the catalogue's keys. The first three columns
+// stay in place while the others scroll sideways; the columns fill the grid's width.
 class TGoodsGrid : public QTableView {
     Q_OBJECT
 public:
@@ -33,6 +38,7 @@ public:
     data::Dataset* dataset() const;
     TGoodsGridModel* goodsModel() const { return model_; }
     TGoodsFilterHeader* filterHeader() const { return header_; }
+    TGoodsFrozenColumns* frozenColumns() const { return frozen_; }
 
     // The columns in their fixed order and widths.
     void ArrangeColumns();
@@ -45,6 +51,7 @@ public:
     void ApplyColumnFilters();
     void ResetColumnFilters();
     void setFilterEntry(int column, const QString& text);
+    QString filterEntry(int column) const;
     // Sorting by the title markers (after the table was reopened).
     void reapplySorting();
     void setFooterTotals(const TGoodsTotals& totals);
@@ -71,7 +78,12 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void updateGeometries() override;
@@ -79,26 +91,33 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
+    void createFrozenColumns();
     void titleClicked(int section);
-    void applySortMarkers();
     void clearCheckMarks();
     void toggleCheckMark(int row);
+    void rowRightClicked(const QModelIndex& index, const QPoint& globalPos);
+    void dragSelectedRows();
+    void moveToNextCell();
 
-    void placeFooter();
-    void showColumnMenu(const QPoint& pos);
+    // Footer, fixed columns and filter entries follow the columns.
+    void placeOverlays();
+    void showColumnMenu(const QPoint& globalPos);
     void postPendingRow();
     bool isEditingRow() const;
 
     TGoodsGridModel* model_;
     TGoodsFilterHeader* header_;
-    QWidget* footer_ = nullptr;
-    std::vector<QLabel*> footerCells_;
+    TGoodsFrozenColumns* frozen_ = nullptr;
+    TGoodsGridFooter* footer_ = nullptr;
+    TGoodsColumnLayout* columns_ = nullptr;
+    TGoodsGridFilters* filters_ = nullptr;
     std::function<QMenu*()> popupProvider_;
     ViewMode mode_ = ViewMode::Catalogue;
-    std::vector<std::pair<int, bool>> sortMarkers_;  // column, descending; in marking order
-    QList<qint64> selectionOrder_;                   // bookmarks
+    QList<qint64> selectionOrder_;  // bookmarks
     bool syncing_ = false;
-    int procentWidth_ = 60;
+    bool arranging_ = false;
+    bool editRefused_ = false;
+    int fittedWidth_ = -1;
 };
 
 }  // namespace goods
