@@ -30,10 +30,31 @@ using M = TGoodsGridModel;
 constexpr int kFrozen = TGoodsFrozenColumns::kCount;
 const QString kGridKey = QStringLiteral("GoodsGrid");
 
-// A column is not squeezed below the width its title needs in two lines, nor much below its default.
-int minimumWidthOf(const TGoodsFilterHeader* header, int c) {
+// A column is not squeezed below the width its title needs in two lines, below a typical value
+// (numbers are never cut), nor much below its default; the name keeps room to be read.
+int minimumWidthOf(const TGoodsGrid& grid, const TGoodsFilterHeader* header, int c) {
     const int preset = M::columns()[c].width;
-    const int floor = c == M::colMark ? 120 : c == M::colChk ? preset : preset * 4 / 5;
+    int floor = c == M::colMark ? 180 : c == M::colChk ? preset : preset * 4 / 5;
+    QString sample;
+    switch (c) {
+        case M::colZak:
+        case M::colPrice:
+            sample = QStringLiteral("00000,00");
+            break;
+        case M::colProcent:
+            sample = QStringLiteral("000,00 %");
+            break;
+        case M::colRecnomer:
+        case M::colID:
+        case M::colSold:
+        case M::colRest1:
+        case M::colRest2:
+            sample = QStringLiteral("00000");
+            break;
+        default:
+            break;
+    }
+    if (!sample.isEmpty()) floor = std::max(floor, grid.fontMetrics().horizontalAdvance(sample) + 12);
     return std::max(floor, header->titleMinimumWidth(c));
 }
 
@@ -86,7 +107,7 @@ TGoodsGrid::TGoodsGrid(QWidget* parent) : QTableView(parent) {
     columns_ = new TGoodsColumnLayout(this, widths, [this](int c) {
         // A total is shown whole; the markup's stands under the order column in the order view.
         const int total = c == M::colSold && isColumnHidden(M::colProcent) ? M::colProcent : c;
-        return std::max(minimumWidthOf(header_, c), footer_->textWidth(total));
+        return std::max(minimumWidthOf(*this, header_, c), footer_->textWidth(total));
     });
     columns_->setFixedWidth(M::colChk, true);
     connect(columns_, &TGoodsColumnLayout::widthsChanged, this, &TGoodsGrid::placeOverlays);

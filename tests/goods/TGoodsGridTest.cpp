@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCompleter>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -51,7 +52,10 @@ struct ShownCatalogue {
     data::Dataset& goods() { return form->dmGoods()->mtbGds(); }
     QString currentMark() { return goods().value(QStringLiteral("mark")).toString(); }
     static void settle() {
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
     QLineEdit* cellEditor() { return grid().viewport()->findChild<QLineEdit*>(); }
     void clickRow(int row, Qt::KeyboardModifiers mods = {}) {
@@ -88,7 +92,7 @@ int shownWidth(const QTableView& v) {
 }  // namespace
 
 TEST(TGoodsGrid, ColumnsFillTheWidthAndNoTitleIsCut) {
-    ShownCatalogue c;
+    ShownCatalogue c(1500);
     TGoodsGrid& g = c.grid();
     EXPECT_EQ(shownWidth(g), g.viewport()->width());
     EXPECT_EQ(g.horizontalScrollBar()->maximum(), 0);
@@ -146,6 +150,11 @@ TEST(TGoodsGrid, FirstColumnsStayWhileScrollingSideways) {
     const int scrolled = g.horizontalScrollBar()->value();
     g.setCurrentIndex(g.model()->index(0, M::colID));
     EXPECT_EQ(g.horizontalScrollBar()->value(), scrolled);
+    // A click on a check-mark cell of the fixed columns marks the article.
+    const QModelIndex mark = g.model()->index(0, M::colChk);
+    QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, fixed->visualRect(mark).center());
+    EXPECT_EQ(c.db.conn().scalar(QStringLiteral("select count(*) from Goods where chk")).toInt(), 1);
+    EXPECT_EQ(mark.data().toString(), QStringLiteral("✔"));
     // A click on the check-mark title (in the fixed titles) clears the marks everywhere.
     c.db.conn().execute(QStringLiteral("update Goods set chk=true"));
     emit fixed->filterHeader()->sectionClicked(M::colChk);
@@ -200,6 +209,14 @@ TEST(TGoodsGrid, EditingNamesAndNumbers) {
     QTest::keyClick(editor, Qt::Key_Return);
     c.settle();
     EXPECT_EQ(g.currentIndex().column(), int(M::colCatnomer));
+    // The name editor offers the names entered recently.
+    g.setCurrentIndex(g.model()->index(1, M::colMark));
+    QTest::keyClick(&g, Qt::Key_F2);
+    ASSERT_TRUE(c.cellEditor());
+    ASSERT_TRUE(c.cellEditor()->completer());
+    EXPECT_EQ(c.cellEditor()->completer()->model()->index(0, 0).data().toString(), QStringLiteral("Тест"));
+    QTest::keyClick(c.cellEditor(), Qt::Key_Escape);
+    c.settle();
     // A price takes digits and one decimal comma; a point becomes the comma.
     g.setCurrentIndex(g.model()->index(0, M::colPrice));
     QTest::keyClick(&g, Qt::Key_F2);
