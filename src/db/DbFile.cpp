@@ -1,17 +1,32 @@
 #include "db/DbFile.h"
 
+#include <sqlite3.h>
+
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 
 namespace db {
 
 bool DbFile::isDatabase(const QString& path) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || !info.isFile()) return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    static const QByteArray header("SQLite format 3\0", 16);
-    return f.read(16) == header;
+    // The header is read through SQLite's own file handle. Opening and closing the file any other
+    // way would drop the locks this process holds on it through its open connections, and another
+    // copy of the program closing the file could then take the file for its own and delete the
+    // write-ahead log this process still writes to.
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_file* file = nullptr;
+    char header[16] = {};
+    const bool read = sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK &&
+                      file && file->pMethods &&
+                      file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK;
+    sqlite3_close(db);
+    return read && std::memcmp(header, "SQLite format 3\0", sizeof header) == 0;
 }
 
 QString DbFile::notFoundMessage(const QString& path) {

@@ -176,7 +176,8 @@ void TGoodsForm::StartUp() {
     grid_->setDataSource(&dm_->dsGoods());
     DBNavigator1_->setDataSource(&dm_->dsGoods());
     loaded_ = true;
-    guarded([this] { LoadSectionTree(CreateMyRegistry()->ReadInteger(kForm, QStringLiteral("SelNodeID"), -1)); });
+    guarded(
+        [this] { LoadSectionTree(CreateMyRegistry()->ReadInteger(kForm, QStringLiteral("SelNodeID"), -1)); });
 }
 
 void TGoodsForm::LoadSectionTree(int selectId) {

@@ -98,7 +98,6 @@ TEST(TGoodsFormTree, WhatMayBeDroppedWhere) {
     const TTypesTree::DropPlace indent = c.tree().dropPlaceAt(QPoint(label.left() - 4, label.center().y()));
     EXPECT_EQ(indent.target, c.paint);
     EXPECT_TRUE(indent.onIndent);
-
 }
 
 TEST(TGoodsFormTree, DroppedSectionsAndGoodsMove) {

@@ -102,7 +102,8 @@ TEST(TGoodsFormWindow, LayoutIsKeptBetweenRuns) {
     QMainWindow main;  // outlives the catalogue it owns
     Catalogue c(false);
     c.open(&main);
-    EXPECT_FALSE(CreateMyRegistry()->ReadBool(QStringLiteral("GoodsForm"), QStringLiteral("IsFirstLoad"), true));
+    EXPECT_FALSE(
+        CreateMyRegistry()->ReadBool(QStringLiteral("GoodsForm"), QStringLiteral("IsFirstLoad"), true));
     EXPECT_EQ(c.form->minimumSize(), QSize(780, 400));
 
     c.form->setGeometry(40, 60, 900, 520);
