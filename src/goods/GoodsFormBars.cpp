@@ -128,6 +128,8 @@ void TGoodsFormBars::createToolbars(TGoodsForm& f) {
         if (QAction* a = f.action(QString::fromLatin1(n))) f.tbxtlbrZakaz_->addAction(a);
     addSubmenu(f.tbxtlbrZakaz_, QStringLiteral("tbxsbmZakazList"), QStringLiteral("Список"),
                {QStringLiteral("ZakazReport"), QStringLiteral("ZakazRepExcel")});
+    // On a line of its own: beside the catalogue's buttons its last items would not fit.
+    f.addToolBarBreak(Qt::TopToolBarArea);
     f.addToolBar(Qt::TopToolBarArea, f.tbxtlbrZakaz_);
     f.tbxtlbrZakaz_->hide();
 }

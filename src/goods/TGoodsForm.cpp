@@ -134,7 +134,10 @@ TGoodsForm::TGoodsForm(QWidget* mainWindow, sql::ConnectionPtr conn)
     // The first opening takes 0.9 of the main window's client area; later ones the stored layout.
     resize(1000, 640);
     try {
-        if (!PlaceOnFirstLoad(this, kForm, 0.9, mainWindow_)) WindowLayout::restore(this);
+        // A layout that was never stored (the program ended without closing the window) is placed
+        // as at the first opening.
+        if (!PlaceOnFirstLoad(this, kForm, 0.9, mainWindow_) && !WindowLayout::restore(this))
+            PlaceInMainWindow(this, 0.9, mainWindow_);
     } catch (const Exception&) {
         // Settings that cannot be read leave the default size.
     }
