@@ -1,6 +1,5 @@
 #include "goods/TGoodsGrid.h"
 
-#include <QApplication>
 #include <QDrag>
 #include <QKeyEvent>
 #include <QLocale>
@@ -17,6 +16,7 @@
 #include "goods/GoodsGridModel.h"
 #include "goods/GoodsHooks.h"
 #include "goods/GoodsMime.h"
+#include "goods/GoodsRowSelection.h"
 #include "goods/GoodsTotals.h"
 #include "goods/WindowLayout.h"
 #include "platform/data/DataSource.h"
@@ -71,6 +71,7 @@ TGoodsGrid::TGoodsGrid(QWidget* parent) : QTableView(parent) {
     header_ = new TGoodsFilterHeader(this);
     setHorizontalHeader(header_);
     setModel(model_);
+    rows_ = new TGoodsRowSelection(selectionModel(), model_, this);
     setItemDelegate(new TGoodsGridDelegate(model_, this));
     connect(model_, &TGoodsGridModel::editRefused, this, [this] { editRefused_ = true; });
     connect(header_, &QHeaderView::sectionClicked, this, &TGoodsGrid::titleClicked);
@@ -169,7 +170,7 @@ void TGoodsGrid::setDataSource(data::DataSource* source) {
         syncing_ = false;
     });
     connect(source, &data::DataSource::reset, this, [this] {
-        selectionOrder_.clear();
+        rows_->forget();
         if (data::Dataset* ds = dataset(); ds && ds->currentRow() >= 0) {
             syncing_ = true;
             selectionModel()->setCurrentIndex(model_->index(ds->currentRow(), M::colMark),
@@ -312,11 +313,6 @@ void TGoodsGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
 
 // --- Rows, selection and check marks
 
-bool TGoodsGrid::isEditingRow() const {
-    data::Dataset* ds = dataset();
-    return ds && ds->isEditing();
-}
-
 void TGoodsGrid::postPendingRow() {
     data::Dataset* ds = dataset();
     if (!ds || !ds->isEditing()) return;
@@ -356,13 +352,6 @@ bool TGoodsGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
 
 void TGoodsGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
     QTableView::selectionChanged(selected, deselected);
-    data::Dataset* ds = dataset();
-    if (!ds) return;
-    for (const QModelIndex& i : deselected.indexes())
-        if (i.column() == 0) selectionOrder_.removeAll(ds->bookmarkAt(i.row()));
-    for (const QModelIndex& i : selected.indexes())
-        if (i.column() == 0 && !selectionOrder_.contains(ds->bookmarkAt(i.row())))
-            selectionOrder_ << ds->bookmarkAt(i.row());
     setToolTip(selectionModel()->hasSelection()
                    ? QStringLiteral("Чтобы снять выделение строк нажми <Esc>")
                    : QStringLiteral("Чтобы изменить значение в строке нажми <F2>"));
@@ -370,53 +359,23 @@ void TGoodsGrid::selectionChanged(const QItemSelection& selected, const QItemSel
 }
 
 std::vector<int> TGoodsGrid::selectedRowsInOrder() const {
-    std::vector<int> rows;
-    data::Dataset* ds = dataset();
-    if (!ds) return rows;
-    for (qint64 b : selectionOrder_) {
-        const int r = ds->rowOfBookmark(b);
-        if (r >= 0 && selectionModel()->isRowSelected(r, {})) rows.push_back(r);
-    }
-    return rows;
+    return rows_->rowsInOrder();
 }
 
 void TGoodsGrid::selectRow(int row, bool add) {
-    if (row < 0 || row >= model_->rowCount()) return;
-    const auto flags =
-        (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) | QItemSelectionModel::Rows;
-    selectionModel()->select(model_->index(row, 0), flags);
+    rows_->selectRow(row, add);
 }
 
 void TGoodsGrid::clearRowSelection() {
-    selectionModel()->clearSelection();
-    selectionOrder_.clear();
+    rows_->clear();
 }
 
 QList<qint64> TGoodsGrid::selectedIds() {
-    QList<qint64> ids;
-    data::Dataset* ds = dataset();
-    if (!ds || !ds->isActive() || ds->isEmpty()) return ids;
-    std::vector<int> rows = selectedRowsInOrder();
-    if (rows.empty() && ds->currentRow() >= 0) {
-        selectRow(ds->currentRow(), false);
-        rows = selectedRowsInOrder();
-    }
-    const int idx = ds->field(QStringLiteral("idgoods")).index();
-    for (int r : rows) {
-        const qint64 id = ds->valueAt(r, idx).toLongLong();
-        if (id > 0) ids << id;
-    }
-    return ids;
+    return rows_->ids();
 }
 
 QString TGoodsGrid::SelectedIdList() {
-    QString list;
-    data::Dataset* ds = dataset();
-    if (!ds || !ds->isActive() || ds->isEmpty()) return list;
-    if (selectedRowsInOrder().empty() && ds->currentRow() >= 0) selectRow(ds->currentRow(), false);
-    const int idx = ds->field(QStringLiteral("ID")).index();
-    for (int r : selectedRowsInOrder()) list += ds->valueAt(r, idx).toString() + QLatin1Char(',');
-    return list;
+    return rows_->idList();
 }
 
 void TGoodsGrid::toggleCheckMark(int row) {

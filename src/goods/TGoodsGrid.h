@@ -23,6 +23,7 @@ class TGoodsFrozenColumns;
 class TGoodsGridFilters;
 class TGoodsGridFooter;
 class TGoodsGridModel;
+class TGoodsRowSelection;
 struct TGoodsTotals;
 
 // The goods grid of the catalogue: the articles of the chosen sections in twelve fixed columns, a
@@ -103,7 +104,6 @@ private:
     void placeOverlays();
     void showColumnMenu(const QPoint& globalPos);
     void postPendingRow();
-    bool isEditingRow() const;
 
     TGoodsGridModel* model_;
     TGoodsFilterHeader* header_;
@@ -111,9 +111,9 @@ private:
     TGoodsGridFooter* footer_ = nullptr;
     TGoodsColumnLayout* columns_ = nullptr;
     TGoodsGridFilters* filters_ = nullptr;
+    TGoodsRowSelection* rows_ = nullptr;
     std::function<QMenu*()> popupProvider_;
     ViewMode mode_ = ViewMode::Catalogue;
-    QList<qint64> selectionOrder_;  // bookmarks
     bool syncing_ = false;
     bool arranging_ = false;
     bool editRefused_ = false;
