@@ -58,8 +58,10 @@ QWidget* TGoodsGridDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         const data::Field* f = model_->fieldOf(index.column());
-        if (f && data::isFloatType(f->type()))
+        if (f && data::isFloatType(f->type())) {
+            line->setProperty("decimalKeys", true);
             line->installEventFilter(const_cast<TGoodsGridDelegate*>(this));
+        }
         if (f && f->size() > 0) line->setMaxLength(f->size());
         if (index.column() == TGoodsGridModel::colMark && !recentNames_.isEmpty()) {
             auto* completer = new QCompleter(recentNames_, line);
@@ -96,7 +98,8 @@ void TGoodsGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
 
 bool TGoodsGridDelegate::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        if (auto* line = qobject_cast<QLineEdit*>(watched)) {
+        // The view filters every editor through its delegate: only number editors take decimal keys.
+        if (auto* line = qobject_cast<QLineEdit*>(watched); line && line->property("decimalKeys").toBool()) {
             auto* k = static_cast<QKeyEvent*>(event);
             const QString text = k->text();
             if (text.size() == 1 && text[0].isPrint()) {

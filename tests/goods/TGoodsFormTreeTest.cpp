@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QTest>
@@ -145,4 +146,23 @@ TEST(TGoodsFormTree, KeysAndTheSectionPathHint) {
     EXPECT_EQ(hint->interval(), 500);
     QMetaObject::invokeMethod(hint, "timeout");
     EXPECT_EQ(c.form->hintPanel()->text(), QStringLiteral("Инструмент\\Пилы"));
+}
+
+TEST(TGoodsFormTree, AnArticleTypedIntoAnEmptySection) {
+    Catalogue c;
+    c.form->show();
+    QApplication::setActiveWindow(c.form);
+    c.select(c.empty);
+    c.tree().setFocus();
+    QTest::keyClick(&c.tree(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), "grunt GF-021");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the name is taken
+    QCoreApplication::processEvents();  // the view takes the editor's value after the key
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // and the row stored
+    EXPECT_EQ(c.goods().state(), data::DatasetState::Browse);
+    const qint64 id = c.goods().value(QStringLiteral("idgoods")).toLongLong();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(c.goods().value(QStringLiteral("mark")).toString(), QStringLiteral("Grunt GF-021"));
+    EXPECT_EQ(c.db.sectionOf(id), c.empty);
 }
