@@ -129,6 +129,7 @@ TGoodsGrid::TGoodsGrid(QWidget* parent) : QTableView(parent) {
 void TGoodsGrid::createFrozenColumns() {
     frozen_ = new TGoodsFrozenColumns(this);
     frozen_->setItemDelegate(new TGoodsGridDelegate(model_, frozen_));
+    frozen_->setToolTip(toolTip());
     QVector<bool> scrolled, fixed;
     for (int c = 0; c < M::kColumnCount; ++c) {
         scrolled << (M::columns()[c].filtered && c >= kFrozen);

@@ -146,6 +146,13 @@ TEST(TGoodsGrid, FirstColumnsStayWhileScrollingSideways) {
     g.setFilterEntry(M::colID, QStringLiteral("12"));
     EXPECT_EQ(code->text(), QStringLiteral("12"));
     EXPECT_EQ(c.goods().recordCount(), 1);
+    // Columns move among the scrolling ones only.
+    QHeaderView* titles = g.horizontalHeader();
+    titles->moveSection(titles->visualIndex(M::colPrice), 1);
+    EXPECT_EQ(titles->visualIndex(M::colPrice), int(M::colPrice));
+    titles->moveSection(titles->visualIndex(M::colPrice), M::colMark);
+    EXPECT_EQ(titles->visualIndex(M::colPrice), int(M::colMark));
+    titles->moveSection(M::colMark, M::colPrice);
     // Going to a cell of a fixed column does not scroll back.
     const int scrolled = g.horizontalScrollBar()->value();
     g.setCurrentIndex(g.model()->index(0, M::colID));
