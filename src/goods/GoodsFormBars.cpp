@@ -2,12 +2,20 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "goods/GoodsViewMode.h"
 #include "goods/TGoodsForm.h"
+#include "goods/TGoodsGrid.h"
+#include "goods/TypesTree.h"
+#include "goods/WindowLayout.h"
+#include "platform/ui/DBNavigator.h"
 
 namespace goods {
 
@@ -132,6 +140,54 @@ void TGoodsFormBars::createToolbars(TGoodsForm& f) {
     f.addToolBarBreak(Qt::TopToolBarArea);
     f.addToolBar(Qt::TopToolBarArea, f.tbxtlbrZakaz_);
     f.tbxtlbrZakaz_->hide();
+}
+
+void TGoodsFormBars::createNavigator(TGoodsForm& f, QWidget* parent) {
+    f.DBNavigator1_ = new ui::DBNavigator(parent);
+    f.DBNavigator1_->setObjectName(QStringLiteral("DBNavigator1"));
+    const char* hints[] = {
+        "Первая строка  <Ctrl+Home>",   "Предыдущая строка  <Up> ",   "Следующая строка  <Down>",
+        "Последняя строка  <Ctrl+End>", "Вставить строку  <Ins>",     "Удалить строку  <Ctrl+Del>",
+        "Редактировать поле <F2>",      "Подтвердить редактирование", "Отменить  <Esc>"};
+    for (int b = 0; b < ui::DBNavigator::ButtonCount; ++b)
+        f.DBNavigator1_->button(ui::DBNavigator::Button(b))->setToolTip(QString::fromUtf8(hints[b]));
+    auto* refresh = new QToolButton(parent);
+    refresh->setObjectName(QStringLiteral("btnRefresh"));
+    refresh->setIcon(f.style()->standardIcon(QStyle::SP_BrowserReload));
+    refresh->setToolTip(QStringLiteral("Обновить данные"));
+    refresh->setAutoRaise(true);
+    QObject::connect(refresh, &QToolButton::clicked, &f, &TGoodsForm::ReopenGoods);
+    static_cast<QHBoxLayout*>(parent->layout())->addWidget(refresh);
+}
+
+void TGoodsFormBars::restoreLayout(TGoodsForm& f) {
+    const QString prefix = QStringLiteral("tbxdckTop.tbxtlbrGoods.tbxsbmNcnk.");
+    for (int i = 0; i < 3; ++i)
+        if (WindowLayout::readBool(&f, prefix + QStringLiteral("sbmnCntx.tm%1.<P>.Checked").arg(i + 1),
+                                   i == 0))
+            f.tm_[i]->setChecked(true);
+    f.tbxtmDoRound_->setChecked(
+        WindowLayout::readBool(&f, prefix + QStringLiteral("tbxtmDoRound.<P>.Checked"), true));
+    const int treeWidth = WindowLayout::readInt(&f, QStringLiteral("TypesTree.<P>.Width"), 220);
+    f.splitter_->setSizes({std::max(120, treeWidth), std::max(400, f.width() - treeWidth)});
+    const QString state = WindowLayout::readString(&f, QStringLiteral("Toolbars.<P>.State"));
+    if (!state.isEmpty()) f.restoreState(QByteArray::fromBase64(state.toLatin1()));
+    f.tbxtlbrZakaz_->setVisible(isOrderView(currentViewMode()));
+    f.grid_->restoreLayout(&f);
+}
+
+void TGoodsFormBars::saveLayout(TGoodsForm& f) {
+    WindowLayout::save(&f);
+    const QString prefix = QStringLiteral("tbxdckTop.tbxtlbrGoods.tbxsbmNcnk.");
+    for (int i = 0; i < 3; ++i)
+        WindowLayout::writeBool(&f, prefix + QStringLiteral("sbmnCntx.tm%1.<P>.Checked").arg(i + 1),
+                                f.tm_[i]->isChecked());
+    WindowLayout::writeBool(&f, prefix + QStringLiteral("tbxtmDoRound.<P>.Checked"),
+                            f.tbxtmDoRound_->isChecked());
+    WindowLayout::writeInt(&f, QStringLiteral("TypesTree.<P>.Width"), f.tree_->width());
+    WindowLayout::writeString(&f, QStringLiteral("Toolbars.<P>.State"),
+                              QString::fromLatin1(f.saveState().toBase64()));
+    f.grid_->saveLayout(&f);
 }
 
 }  // namespace goods

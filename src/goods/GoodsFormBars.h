@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace goods {
 
 class TGoodsForm;
@@ -10,6 +12,12 @@ class TGoodsForm;
 class TGoodsFormBars {
 public:
     static void build(TGoodsForm& form);
+    // The record navigator with its hints and the refresh button, into the parent's row layout.
+    static void createNavigator(TGoodsForm& f, QWidget* parent);
+    // The window's layout kept between runs: the "Контекстное меню" choice, "Округлять", the tree's
+    // width, the toolbars' places and the grid's columns (the position and size go by WindowLayout).
+    static void restoreLayout(TGoodsForm& f);
+    static void saveLayout(TGoodsForm& f);
 
 private:
     static void createMenus(TGoodsForm& f);

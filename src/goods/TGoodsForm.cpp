@@ -97,7 +97,7 @@ TGoodsForm::TGoodsForm(QWidget* mainWindow, sql::ConnectionPtr conn)
     auto* bottom = new QWidget(rightPart_);
     auto* bl = new QHBoxLayout(bottom);
     bl->setContentsMargins(0, 0, 0, 0);
-    createNavigator(bottom);
+    TGoodsFormBars::createNavigator(*this, bottom);
     bl->insertWidget(0, DBNavigator1_);
     pnlHint_ = new QLabel(QStringLiteral("Все товары"), bottom);
     pnlHint_->setObjectName(QStringLiteral("pnlHint"));
@@ -143,7 +143,7 @@ TGoodsForm::TGoodsForm(QWidget* mainWindow, sql::ConnectionPtr conn)
     }
     TKeepInsideMainWindow::install(this);
     TStayOnTopInProgram::install(this);
-    restoreLayout();
+    TGoodsFormBars::restoreLayout(*this);
 
     startTimer_ = new QTimer(this);
     startTimer_->setObjectName(QStringLiteral("StartTimer"));
@@ -482,7 +482,7 @@ void TGoodsForm::closeEvent(QCloseEvent* e) {
         }
     }
     if (isOrderView(currentViewMode())) SetViewMode(ViewMode::Catalogue);
-    saveLayout();
+    TGoodsFormBars::saveLayout(*this);
     e->accept();
 }
 
@@ -539,24 +539,6 @@ void TGoodsForm::createActions() {
     if (search->parent() == this) search->setShortcut(QKeySequence::Find);
 }
 
-void TGoodsForm::createNavigator(QWidget* parent) {
-    DBNavigator1_ = new ui::DBNavigator(parent);
-    DBNavigator1_->setObjectName(QStringLiteral("DBNavigator1"));
-    const char* hints[] = {
-        "Первая строка  <Ctrl+Home>",   "Предыдущая строка  <Up> ",   "Следующая строка  <Down>",
-        "Последняя строка  <Ctrl+End>", "Вставить строку  <Ins>",     "Удалить строку  <Ctrl+Del>",
-        "Редактировать поле <F2>",      "Подтвердить редактирование", "Отменить  <Esc>"};
-    for (int b = 0; b < ui::DBNavigator::ButtonCount; ++b)
-        DBNavigator1_->button(ui::DBNavigator::Button(b))->setToolTip(QString::fromUtf8(hints[b]));
-    auto* refresh = new QToolButton(parent);
-    refresh->setObjectName(QStringLiteral("btnRefresh"));
-    refresh->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    refresh->setToolTip(QStringLiteral("Обновить данные"));
-    refresh->setAutoRaise(true);
-    connect(refresh, &QToolButton::clicked, this, &TGoodsForm::ReopenGoods);
-    static_cast<QHBoxLayout*>(parent->layout())->addWidget(refresh);
-}
-
 int TGoodsForm::contextMenuChoice() const {
     for (int i = 0; i < 3; ++i)
         if (tm_[i]->isChecked()) return i;
@@ -570,36 +552,6 @@ QMenu* TGoodsForm::gridPopupMenu() const {
     else
         m = contextMenuChoice() == 1 ? pmnPrcnt_ : contextMenuChoice() == 2 ? pmnEdtZak_ : pmnEdtPrc_;
     return m && !m->isEmpty() ? m : nullptr;
-}
-
-void TGoodsForm::restoreLayout() {
-    const QString prefix = QStringLiteral("tbxdckTop.tbxtlbrGoods.tbxsbmNcnk.");
-    for (int i = 0; i < 3; ++i)
-        if (WindowLayout::readBool(this, prefix + QStringLiteral("sbmnCntx.tm%1.<P>.Checked").arg(i + 1),
-                                   i == 0))
-            tm_[i]->setChecked(true);
-    tbxtmDoRound_->setChecked(
-        WindowLayout::readBool(this, prefix + QStringLiteral("tbxtmDoRound.<P>.Checked"), true));
-    const int treeWidth = WindowLayout::readInt(this, QStringLiteral("TypesTree.<P>.Width"), 220);
-    splitter_->setSizes({std::max(120, treeWidth), std::max(400, width() - treeWidth)});
-    const QString state = WindowLayout::readString(this, QStringLiteral("Toolbars.<P>.State"));
-    if (!state.isEmpty()) restoreState(QByteArray::fromBase64(state.toLatin1()));
-    tbxtlbrZakaz_->setVisible(isOrderView(currentViewMode()));
-    grid_->restoreLayout(this);
-}
-
-void TGoodsForm::saveLayout() {
-    WindowLayout::save(this);
-    const QString prefix = QStringLiteral("tbxdckTop.tbxtlbrGoods.tbxsbmNcnk.");
-    for (int i = 0; i < 3; ++i)
-        WindowLayout::writeBool(this, prefix + QStringLiteral("sbmnCntx.tm%1.<P>.Checked").arg(i + 1),
-                                tm_[i]->isChecked());
-    WindowLayout::writeBool(this, prefix + QStringLiteral("tbxtmDoRound.<P>.Checked"),
-                            tbxtmDoRound_->isChecked());
-    WindowLayout::writeInt(this, QStringLiteral("TypesTree.<P>.Width"), tree_->width());
-    WindowLayout::writeString(this, QStringLiteral("Toolbars.<P>.State"),
-                              QString::fromLatin1(saveState().toBase64()));
-    grid_->saveLayout(this);
 }
 
 void TGoodsForm::searchInGrid() {

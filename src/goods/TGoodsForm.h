@@ -104,16 +104,11 @@ private:
     QAction* ensureAction(const QString& name, const QString& caption, const QString& hint = {},
                           std::function<void()> handler = {});
     void createActions();
-    void createToolbars();
-    void createMenus();
-    void createNavigator(QWidget* parent);
     void LoadSectionTree(int selectId);
     void sectionsChanged();
     void updateSectionActions();
     void onSectionDropped(int idtype, int target, bool asSibling);
     void onGoodsDropped(const QList<qint64>& idgoods, int target);
-    void restoreLayout();
-    void saveLayout();
     void searchInGrid();
     int contextMenuChoice() const;
 
