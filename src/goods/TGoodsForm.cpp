@@ -506,7 +506,7 @@ QAction* TGoodsForm::ensureAction(const QString& name, const QString& caption, c
     a->setObjectName(name);
     a->setToolTip(hint.isEmpty() ? caption : hint);
     a->setStatusTip(hint);
-    if (handler) connect(a, &QAction::triggered, this, [handler] { handler(); });
+    if (handler) connect(a, &QAction::triggered, this, [handler] { guarded(handler); });
     addAction(a);
     return a;
 }

@@ -16,6 +16,7 @@
 #include "db/IADOConnect.h"
 #include "db/ShellView.h"
 #include "db/StoredDbPath.h"
+#include "goods/GoodsGridModel.h"
 #include "goods/GoodsHooks.h"
 #include "goods/StayOnTopInProgram.h"
 
@@ -96,6 +97,17 @@ TEST(TGoodsFormWindow, StoredChangeReopensTheMainGoodsListAndRefreshesLookups) {
     }
     db::ReleaseADOConnect();
     db::DbFileFinder::setProgramDirForTests(QString());
+}
+
+TEST(TGoodsFormWindow, ArticleCreatedElsewhereShowsAfterTheReopenMessage) {
+    Catalogue c;
+    c.select(c.paint);
+    const qint64 id = c.db.addArticle(c.paint, QStringLiteral("Лак"));  // as the waybill window does
+    EXPECT_FALSE(c.goods().locate(QStringLiteral("idgoods"), id));
+    QCoreApplication::postEvent(c.form, new QEvent(QEvent::Type(TGoodsForm::reopenGoodsEventType())));
+    QCoreApplication::sendPostedEvents(c.form);
+    EXPECT_TRUE(c.goods().locate(QStringLiteral("idgoods"), id));
+    EXPECT_EQ(c.grid().footerText(TGoodsGridModel::colRecnomer), QStringLiteral("11"));
 }
 
 TEST(TGoodsFormWindow, LayoutIsKeptBetweenRuns) {
