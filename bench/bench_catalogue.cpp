@@ -128,6 +128,17 @@ int main(int argc, char** argv) {
     grid.ResetColumnFilters();
     app.processEvents();
 
+    // Typing in the name column searches incrementally.
+    grid.setCurrentIndex(grid.model()->index(0, M::colMark));
+    QApplication::setKeyboardInputInterval(0);  // each search below starts afresh
+    for (const char* typed : {"Шуруп", "Саморез 7"}) {
+        Stopwatch sw;
+        grid.keyboardSearch(QString::fromUtf8(typed));
+        app.processEvents();
+        std::printf("incremental search \"%s\": %s (row %d: %s)\n", typed, qPrintable(sw.text()),
+                    grid.currentIndex().row() + 1, qPrintable(grid.currentIndex().data().toString()));
+    }
+
     {
         Stopwatch sw;
         table.setSort(QStringLiteral("idgoods DESC,"));
