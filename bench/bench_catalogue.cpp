@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     // Typing in the name column searches incrementally.
     grid.setCurrentIndex(grid.model()->index(0, M::colMark));
     QApplication::setKeyboardInputInterval(0);  // each search below starts afresh
-    for (const char* typed : {"Шуруп", "Саморез 7"}) {
+    for (const char* typed : {"Шуруп", "Саморез 6"}) {
         Stopwatch sw;
         grid.keyboardSearch(QString::fromUtf8(typed));
         app.processEvents();
