@@ -2,21 +2,28 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace data {
 class Dataset;
+class MemTable;
+}  // namespace data
+namespace reports {
+class TOneBandReport;
 }
 
 namespace goods {
 
-// A one-band list of goods as the stocktaking list and the goods list print it: a title and rows
-// of columns, built from the catalogue's goods table at the moment of printing.
-struct TGoodsListReport {
-    QString title;
-    QStringList captions;
-    QStringList fields;
-    std::vector<QStringList> rows;  // display texts
+// The goods list and the stocktaking list of the catalogue: one-band list reports made on the
+// catalogue's goods table at the moment of printing (or, for the selected rows, on a temporary
+// in-memory table of them).
+class TGoodsListReport {
+public:
+    TGoodsListReport();
+    ~TGoodsListReport();
+    TGoodsListReport(TGoodsListReport&&) noexcept;
+    TGoodsListReport& operator=(TGoodsListReport&&) noexcept;
 
     // "Переучет в разделе …": every row of the table, or (selectedRows given) only the selected rows
     // in the order they were selected, numbered 1, 2, 3 …
@@ -25,9 +32,19 @@ struct TGoodsListReport {
     // "Список товаров  …": every row of the table.
     static TGoodsListReport goodsList(data::Dataset& goods, const QString& sectionsText);
 
-    // Hands the list to the printer. Until the report engine is installed the user is told that
-    // printing is not available yet; nothing pretends to have printed.
-    void print() const;
+    QString title() const;
+    reports::TOneBandReport& report() { return *report_; }
+    // The dataset the list prints: the goods table or the table of the selected rows.
+    const data::Dataset* data() const;
+    // The texts the list prints, row by row, column by column.
+    std::vector<QStringList> rows() const;
+
+    // Builds the report and shows it in the preview (print and PDF export from there).
+    void print();
+
+private:
+    std::unique_ptr<data::MemTable> selection_;
+    std::unique_ptr<reports::TOneBandReport> report_;
 };
 
 }  // namespace goods

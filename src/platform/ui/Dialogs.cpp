@@ -1,6 +1,8 @@
 #include "platform/ui/Dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -54,6 +56,24 @@ bool confirm(const QString& text) {
 
 bool askYesNo(const QString& text, const QString& caption) {
     return Dialogs::instance().messageBox(text, caption, Icon::Question, Yes | No, Yes) == Yes;
+}
+
+QString askSaveFileName(const QString& caption, const QString& path, const QString& filter,
+                        const QString& defaultSuffix) {
+    QString start = path;
+    for (;;) {
+        QString chosen = Dialogs::instance().saveFileName(caption, start, filter);
+        if (chosen.isEmpty()) return {};
+        if (!defaultSuffix.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
+            chosen += QLatin1Char('.') + defaultSuffix;
+        if (!QFileInfo::exists(chosen)) return chosen;
+        const QString question =
+            QStringLiteral("Файл '%1' уже существует.\nЗаменить его?").arg(QDir::toNativeSeparators(chosen));
+        if (Dialogs::instance().messageBox(question, QStringLiteral("Подтверждение"), Icon::Question, Yes | No,
+                                           No) == Yes)
+            return chosen;
+        start = chosen;
+    }
 }
 
 // ---- Qt ----
@@ -118,7 +138,9 @@ QString QtDialogs::openFileName(const QString& caption, const QString& dir, cons
 }
 
 QString QtDialogs::saveFileName(const QString& caption, const QString& dir, const QString& filter) {
-    return QFileDialog::getSaveFileName(Dialogs::parentWidget(), caption, dir, filter);
+    // The caller asks about replacing an existing file (askSaveFileName).
+    return QFileDialog::getSaveFileName(Dialogs::parentWidget(), caption, dir, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 std::optional<QString> QtDialogs::inputText(const QString& caption, const QString& prompt,
@@ -146,7 +168,7 @@ QStringList ScriptedDialogs::shownTexts() const {
 
 int ScriptedDialogs::messageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons,
                                 Button defaultButton) {
-    shown_.push_back({QStringLiteral("message"), caption, text, icon, buttons});
+    shown_.push_back({QStringLiteral("message"), caption, text, icon, buttons, QString()});
     if (!answers_.empty() && std::holds_alternative<int>(answers_.front())) {
         int a = std::get<int>(answers_.front());
         answers_.pop_front();
@@ -159,7 +181,7 @@ int ScriptedDialogs::messageBox(const QString& text, const QString& caption, Ico
 }
 
 QString ScriptedDialogs::openFileName(const QString& caption, const QString& dir, const QString& filter) {
-    shown_.push_back({QStringLiteral("open"), caption, filter, Icon::None, NoButton});
+    shown_.push_back({QStringLiteral("open"), caption, filter, Icon::None, NoButton, dir});
     if (!answers_.empty() && std::holds_alternative<QString>(answers_.front())) {
         QString a = std::get<QString>(answers_.front());
         answers_.pop_front();
@@ -169,7 +191,7 @@ QString ScriptedDialogs::openFileName(const QString& caption, const QString& dir
 }
 
 QString ScriptedDialogs::saveFileName(const QString& caption, const QString& dir, const QString& filter) {
-    shown_.push_back({QStringLiteral("save"), caption, filter, Icon::None, NoButton});
+    shown_.push_back({QStringLiteral("save"), caption, filter, Icon::None, NoButton, dir});
     if (!answers_.empty() && std::holds_alternative<QString>(answers_.front())) {
         QString a = std::get<QString>(answers_.front());
         answers_.pop_front();
@@ -180,7 +202,7 @@ QString ScriptedDialogs::saveFileName(const QString& caption, const QString& dir
 
 std::optional<QString> ScriptedDialogs::inputText(const QString& caption, const QString& prompt,
                                                   const QString& initial) {
-    shown_.push_back({QStringLiteral("input"), caption, prompt, Icon::None, NoButton});
+    shown_.push_back({QStringLiteral("input"), caption, prompt, Icon::None, NoButton, QString()});
     if (!answers_.empty() && std::holds_alternative<std::optional<QString>>(answers_.front())) {
         auto a = std::get<std::optional<QString>>(answers_.front());
         answers_.pop_front();
@@ -190,7 +212,7 @@ std::optional<QString> ScriptedDialogs::inputText(const QString& caption, const 
 }
 
 bool ScriptedDialogs::chooseFont(QFont& font) {
-    shown_.push_back({QStringLiteral("font"), QString(), font.family(), Icon::None, NoButton});
+    shown_.push_back({QStringLiteral("font"), QString(), font.family(), Icon::None, NoButton, QString()});
     if (!answers_.empty() && std::holds_alternative<QFont>(answers_.front())) {
         font = std::get<QFont>(answers_.front());
         answers_.pop_front();

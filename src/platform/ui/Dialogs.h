@@ -36,7 +36,8 @@ public:
 
     virtual int messageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons,
                            Button defaultButton = NoButton) = 0;
-    // File dialogs return an empty string when cancelled.
+    // File dialogs return an empty string when cancelled. The save dialog does not ask about an
+    // existing file: callers use askSaveFileName, which does.
     virtual QString openFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     // Returns nothing when cancelled.
@@ -60,6 +61,10 @@ void showWarning(const QString& text, const QString& caption = QStringLiteral("�
 void showInfo(const QString& text);                                            // "Информация"
 bool confirm(const QString& text);  // "Подтверждение", OK and Cancel; true on OK
 bool askYesNo(const QString& text, const QString& caption = QStringLiteral("Подтверждение"));
+// The save dialog: adds defaultSuffix ("pdf") to a name typed without it and asks before an existing
+// file is replaced (No shows the dialog again). Empty when cancelled.
+QString askSaveFileName(const QString& caption, const QString& path, const QString& filter,
+                        const QString& defaultSuffix = {});
 
 // Qt implementation used by the program.
 class QtDialogs : public Dialogs {
@@ -84,6 +89,7 @@ public:
         QString text;
         Icon icon = Icon::None;
         Buttons buttons = NoButton;
+        QString path;  // file dialogs: the folder or file they start at
     };
 
     void queueAnswer(int button) { answers_.push_back(button); }

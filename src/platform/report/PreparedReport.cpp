@@ -1,0 +1,135 @@
+#include "platform/report/PreparedReport.h"
+
+#include <cmath>
+
+#include "platform/data/Dataset.h"
+#include "platform/report/ReportText.h"
+
+namespace report {
+
+namespace {
+
+bool isNumber(const QVariant& v) {
+    if (v.isNull()) return false;
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A coordinate on the band's designed bottom follows the bottom when the band grows.
+double follow(double y, double designHeight, double height) {
+    return std::abs(y - designHeight) < 0.01 ? height : y;
+}
+
+// Lines a memo prints, limited to what its box holds (at least one).
+QStringList memoLines(const Memo& memo, const QString& text, double boxHeight) {
+    QStringList lines = ReportText::wrap(text, memo.style, memo.rect.width());
+    const double lh = ReportText::lineHeight(memo.style);
+    const int fit = std::max(1, int(std::floor((boxHeight - 2 * kMemoGapY) / lh + 0.05)));
+    if (lines.size() > fit) lines = lines.mid(0, fit);
+    return lines;
+}
+
+}  // namespace
+
+QString memoText(const Memo& memo, const data::Dataset* dataset, int row, int page, int pageCount) {
+    if (memo.dataField.isEmpty()) {
+        QString t = memo.text;
+        if (t.contains(QLatin1Char('['))) {
+            t.replace(QStringLiteral("[PAGE#]"), QString::number(page));
+            t.replace(QStringLiteral("[TOTALPAGES#]"), QString::number(pageCount));
+        }
+        return t;
+    }
+    if (!dataset || row < 0 || row >= dataset->recordCount()) return QString();
+    const data::Field* f = dataset->findField(memo.dataField);
+    if (!f) return QString();
+    const int index = f->index();
+    if (!memo.displayFormat.isEmpty()) {
+        const QVariant v = dataset->valueAt(row, index);
+        if (isNumber(v)) return formatNumber(memo.displayFormat, v.toDouble());
+    }
+    return dataset->displayTextAt(row, index);
+}
+
+QStringList bandTexts(const Band& band, const data::Dataset* dataset, int row) {
+    QStringList out;
+    for (const Memo& m : band.memos) out << memoText(m, dataset, row);
+    return out;
+}
+
+double bandHeight(const Band& band, const data::Dataset* dataset, int row) {
+    double h = band.height;
+    if (!band.stretch) return h;
+    for (const Memo& m : band.memos) {
+        if (!m.style.wordWrap) continue;
+        const QString text = memoText(m, dataset, row);
+        if (text.isEmpty()) continue;
+        const int lines = ReportText::wrap(text, m.style, m.rect.width()).size();
+        const double need = m.rect.top() + lines * ReportText::lineHeight(m.style) + 2 * kMemoGapY +
+                            std::max(0.0, band.height - m.rect.bottom());
+        h = std::max(h, need);
+    }
+    return h;
+}
+
+void addBandContent(const PlacedBand& placed, int page, int pageCount, PageContent& out) {
+    const Band& band = *placed.band;
+    const QPointF origin = placed.rect.topLeft();
+    const double h = placed.rect.height();
+    double autoRight = -1;  // right edge of the last memo sized to its content
+    for (const Memo& m : band.memos) {
+        const QString text = memoText(m, placed.dataset, placed.row, page, pageCount);
+        QRectF r = m.rect;
+        r.setBottom(follow(r.bottom(), band.height, h));
+        if (m.autoWidth) {
+            double widest = 0;
+            for (const QString& l : text.split(QLatin1Char('\n')))
+                widest = std::max(widest, ReportText::textWidth(m.style, l));
+            r.moveLeft(std::max(r.left(), autoRight));
+            r.setWidth(std::ceil(widest) + 2 * kMemoGapX);
+            autoRight = r.right();
+        }
+        PlacedText t;
+        t.rect = r.translated(origin);
+        t.style = m.style;
+        t.frame = m.frame;
+        t.frameWidth = m.frameWidth;
+        if (m.autoWidth) {
+            t.lines = text.split(QLatin1Char('\n'));
+            t.style.wordWrap = false;
+        } else {
+            t.lines = memoLines(m, text, r.height());
+        }
+        out.texts.push_back(std::move(t));
+    }
+    for (const Line& l : band.lines) {
+        const QLineF line(l.line.x1(), follow(l.line.y1(), band.height, h), l.line.x2(),
+                          follow(l.line.y2(), band.height, h));
+        out.lines.push_back(PlacedLine{line.translated(origin), l.width});
+    }
+}
+
+PageContent PreparedReport::content(int page) const {
+    PageContent out;
+    for (const PlacedBand& b : bands(page)) addBandContent(b, page + 1, pageCount(), out);
+    return out;
+}
+
+QStringList PreparedReport::pageTexts(int page) const {
+    QStringList out;
+    for (const PlacedText& t : content(page).texts) out << t.text();
+    return out;
+}
+
+}  // namespace report

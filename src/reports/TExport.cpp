@@ -1,0 +1,41 @@
+#include "reports/TExport.h"
+
+#include <QDir>
+
+#include "platform/UserFolders.h"
+#include "platform/report/PreparedReport.h"
+#include "platform/report/ReportPainter.h"
+#include "platform/ui/Dialogs.h"
+
+namespace reports {
+
+TExport::TExport() : folder_(GetDocumentsFolder()) {}
+
+void TExport::SetName(const QString& name) {
+    title_ = name;
+    fileName_ = FileNameFor(name);
+}
+
+QString TExport::FileNameFor(const QString& name) {
+    QString s = name;
+    s.replace(QLatin1Char('.'), QLatin1Char('_'));
+    for (const QChar c : QStringLiteral("/\\:*?\"<>|")) s.replace(c, QLatin1Char('_'));
+    for (QChar& c : s)
+        if (c.unicode() < 0x20) c = QLatin1Char('_');
+    while (!s.isEmpty() && s.back().isSpace()) s.chop(1);
+    return s;
+}
+
+bool TExport::ExportReport(const report::PreparedReport& report) {
+    const QString name = fileName_.trimmed().isEmpty() ? QStringLiteral("Отчет") : fileName_;
+    const QString start = QDir(folder_).filePath(name + QStringLiteral(".pdf"));
+    const QString path = ui::askSaveFileName(QStringLiteral("Экспорт в PDF"), start,
+                                             QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf"));
+    if (path.isEmpty()) return false;
+    report::writePdf(report, path, title_);
+    return true;
+}
+
+IFRExportPtr NewFRExport() { return std::make_shared<TExport>(); }
+
+}  // namespace reports

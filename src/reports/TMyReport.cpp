@@ -1,0 +1,85 @@
+#include "reports/TMyReport.h"
+
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportViewer.h"
+
+namespace reports {
+
+TMyReport::TMyReport() : report_(std::make_shared<report::Report>()) {}
+
+TMyReport::~TMyReport() = default;
+
+void TMyReport::SetTitle(const QString& title) {
+    title_ = title;
+    report_->title = title;
+    if (export_) export_->SetName(title);
+}
+
+IFRExportPtr TMyReport::Export() {
+    if (!export_) {
+        export_ = NewFRExport();
+        export_->SetName(title_);
+    }
+    return export_;
+}
+
+QString TMyReport::dateText() const {
+    return (printDate_.isValid() ? printDate_ : QDate::currentDate()).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+void TMyReport::ClearReport() {
+    // A fresh design: a prepared report still shown keeps the old one alive.
+    auto fresh = std::make_shared<report::Report>();
+    fresh->paperSize = report_->paperSize;
+    fresh->margins = report_->margins;
+    fresh->title = title_;
+    report_ = std::move(fresh);
+}
+
+void TMyReport::AddTitleBand() {
+    report::Band band;
+    band.kind = report::BandKind::ReportTitle;
+    band.name = QStringLiteral("ReportTitle1");
+    band.top = 0;
+    band.height = 50;
+    report::TextStyle titleStyle;
+    titleStyle.fontSize = 10;
+    titleStyle.bold = true;
+    titleStyle.hAlign = report::HAlign::Center;
+    titleStyle.vAlign = report::VAlign::Center;
+    band.addMemo(QRectF(0, 0, report_->pageWidth(), band.height), title_, titleStyle);
+    report::TextStyle dateStyle;
+    dateStyle.fontSize = 8;
+    band.addMemo(QRectF(0, 0, 70, 18), dateText(), dateStyle);
+    report_->titleBand = std::move(band);
+}
+
+void TMyReport::AddPageHeader(const QString& text, bool onFirstPage) {
+    report::Band band;
+    band.kind = report::BandKind::PageHeader;
+    band.name = QStringLiteral("PageHeader1");
+    band.top = report_->titleBand ? report_->titleBand->top + report_->titleBand->height + 5 : 0;
+    band.height = 25;
+    band.printOnFirstPage = onFirstPage;
+    const double width = report_->pageWidth();
+    report::TextStyle small;
+    small.fontSize = 8;
+    report::TextStyle pageStyle = small;
+    pageStyle.hAlign = report::HAlign::Right;
+    band.addMemo(QRectF(width - 50, 0, 50, 18), QStringLiteral("стр [PAGE#]"), pageStyle);
+    band.addMemo(QRectF(0, 0, 70, 18), dateText(), small);
+    report::TextStyle headerStyle;
+    headerStyle.fontSize = 7;
+    headerStyle.hAlign = report::HAlign::Center;
+    const double left = 70 + 20;
+    const double right = width - 50 - 30;
+    band.addMemo(QRectF(left, 0, std::max(1.0, right - left), band.height), text, headerStyle);
+    report_->pageHeader = std::move(band);
+}
+
+void TMyReport::Preview() {
+    const report::PreparedReport prepared = report::prepareReport(report_);
+    report::ReportViewer::instance().show(prepared, [this](const report::PreparedReport& p) { Export()->ExportReport(p); });
+}
+
+}  // namespace reports

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <memory>
+
+#include "platform/report/Report.h"
+#include "reports/IFRExport.h"
+
+namespace report {
+class PreparedReport;
+}
+
+namespace reports {
+
+// Base of the list reports built in code at the moment of printing: the title, the report design
+// and the PDF export offered by the preview.
+class TMyReport {
+public:
+    TMyReport();
+    virtual ~TMyReport();
+    TMyReport(const TMyReport&) = delete;
+    TMyReport& operator=(const TMyReport&) = delete;
+
+    // Also gives the export its document title and file name.
+    void SetTitle(const QString& title);
+    const QString& Title() const { return title_; }
+    // The PDF export, made on first use (the documents folder is needed only for exporting).
+    IFRExportPtr Export();
+    // The report design as last built.
+    const report::Report& Report() const { return *report_; }
+    // The date printed in the title and page header; today unless set (tests).
+    void SetPrintDate(const QDate& date) { printDate_ = date; }
+
+protected:
+    report::Report& design() { return *report_; }
+    // Empties the design (a report object builds afresh on every show).
+    void ClearReport();
+    // Title band at the top, height 50: the title centred, bold 10, word-wrapped across the band;
+    // the date at the left, size 8.
+    void AddTitleBand();
+    // Page header 5 below the title, height 25: the date at the left, the header text centred
+    // (size 7) between them, "стр [PAGE#]" at the right edge.
+    void AddPageHeader(const QString& text, bool onFirstPage);
+    // Breaks the design into pages and shows them in the preview, whose PDF button uses Export().
+    void Preview();
+    QString dateText() const;
+
+private:
+    QString title_;
+    IFRExportPtr export_;
+    std::shared_ptr<report::Report> report_;
+    QDate printDate_;
+};
+
+}  // namespace reports
