@@ -1,12 +1,15 @@
 #include "platform/report/ReportPreview.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/report/ReportPainter.h"
@@ -38,6 +41,9 @@ ReportPreview::ReportPreview(const PreparedReport& report, PdfExportHandler expo
     preview_ = new QPrintPreviewWidget(&previewPrinter_, this);
     preview_->setObjectName(QStringLiteral("PreviewPages"));
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
+        // A long list takes a while to paint: the user sees the wait cursor meanwhile.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         QPainter painter(printer);
         ReportPainter::paintPages(painter, report_, 0, report_.pageCount() - 1,
                                   [printer] { return printer->newPage(); });
@@ -68,7 +74,9 @@ ReportPreview::ReportPreview(const PreparedReport& report, PdfExportHandler expo
                            st->standardIcon(QStyle::SP_ArrowRight));
     auto* last = toolAction(bar, QStringLiteral("actLastPage"), QStringLiteral("Последняя страница"),
                            st->standardIcon(QStyle::SP_MediaSkipForward), QKeySequence(Qt::CTRL | Qt::Key_End));
-    for (QAction* a : std::initializer_list<QAction*>{first, prev, next, last}) a->setIconText(QString());
+    for (QAction* a : std::initializer_list<QAction*>{first, prev, next, last})
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->addSeparator();
     auto* zoomIn = toolAction(bar, QStringLiteral("actZoomIn"), QStringLiteral("Крупнее"), QIcon(),
                              QKeySequence::ZoomIn);
