@@ -241,3 +241,28 @@ TEST(ReportLayout, BlankFooterThatDoesNotFitAddsNoEmptyPage) {
     ASSERT_EQ(p.pageCount(), 1);
     EXPECT_EQ(p.bands(0).back().band->name, QStringLiteral("Blank"));
 }
+
+TEST(ReportLayout, ColumnRulesOfConsecutiveRowsAreJoined) {
+    auto rows = numbers(10);
+    const PreparedReport p = prepareReport(listReport(rows.get()));
+    const PageContent c = p.content(0);
+    int vertical = 0, horizontal = 0;
+    for (const PlacedLine& l : c.lines) {
+        if (l.line.x1() == l.line.x2()) {
+            ++vertical;
+            EXPECT_DOUBLE_EQ(l.line.length(), 200);  // ten rows of 20
+        } else {
+            ++horizontal;
+        }
+    }
+    EXPECT_EQ(vertical, 1);
+    EXPECT_EQ(horizontal, 10);  // the rows' bottom lines stay apart
+
+    std::vector<PlacedLine> lines = {{QLineF(5, 40, 5, 20), 1}, {QLineF(5, 0, 5, 20), 1}, {QLineF(5, 50, 5, 60), 1},
+                                     {QLineF(5, 60, 5, 70), 2}};
+    mergeLines(lines);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].line, QLineF(5, 0, 5, 40));
+    EXPECT_EQ(lines[1].line, QLineF(5, 50, 5, 60));
+    EXPECT_EQ(lines[2].width, 2);
+}

@@ -1,5 +1,6 @@
 #include "platform/report/PreparedReport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/data/Dataset.h"
@@ -120,9 +121,63 @@ void addBandContent(const PlacedBand& placed, int page, int pageCount, PageConte
     }
 }
 
+void mergeLines(std::vector<PlacedLine>& lines) {
+    // The column rules of consecutive rows become one line each: fewer strokes to paint, and no
+    // seams where the rows meet.
+    const auto vertical = [](const PlacedLine& l) { return std::abs(l.line.x1() - l.line.x2()) < 0.01; };
+    const auto horizontal = [](const PlacedLine& l) { return std::abs(l.line.y1() - l.line.y2()) < 0.01; };
+    std::vector<PlacedLine> out, vert, horz;
+    for (PlacedLine l : lines) {
+        if (vertical(l) && !horizontal(l)) {
+            if (l.line.y1() > l.line.y2()) l.line = QLineF(l.line.p2(), l.line.p1());
+            vert.push_back(l);
+        } else if (horizontal(l) && !vertical(l)) {
+            if (l.line.x1() > l.line.x2()) l.line = QLineF(l.line.p2(), l.line.p1());
+            horz.push_back(l);
+        } else {
+            out.push_back(l);
+        }
+    }
+    const auto join = [&out](std::vector<PlacedLine>& list, auto across, auto from, auto to, auto make) {
+        std::stable_sort(list.begin(), list.end(), [&](const PlacedLine& a, const PlacedLine& b) {
+            if (std::abs(across(a) - across(b)) >= 0.01) return across(a) < across(b);
+            if (a.width != b.width) return a.width < b.width;
+            return from(a) < from(b);
+        });
+        for (size_t i = 0; i < list.size();) {
+            PlacedLine cur = list[i];
+            double end = to(cur);
+            size_t j = i + 1;
+            while (j < list.size() && std::abs(across(list[j]) - across(cur)) < 0.01 && list[j].width == cur.width &&
+                   from(list[j]) <= end + 0.01) {
+                end = std::max(end, to(list[j]));
+                ++j;
+            }
+            out.push_back(make(cur, end));
+            i = j;
+        }
+    };
+    join(
+        vert, [](const PlacedLine& l) { return l.line.x1(); }, [](const PlacedLine& l) { return l.line.y1(); },
+        [](const PlacedLine& l) { return l.line.y2(); },
+        [](PlacedLine l, double end) {
+            l.line.setP2(QPointF(l.line.x1(), end));
+            return l;
+        });
+    join(
+        horz, [](const PlacedLine& l) { return l.line.y1(); }, [](const PlacedLine& l) { return l.line.x1(); },
+        [](const PlacedLine& l) { return l.line.x2(); },
+        [](PlacedLine l, double end) {
+            l.line.setP2(QPointF(end, l.line.y1()));
+            return l;
+        });
+    lines = std::move(out);
+}
+
 PageContent PreparedReport::content(int page) const {
     PageContent out;
     for (const PlacedBand& b : bands(page)) addBandContent(b, page + 1, pageCount(), out);
+    mergeLines(out.lines);
     return out;
 }
 

@@ -74,6 +74,8 @@ QString memoText(const Memo& memo, const data::Dataset* dataset, int row, int pa
 QStringList bandTexts(const Band& band, const data::Dataset* dataset, int row);
 // The height a band needs for a row: its designed height, or more when it stretches.
 double bandHeight(const Band& band, const data::Dataset* dataset, int row);
+// Joins lines that continue one another (same direction, position and width) into one.
+void mergeLines(std::vector<PlacedLine>& lines);
 // Adds what a placed band prints to a page's content.
 void addBandContent(const PlacedBand& placed, int page, int pageCount, PageContent& out);
 

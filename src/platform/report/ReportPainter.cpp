@@ -59,12 +59,23 @@ void drawText(QPainter& p, const PlacedText& t) {
             p.save();
             p.setClipRect(r);
         }
+        // Lines are drawn at their baselines: no text layout per call, which a list of thousands of
+        // pages would feel.
+        const QFontMetricsF fm(p.font(), p.device());
+        const double baseline = (lh - fm.height()) / 2 + fm.ascent();
         for (qsizetype i = 0; i < t.lines.size(); ++i) {
+            const QString& line = t.lines[i];
             const QRectF lineRect(r.left() + kMemoGapX, top + i * lh, r.width() - 2 * kMemoGapX, lh);
-            if (t.style.hAlign == HAlign::Justify && i + 1 < t.lines.size())
-                drawJustified(p, lineRect, t.lines[i]);
-            else
-                p.drawText(lineRect, h | Qt::AlignVCenter | Qt::TextDontClip | Qt::TextSingleLine, t.lines[i]);
+            if (t.style.hAlign == HAlign::Justify && i + 1 < t.lines.size()) {
+                drawJustified(p, lineRect, line);
+                continue;
+            }
+            double x = lineRect.left();
+            if (h != Qt::AlignLeft) {
+                const double width = fm.horizontalAdvance(line);
+                x = h == Qt::AlignRight ? lineRect.right() - width : lineRect.left() + (lineRect.width() - width) / 2;
+            }
+            p.drawText(QPointF(x, lineRect.top() + baseline), line);
         }
         if (clip) p.restore();
     }

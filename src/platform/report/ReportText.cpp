@@ -27,13 +27,24 @@ QString styleKey(const TextStyle& s) {
     return QStringLiteral("%1|%2|%3%4%5").arg(s.family).arg(s.fontSize).arg(s.bold).arg(s.italic).arg(s.underline);
 }
 
+bool sameFont(const TextStyle& a, const TextStyle& b) {
+    return a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
+           a.family == b.family;
+}
+
 const QFontMetricsF& metrics(const TextStyle& style) {
+    // Memos of a row mostly share one font: the last one is found without building a key.
+    static TextStyle lastStyle;
+    static const QFontMetricsF* last = nullptr;
+    if (last && sameFont(style, lastStyle)) return *last;
     static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
     const QString key = styleKey(style);
     auto it = cache.find(key);
     if (it == cache.end())
         it = cache.insert(key, std::make_shared<QFontMetricsF>(ReportText::font(style), &measureDevice()));
-    return **it;
+    lastStyle = style;
+    last = it->get();
+    return *last;
 }
 
 QString chopTrailingBlanks(QString s) {
