@@ -16,8 +16,10 @@ std::unique_ptr<data::MemTable> selectionTable(const data::Dataset& goods, const
     auto t = std::make_unique<data::MemTable>(QStringLiteral("mtbPereuchet"));
     std::vector<int> sourceIndex;
     for (const auto& f : goods.fields()) {
-        if (!f->isData() || f->name() == QLatin1String("recnomer") || f->name() == QLatin1String("edizm")) continue;
-        const data::FieldType type = f->type() == data::FieldType::AutoInc ? data::FieldType::LargeInt : f->type();
+        if (!f->isData() || f->name() == QLatin1String("recnomer") || f->name() == QLatin1String("edizm"))
+            continue;
+        const data::FieldType type =
+            f->type() == data::FieldType::AutoInc ? data::FieldType::LargeInt : f->type();
         t->addField(f->name(), type, f->size()).setDisplayFormat(f->displayFormat());
         sourceIndex.push_back(f->index());
     }
@@ -72,19 +74,25 @@ TGoodsListReport TGoodsListReport::stocktaking(data::Dataset& goods, const std::
         list.selection_ = selectionTable(goods, *selectedRows);
         data = list.selection_.get();
     }
-    list.report_ = makeReport(data, QStringLiteral("Переучет в разделе ") + sectionsText, QStringLiteral("ID"), 45);
+    list.report_ =
+        makeReport(data, QStringLiteral("Переучет в разделе ") + sectionsText, QStringLiteral("ID"), 45);
     return list;
 }
 
 TGoodsListReport TGoodsListReport::goodsList(data::Dataset& goods, const QString& sectionsText) {
     TGoodsListReport list;
-    list.report_ = makeReport(&goods, QStringLiteral("Список товаров  ") + sectionsText, QStringLiteral("idgoods"), 40);
+    list.report_ =
+        makeReport(&goods, QStringLiteral("Список товаров  ") + sectionsText, QStringLiteral("idgoods"), 40);
     return list;
 }
 
-QString TGoodsListReport::title() const { return report_ ? report_->Title() : QString(); }
+QString TGoodsListReport::title() const {
+    return report_ ? report_->Title() : QString();
+}
 
-const data::Dataset* TGoodsListReport::data() const { return report_ ? report_->DataSet() : nullptr; }
+const data::Dataset* TGoodsListReport::data() const {
+    return report_ ? report_->DataSet() : nullptr;
+}
 
 std::vector<QStringList> TGoodsListReport::rows() const {
     std::vector<QStringList> out;

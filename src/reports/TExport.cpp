@@ -36,6 +36,8 @@ bool TExport::ExportReport(const report::PreparedReport& report) {
     return true;
 }
 
-IFRExportPtr NewFRExport() { return std::make_shared<TExport>(); }
+IFRExportPtr NewFRExport() {
+    return std::make_shared<TExport>();
+}
 
 }  // namespace reports

@@ -11,7 +11,8 @@ TMasterDetailReportMaker::~TMasterDetailReportMaker() = default;
 std::unique_ptr<data::MemTable> TMasterDetailReportMaker::CopyDataSet(const data::Dataset& source) {
     auto copy = std::make_unique<data::MemTable>(source.name() + QStringLiteral("Copy"));
     for (const auto& f : source.fields()) {
-        const data::FieldType type = f->type() == data::FieldType::AutoInc ? data::FieldType::LargeInt : f->type();
+        const data::FieldType type =
+            f->type() == data::FieldType::AutoInc ? data::FieldType::LargeInt : f->type();
         data::Field& c = copy->addField(f->name(), type, f->size());
         c.setDisplayFormat(f->displayFormat());
         c.setDisplayLabel(f->displayLabel());
@@ -38,8 +39,12 @@ void TMasterDetailReportMaker::SetDetailDataSet(const data::Dataset* dataset) {
     if (dataset && dataset->isActive()) detail_ = CopyDataSet(*dataset);
 }
 
-const data::Dataset* TMasterDetailReportMaker::MasterCopy() const { return master_.get(); }
-const data::Dataset* TMasterDetailReportMaker::DetailCopy() const { return detail_.get(); }
+const data::Dataset* TMasterDetailReportMaker::MasterCopy() const {
+    return master_.get();
+}
+const data::Dataset* TMasterDetailReportMaker::DetailCopy() const {
+    return detail_.get();
+}
 
 const report::Report& TMasterDetailReportMaker::BuildReport() {
     ClearReport();
@@ -68,7 +73,8 @@ const report::Report& TMasterDetailReportMaker::BuildReport() {
     masterStyle.vAlign = report::VAlign::Center;
     masterStyle.wordWrap = false;
     for (const TRepColumn& c : masterColumns_) {
-        report::Memo& m = master.data.addFieldMemo(QRectF(10, 0, 20, master.data.height), c.FieldName, masterStyle);
+        report::Memo& m =
+            master.data.addFieldMemo(QRectF(10, 0, 20, master.data.height), c.FieldName, masterStyle);
         m.autoWidth = true;
     }
 

@@ -79,7 +79,8 @@ void TMyReport::AddPageHeader(const QString& text, bool onFirstPage) {
 
 void TMyReport::Preview() {
     const report::PreparedReport prepared = report::prepareReport(report_);
-    report::ReportViewer::instance().show(prepared, [this](const report::PreparedReport& p) { Export()->ExportReport(p); });
+    report::ReportViewer::instance().show(
+        prepared, [this](const report::PreparedReport& p) { Export()->ExportReport(p); });
 }
 
 }  // namespace reports

@@ -72,8 +72,10 @@ void TRepColumns::BuildDataBand(report::Band& band, const data::Dataset* dataset
         style.fontSize = 8;
         style.hAlign = c.Alignment;
         style.vAlign = report::VAlign::Center;
-        report::Memo& m = band.addFieldMemo(QRectF(x, 0, std::max(1.0, c.Width - 5), kRowHeight), c.FieldName, style);
-        if (!c.DisplayFormat.isEmpty() && currentValueIsNumber(dataset, c.FieldName)) m.displayFormat = c.DisplayFormat;
+        report::Memo& m =
+            band.addFieldMemo(QRectF(x, 0, std::max(1.0, c.Width - 5), kRowHeight), c.FieldName, style);
+        if (!c.DisplayFormat.isEmpty() && currentValueIsNumber(dataset, c.FieldName))
+            m.displayFormat = c.DisplayFormat;
         band.addLine(x, 0, x, kRowHeight);
         x += c.Width;
     }

@@ -28,8 +28,9 @@ struct TRepColumn {
 class TRepColumns {
 public:
     // Appends a column; a width of 0 or less becomes 20.
-    TRepColumn& Add(const QString& caption, const QString& fieldName, report::HAlign alignment = report::HAlign::Left,
-                    const QString& displayFormat = {}, double width = 0);
+    TRepColumn& Add(const QString& caption, const QString& fieldName,
+                    report::HAlign alignment = report::HAlign::Left, const QString& displayFormat = {},
+                    double width = 0);
     int Count() const { return int(items_.size()); }
     const TRepColumn& operator[](int i) const { return items_.at(size_t(i)); }
     TRepColumn& operator[](int i) { return items_.at(size_t(i)); }

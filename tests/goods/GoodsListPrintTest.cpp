@@ -3,8 +3,8 @@
 #include "CatalogueFixture.h"
 #include "core/Broker.h"
 #include "core/BrokerCommands.h"
-#include "core/Mediator.h"
 #include "core/Command.h"
+#include "core/Mediator.h"
 #include "fixtures/CapturedReports.h"
 
 // The catalogue's print commands open the preview of the lists (captured here instead of shown).

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -70,7 +71,8 @@ std::shared_ptr<Report> listReport(const data::Dataset* ds, bool headerOnFirstPa
 }
 
 int countOf(const std::vector<PlacedBand>& bands, const QString& name) {
-    return int(std::count_if(bands.begin(), bands.end(), [&](const PlacedBand& b) { return b.band->name == name; }));
+    return int(
+        std::count_if(bands.begin(), bands.end(), [&](const PlacedBand& b) { return b.band->name == name; }));
 }
 
 }  // namespace
@@ -113,12 +115,13 @@ TEST(ReportLayout, PageHeaderPrintsOnFirstPageWhenAskedAndEmptyListHasOnePage) {
     const PreparedReport p = prepareReport(listReport(rows.get(), true));
     ASSERT_EQ(p.pageCount(), 1);
     EXPECT_EQ(countOf(p.bands(0), QStringLiteral("PageHeader")), 1);
-    EXPECT_EQ(countOf(p.bands(0), QStringLiteral("Header")), 0);  // no rows, no headings
+    EXPECT_EQ(countOf(p.bands(0), QStringLiteral("Header")), 0);       // no rows, no headings
     EXPECT_EQ(p.bands(0)[1].rect.top(), p.bands(0)[0].rect.bottom());  // title before the page header
 }
 
 TEST(ReportLayout, LongTextWrapsAndTheDataBandGrowsWithItsLines) {
-    const QString name = QStringLiteral("Очень длинное название товара, которое не помещается в одну строку колонки");
+    const QString name =
+        QStringLiteral("Очень длинное название товара, которое не помещается в одну строку колонки");
     auto rows = numbers(1, name);
     const PreparedReport p = prepareReport(listReport(rows.get()));
     const auto& bands = p.bands(0);
@@ -126,15 +129,16 @@ TEST(ReportLayout, LongTextWrapsAndTheDataBandGrowsWithItsLines) {
     ASSERT_EQ(data.band->name, QStringLiteral("Data"));
     EXPECT_GT(data.rect.height(), 20);
     const PageContent c = p.content(0);
-    const auto it = std::find_if(c.texts.begin(), c.texts.end(),
-                                 [](const PlacedText& t) { return t.lines.size() > 1; });
+    const auto it =
+        std::find_if(c.texts.begin(), c.texts.end(), [](const PlacedText& t) { return t.lines.size() > 1; });
     ASSERT_NE(it, c.texts.end());
     EXPECT_EQ(it->lines.join(QLatin1Char(' ')), name);
     EXPECT_DOUBLE_EQ(it->rect.bottom(), data.rect.bottom());
     // Lines on the band's bottom follow it.
     bool bottomLine = false;
     for (const PlacedLine& l : c.lines)
-        if (std::abs(l.line.y1() - data.rect.bottom()) < 0.01 && l.line.y1() == l.line.y2()) bottomLine = true;
+        if (std::abs(l.line.y1() - data.rect.bottom()) < 0.01 && l.line.y1() == l.line.y2())
+            bottomLine = true;
     EXPECT_TRUE(bottomLine);
 }
 
@@ -163,12 +167,14 @@ TEST(ReportLayout, DetailRowsFollowTheirMasterRowByTheLinkField) {
     d.masterFields = d.detailFields = QStringLiteral("idgoods");
     d.data.name = QStringLiteral("D");
     d.data.height = 20;
-    d.data.addFieldMemo(QRectF(0, 0, 80, 20), QStringLiteral("amount")).displayFormat = QStringLiteral("%.6g");
+    d.data.addFieldMemo(QRectF(0, 0, 80, 20), QStringLiteral("amount")).displayFormat =
+        QStringLiteral("%.6g");
     m.details.push_back(d);
     r->sections.push_back(m);
     const PreparedReport p = prepareReport(r);
-    EXPECT_EQ(p.pageTexts(0), QStringList({QStringLiteral("Чашка"), QStringLiteral("3"), QStringLiteral("Вилка"),
-                                           QStringLiteral("5"), QStringLiteral("7")}));
+    EXPECT_EQ(p.pageTexts(0),
+              QStringList({QStringLiteral("Чашка"), QStringLiteral("3"), QStringLiteral("Вилка"),
+                           QStringLiteral("5"), QStringLiteral("7")}));
     // A memo sized to its content is as wide as its text.
     const PlacedText first = p.content(0).texts.front();
     EXPECT_DOUBLE_EQ(first.rect.left(), r->margins.left() + 10);
@@ -193,10 +199,17 @@ TEST(ReportText, NumberFormatsWriteTheDecimalCommaAndPadToTheWidth) {
         double value;
         const char* text;
     } cases[] = {
-        {"%8.2f", 5, "    5,00"},  {"%.2f", -1234.567, "-1234,57"}, {"%.6g", 2.5, "2,5"},
-        {"%.6g", 3, "3"},           {"%.6g", 0.1 + 0.2, "0,3"},     {"%d", 12.7, "13"},
-        {"%-6d|", 42, "42    |"},   {"%.3d", 7, "007"},             {"Итого: %.2f руб.", 10, "Итого: 10,00 руб."},
-        {"%5.1f%%", 12.34, " 12,3%"}, {"%.2n", 1234567.891, "1\u00a0234\u00a0567,89"},
+        {"%8.2f", 5, "    5,00"},
+        {"%.2f", -1234.567, "-1234,57"},
+        {"%.6g", 2.5, "2,5"},
+        {"%.6g", 3, "3"},
+        {"%.6g", 0.1 + 0.2, "0,3"},
+        {"%d", 12.7, "13"},
+        {"%-6d|", 42, "42    |"},
+        {"%.3d", 7, "007"},
+        {"Итого: %.2f руб.", 10, "Итого: 10,00 руб."},
+        {"%5.1f%%", 12.34, " 12,3%"},
+        {"%.2n", 1234567.891, "1\u00a0234\u00a0567,89"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatNumber(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.text)) << c.format;
@@ -258,11 +271,41 @@ TEST(ReportLayout, ColumnRulesOfConsecutiveRowsAreJoined) {
     EXPECT_EQ(vertical, 1);
     EXPECT_EQ(horizontal, 10);  // the rows' bottom lines stay apart
 
-    std::vector<PlacedLine> lines = {{QLineF(5, 40, 5, 20), 1}, {QLineF(5, 0, 5, 20), 1}, {QLineF(5, 50, 5, 60), 1},
+    std::vector<PlacedLine> lines = {{QLineF(5, 40, 5, 20), 1},
+                                     {QLineF(5, 0, 5, 20), 1},
+                                     {QLineF(5, 50, 5, 60), 1},
                                      {QLineF(5, 60, 5, 70), 2}};
     mergeLines(lines);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].line, QLineF(5, 0, 5, 40));
     EXPECT_EQ(lines[1].line, QLineF(5, 50, 5, 60));
     EXPECT_EQ(lines[2].width, 2);
+}
+
+TEST(ReportPainter, PrintsOnAPrinterTheWholeDocumentOrTheChosenPages) {
+    auto rows = numbers(120);
+    const PreparedReport p = prepareReport(listReport(rows.get()));
+    QTemporaryDir dir;
+    const QString all = dir.filePath(QStringLiteral("all.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(all);
+        setUpPrinter(printer, p.report());
+        printReport(p, printer);
+    }
+    EXPECT_EQ(pdfPages(all).size(), 3);
+    const QString range = dir.filePath(QStringLiteral("range.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(range);
+        setUpPrinter(printer, p.report());
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        printReport(p, printer);
+    }
+    const QStringList pages = pdfPages(range);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("стр 2 из 3")));
 }

@@ -29,8 +29,10 @@ public:
     }
     ~TempHome() {
         qputenv("HOME", home_);
-        if (xdg_.isEmpty()) qunsetenv("XDG_CONFIG_HOME");
-        else qputenv("XDG_CONFIG_HOME", xdg_);
+        if (xdg_.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", xdg_);
     }
     QString path() const { return dir_.path(); }
 
@@ -60,7 +62,9 @@ std::unique_ptr<data::MemTable> goods(int count) {
     return t;
 }
 
-const report::Band& dataBand(const report::Report& r) { return r.sections.back().data; }
+const report::Band& dataBand(const report::Report& r) {
+    return r.sections.back().data;
+}
 
 }  // namespace
 
@@ -77,7 +81,8 @@ TEST(ReportMaker, DisplayFormatAppliesWhenTheCurrentRowHoldsANumber) {
     auto numeric = amounts({5.0, 2.5});
     TOneBandReport a;
     a.SetDataSet(numeric.get());
-    a.AddColumn(QStringLiteral("кол-во"), QStringLiteral("amount"), HAlign::Right, QStringLiteral("%8.2f"), 80);
+    a.AddColumn(QStringLiteral("кол-во"), QStringLiteral("amount"), HAlign::Right, QStringLiteral("%8.2f"),
+                80);
     const report::Band& band = dataBand(a.BuildReport());
     EXPECT_EQ(band.memos[0].displayFormat, QStringLiteral("%8.2f"));
     EXPECT_EQ(report::bandTexts(band, numeric.get(), 0), QStringList{QStringLiteral("    5,00")});
@@ -87,7 +92,8 @@ TEST(ReportMaker, DisplayFormatAppliesWhenTheCurrentRowHoldsANumber) {
     auto nullFirst = amounts({QVariant(), 2.5});
     TOneBandReport b;
     b.SetDataSet(nullFirst.get());
-    b.AddColumn(QStringLiteral("кол-во"), QStringLiteral("amount"), HAlign::Right, QStringLiteral("%8.2f"), 80);
+    b.AddColumn(QStringLiteral("кол-во"), QStringLiteral("amount"), HAlign::Right, QStringLiteral("%8.2f"),
+                80);
     const report::Band& plain = dataBand(b.BuildReport());
     EXPECT_TRUE(plain.memos[0].displayFormat.isEmpty());
     EXPECT_EQ(report::bandTexts(plain, nullFirst.get(), 0), QStringList{QString()});
@@ -179,7 +185,8 @@ TEST(ReportMaker, MasterDetailPrintsEachMasterWithItsOwnDetailRowsFromCopies) {
     r.SetDetailDataSet(detail.get());
     r.SetMasterFields(QStringLiteral("idgoods"));
     r.AddMasterColumn(QStringLiteral("mark"));
-    r.AddDetailColumn(QStringLiteral("кол-во"), QStringLiteral("amount"), HAlign::Right, QStringLiteral("%.6g"), 80);
+    r.AddDetailColumn(QStringLiteral("кол-во"), QStringLiteral("amount"), HAlign::Right,
+                      QStringLiteral("%.6g"), 80);
     master.reset();  // the report keeps copies
     detail.reset();
     r.ShowReport();
@@ -202,7 +209,8 @@ TEST(ReportExport, SetNameMakesTheTitleAndAFileNameWithoutDots) {
     e.SetName(QStringLiteral("Счет №12.3.1"));
     EXPECT_EQ(e.Title(), QStringLiteral("Счет №12.3.1"));
     EXPECT_EQ(e.FileName(), QStringLiteral("Счет №12_3_1"));
-    EXPECT_EQ(TExport::FileNameFor(QStringLiteral("Список товаров  ''A/B''  ")), QStringLiteral("Список товаров  ''A_B''"));
+    EXPECT_EQ(TExport::FileNameFor(QStringLiteral("Список товаров  ''A/B''  ")),
+              QStringLiteral("Список товаров  ''A_B''"));
     EXPECT_TRUE(e.Folder().endsWith(QStringLiteral("Розничная торговля")));
     EXPECT_TRUE(QFileInfo(e.Folder()).isDir());
 }
@@ -228,7 +236,8 @@ TEST(ReportExport, PreviewExportWritesARealPdfAndAsksBeforeReplacingAFile) {
     ASSERT_EQ(dialogs->shown().size(), 1u);
     const auto& save = dialogs->shown()[0];
     EXPECT_EQ(save.kind, QStringLiteral("save"));
-    EXPECT_EQ(save.path, QDir(r.Export()->Folder()).filePath(QStringLiteral("Список товаров  ''Посуда''.pdf")));
+    EXPECT_EQ(save.path,
+              QDir(r.Export()->Folder()).filePath(QStringLiteral("Список товаров  ''Посуда''.pdf")));
     const QString pdf = target + QStringLiteral(".pdf");
     const QStringList pages = pdfPages(pdf);
     ASSERT_EQ(pages.size(), 2);
@@ -249,7 +258,8 @@ TEST(ReportExport, PreviewExportWritesARealPdfAndAsksBeforeReplacingAFile) {
     r.ShowReport();
     QStringList kinds;
     for (const auto& s : dialogs->shown()) kinds << s.kind;
-    EXPECT_EQ(kinds, QStringList({QStringLiteral("save"), QStringLiteral("message"), QStringLiteral("save")}));
+    EXPECT_EQ(kinds,
+              QStringList({QStringLiteral("save"), QStringLiteral("message"), QStringLiteral("save")}));
     EXPECT_TRUE(dialogs->shown()[1].text.contains(QStringLiteral("уже существует")));
     EXPECT_EQ(QFileInfo(pdf).size(), 10);
 

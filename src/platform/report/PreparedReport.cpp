@@ -148,8 +148,8 @@ void mergeLines(std::vector<PlacedLine>& lines) {
             PlacedLine cur = list[i];
             double end = to(cur);
             size_t j = i + 1;
-            while (j < list.size() && std::abs(across(list[j]) - across(cur)) < 0.01 && list[j].width == cur.width &&
-                   from(list[j]) <= end + 0.01) {
+            while (j < list.size() && std::abs(across(list[j]) - across(cur)) < 0.01 &&
+                   list[j].width == cur.width && from(list[j]) <= end + 0.01) {
                 end = std::max(end, to(list[j]));
                 ++j;
             }
@@ -158,15 +158,15 @@ void mergeLines(std::vector<PlacedLine>& lines) {
         }
     };
     join(
-        vert, [](const PlacedLine& l) { return l.line.x1(); }, [](const PlacedLine& l) { return l.line.y1(); },
-        [](const PlacedLine& l) { return l.line.y2(); },
+        vert, [](const PlacedLine& l) { return l.line.x1(); },
+        [](const PlacedLine& l) { return l.line.y1(); }, [](const PlacedLine& l) { return l.line.y2(); },
         [](PlacedLine l, double end) {
             l.line.setP2(QPointF(l.line.x1(), end));
             return l;
         });
     join(
-        horz, [](const PlacedLine& l) { return l.line.y1(); }, [](const PlacedLine& l) { return l.line.x1(); },
-        [](const PlacedLine& l) { return l.line.x2(); },
+        horz, [](const PlacedLine& l) { return l.line.y1(); },
+        [](const PlacedLine& l) { return l.line.x1(); }, [](const PlacedLine& l) { return l.line.x2(); },
         [](PlacedLine l, double end) {
             l.line.setP2(QPointF(end, l.line.y1()));
             return l;

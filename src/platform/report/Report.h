@@ -15,7 +15,9 @@ namespace report {
 TOVARIX_EXCEPTION(EReportError, Exception)
 
 // Millimetres in report units (pixels at 96 per inch).
-constexpr double mm(double millimetres) { return millimetres * kPixelsPerInch / 25.4; }
+constexpr double mm(double millimetres) {
+    return millimetres * kPixelsPerInch / 25.4;
+}
 
 // One report page design: paper, margins and bands. Paper is A4 portrait with 10 mm margins unless
 // set otherwise.

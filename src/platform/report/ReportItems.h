@@ -13,7 +13,14 @@ enum class HAlign { Left, Right, Center, Justify };
 enum class VAlign { Top, Center, Bottom };
 
 // Sides of a memo's frame.
-enum Frame : int { NoFrame = 0, FrameLeft = 0x1, FrameTop = 0x2, FrameRight = 0x4, FrameBottom = 0x8, FrameAll = 0xF };
+enum Frame : int {
+    NoFrame = 0,
+    FrameLeft = 0x1,
+    FrameTop = 0x2,
+    FrameRight = 0x4,
+    FrameBottom = 0x8,
+    FrameAll = 0xF
+};
 
 // How a memo's text looks. Font sizes are in points; the family is the report's default when empty.
 struct TextStyle {

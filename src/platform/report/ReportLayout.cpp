@@ -34,8 +34,8 @@ private:
     }
 
     void put(const Band& band, const data::Dataset* ds, int row, double height) {
-        page_->push_back(PlacedBand{&band, ds, row,
-                                    QRectF(report_.margins.left(), y_, report_.pageWidth(), height)});
+        page_->push_back(
+            PlacedBand{&band, ds, row, QRectF(report_.margins.left(), y_, report_.pageWidth(), height)});
         y_ += height;
     }
 
@@ -46,7 +46,8 @@ private:
         if (first && report_.titleBand) put(*report_.titleBand, nullptr, -1, report_.titleBand->height);
         if (report_.pageHeader && (!first || report_.pageHeader->printOnFirstPage))
             put(*report_.pageHeader, nullptr, -1, report_.pageHeader->height);
-        for (const Repeat& r : repeats_) put(*r.band, r.dataset, r.row, bandHeight(*r.band, r.dataset, r.row));
+        for (const Repeat& r : repeats_)
+            put(*r.band, r.dataset, r.row, bandHeight(*r.band, r.dataset, r.row));
     }
 
     void finishPage() {

@@ -73,7 +73,8 @@ void drawText(QPainter& p, const PlacedText& t) {
             double x = lineRect.left();
             if (h != Qt::AlignLeft) {
                 const double width = fm.horizontalAdvance(line);
-                x = h == Qt::AlignRight ? lineRect.right() - width : lineRect.left() + (lineRect.width() - width) / 2;
+                x = h == Qt::AlignRight ? lineRect.right() - width
+                                        : lineRect.left() + (lineRect.width() - width) / 2;
             }
             p.drawText(QPointF(x, lineRect.top() + baseline), line);
         }
@@ -109,7 +110,8 @@ void ReportPainter::paintPages(QPainter& painter, const PreparedReport& report, 
                                const std::function<bool()>& newPage) {
     const double scale = painter.device()->logicalDpiX() / kPixelsPerInch;
     for (int page = first; page <= last && page < report.pageCount(); ++page) {
-        if (page > first && !newPage()) throw EReportError(QStringLiteral("Не удалось начать новую страницу"));
+        if (page > first && !newPage())
+            throw EReportError(QStringLiteral("Не удалось начать новую страницу"));
         painter.save();
         painter.scale(scale, painter.device()->logicalDpiY() / kPixelsPerInch);
         paintPage(painter, report, page);
@@ -139,7 +141,8 @@ void writePdf(const PreparedReport& report, const QString& path, const QString& 
         QPainter painter;
         if (!painter.begin(&writer))
             throw EReportError(QStringLiteral("Не удалось записать файл '%1'").arg(path));
-        ReportPainter::paintPages(painter, report, 0, report.pageCount() - 1, [&] { return writer.newPage(); });
+        ReportPainter::paintPages(painter, report, 0, report.pageCount() - 1,
+                                  [&] { return writer.newPage(); });
         painter.end();
     }
     if (!file.commit())

@@ -2,11 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QScopeGuard>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -19,7 +19,7 @@ namespace report {
 
 namespace {
 QAction* toolAction(QToolBar* bar, const QString& name, const QString& text, const QIcon& icon,
-                   const QKeySequence& key = {}) {
+                    const QKeySequence& key = {}) {
     QAction* a = bar->addAction(icon, text);
     a->setObjectName(name);
     a->setToolTip(text);
@@ -32,7 +32,7 @@ ReportPreview::ReportPreview(const PreparedReport& report, PdfExportHandler expo
     : QDialog(parent), report_(report), exportPdf_(std::move(exportPdf)) {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(report.report().title.trimmed().isEmpty() ? QStringLiteral("Предварительный просмотр")
-                                                              : report.report().title.trimmed());
+                                                             : report.report().title.trimmed());
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(1000, 800);
@@ -55,42 +55,47 @@ ReportPreview::ReportPreview(const PreparedReport& report, PdfExportHandler expo
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QStyle* st = style();
     print_ = toolAction(bar, QStringLiteral("actPrint"), QStringLiteral("Печать"),
-                       QIcon::fromTheme(QStringLiteral("document-print")), QKeySequence::Print);
+                        QIcon::fromTheme(QStringLiteral("document-print")), QKeySequence::Print);
     connect(print_, &QAction::triggered, this, &ReportPreview::printDocument);
     export_ = toolAction(bar, QStringLiteral("actExportPdf"), QStringLiteral("Экспорт в PDF"),
-                        st->standardIcon(QStyle::SP_DialogSaveButton), QKeySequence::Save);
+                         st->standardIcon(QStyle::SP_DialogSaveButton), QKeySequence::Save);
     export_->setEnabled(bool(exportPdf_));
     connect(export_, &QAction::triggered, this, &ReportPreview::exportPdf);
     bar->addSeparator();
-    auto* first = toolAction(bar, QStringLiteral("actFirstPage"), QStringLiteral("Первая страница"),
-                            st->standardIcon(QStyle::SP_MediaSkipBackward), QKeySequence(Qt::CTRL | Qt::Key_Home));
+    auto* first =
+        toolAction(bar, QStringLiteral("actFirstPage"), QStringLiteral("Первая страница"),
+                   st->standardIcon(QStyle::SP_MediaSkipBackward), QKeySequence(Qt::CTRL | Qt::Key_Home));
     auto* prev = toolAction(bar, QStringLiteral("actPriorPage"), QStringLiteral("Предыдущая страница"),
-                           st->standardIcon(QStyle::SP_ArrowLeft));
+                            st->standardIcon(QStyle::SP_ArrowLeft));
     pageLabel_ = new QLabel(bar);
     pageLabel_->setObjectName(QStringLiteral("PageLabel"));
     pageLabel_->setContentsMargins(8, 0, 8, 0);
     bar->addWidget(pageLabel_);
     auto* next = toolAction(bar, QStringLiteral("actNextPage"), QStringLiteral("Следующая страница"),
-                           st->standardIcon(QStyle::SP_ArrowRight));
-    auto* last = toolAction(bar, QStringLiteral("actLastPage"), QStringLiteral("Последняя страница"),
-                           st->standardIcon(QStyle::SP_MediaSkipForward), QKeySequence(Qt::CTRL | Qt::Key_End));
+                            st->standardIcon(QStyle::SP_ArrowRight));
+    auto* last =
+        toolAction(bar, QStringLiteral("actLastPage"), QStringLiteral("Последняя страница"),
+                   st->standardIcon(QStyle::SP_MediaSkipForward), QKeySequence(Qt::CTRL | Qt::Key_End));
     for (QAction* a : std::initializer_list<QAction*>{first, prev, next, last})
         if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->addSeparator();
     auto* zoomIn = toolAction(bar, QStringLiteral("actZoomIn"), QStringLiteral("Крупнее"), QIcon(),
-                             QKeySequence::ZoomIn);
+                              QKeySequence::ZoomIn);
     auto* zoomOut = toolAction(bar, QStringLiteral("actZoomOut"), QStringLiteral("Мельче"), QIcon(),
-                              QKeySequence::ZoomOut);
+                               QKeySequence::ZoomOut);
     auto* fitWidth = toolAction(bar, QStringLiteral("actFitWidth"), QStringLiteral("По ширине"), QIcon());
-    auto* fitPage = toolAction(bar, QStringLiteral("actFitPage"), QStringLiteral("Страница целиком"), QIcon());
+    auto* fitPage =
+        toolAction(bar, QStringLiteral("actFitPage"), QStringLiteral("Страница целиком"), QIcon());
     bar->addSeparator();
     auto* close = toolAction(bar, QStringLiteral("actClose"), QStringLiteral("Закрыть"),
-                            st->standardIcon(QStyle::SP_DialogCloseButton));
+                             st->standardIcon(QStyle::SP_DialogCloseButton));
 
     connect(first, &QAction::triggered, this, [this] { preview_->setCurrentPage(1); });
-    connect(prev, &QAction::triggered, this, [this] { preview_->setCurrentPage(preview_->currentPage() - 1); });
-    connect(next, &QAction::triggered, this, [this] { preview_->setCurrentPage(preview_->currentPage() + 1); });
+    connect(prev, &QAction::triggered, this,
+            [this] { preview_->setCurrentPage(preview_->currentPage() - 1); });
+    connect(next, &QAction::triggered, this,
+            [this] { preview_->setCurrentPage(preview_->currentPage() + 1); });
     connect(last, &QAction::triggered, this, [this] { preview_->setCurrentPage(preview_->pageCount()); });
     connect(zoomIn, &QAction::triggered, preview_, [this] { preview_->zoomIn(); });
     connect(zoomOut, &QAction::triggered, preview_, [this] { preview_->zoomOut(); });
@@ -107,7 +112,8 @@ ReportPreview::ReportPreview(const PreparedReport& report, PdfExportHandler expo
 }
 
 void ReportPreview::updatePageLabel() {
-    pageLabel_->setText(QStringLiteral("Стр. %1 из %2").arg(preview_->currentPage()).arg(preview_->pageCount()));
+    pageLabel_->setText(
+        QStringLiteral("Стр. %1 из %2").arg(preview_->currentPage()).arg(preview_->pageCount()));
 }
 
 void ReportPreview::exportPdf() {

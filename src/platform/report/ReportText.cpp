@@ -24,12 +24,17 @@ QImage& measureDevice() {
 }
 
 QString styleKey(const TextStyle& s) {
-    return QStringLiteral("%1|%2|%3%4%5").arg(s.family).arg(s.fontSize).arg(s.bold).arg(s.italic).arg(s.underline);
+    return QStringLiteral("%1|%2|%3%4%5")
+        .arg(s.family)
+        .arg(s.fontSize)
+        .arg(s.bold)
+        .arg(s.italic)
+        .arg(s.underline);
 }
 
 bool sameFont(const TextStyle& a, const TextStyle& b) {
-    return a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
-           a.family == b.family;
+    return a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic &&
+           a.underline == b.underline && a.family == b.family;
 }
 
 const QFontMetricsF& metrics(const TextStyle& style) {
@@ -57,7 +62,8 @@ QString chopTrailingBlanks(QString s) {
 QFont ReportText::font(const TextStyle& style) {
     QFont f;
     if (style.family.isEmpty())
-        f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+        f.setFamilies(
+            {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
     else
         f.setFamilies({style.family, QStringLiteral("DejaVu Sans")});
     f.setPointSizeF(style.fontSize);
@@ -68,9 +74,13 @@ QFont ReportText::font(const TextStyle& style) {
     return f;
 }
 
-double ReportText::lineHeight(const TextStyle& style) { return metrics(style).lineSpacing(); }
+double ReportText::lineHeight(const TextStyle& style) {
+    return metrics(style).lineSpacing();
+}
 
-double ReportText::ascent(const TextStyle& style) { return metrics(style).ascent(); }
+double ReportText::ascent(const TextStyle& style) {
+    return metrics(style).ascent();
+}
 
 double ReportText::textWidth(const TextStyle& style, const QString& text) {
     return metrics(style).horizontalAdvance(text);
@@ -130,7 +140,8 @@ QString formatNumber(const QString& format, double value) {
         if (j < format.size() && format[j] == QLatin1Char('.')) {
             precision = 0;
             ++j;
-            while (j < format.size() && format[j].isDigit()) precision = precision * 10 + format[j++].digitValue();
+            while (j < format.size() && format[j].isDigit())
+                precision = precision * 10 + format[j++].digitValue();
         }
         if (j >= format.size()) {  // an unfinished specifier is printed as it stands
             out += format.mid(i);
