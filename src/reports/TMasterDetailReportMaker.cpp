@@ -64,6 +64,7 @@ const report::Report& TMasterDetailReportMaker::BuildReport() {
 
     report::DataSection master;
     master.dataset = master_.get();
+    master.sourceName = QStringLiteral("MasterDataSet1");
     master.data.name = QStringLiteral("MasterData1");
     master.data.top = r.pageHeader->top + r.pageHeader->height + 5;
     master.data.height = 40;
@@ -80,6 +81,7 @@ const report::Report& TMasterDetailReportMaker::BuildReport() {
 
     report::DataSection detail;
     detail.dataset = detail_.get();
+    detail.sourceName = QStringLiteral("DetailDataSet1");
     detail.masterFields = masterFields_;
     detail.detailFields = masterFields_;
     report::Band header;

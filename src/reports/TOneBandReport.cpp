@@ -24,6 +24,7 @@ const report::Report& TOneBandReport::BuildReport() {
 
     report::DataSection list;
     list.dataset = dataset_;
+    list.sourceName = QStringLiteral("frxDS1");
     list.printIfEmpty = true;  // an empty list still shows its headings
     report::Band header;
     header.kind = report::BandKind::ColumnHeader;

@@ -119,6 +119,8 @@ TEST(ReportMaker, OneBandLayoutFollowsTheDesign) {
     EXPECT_EQ(d.sections[0].data.top, 85);
     EXPECT_EQ(d.sections[0].data.height, 5);
     const report::DataSection& list = d.sections[1];
+    EXPECT_EQ(list.sourceName, QStringLiteral("frxDS1"));
+    EXPECT_EQ(list.dataset, rows.get());
     EXPECT_EQ(list.header->top, 100);
     EXPECT_EQ(list.data.top, 130);
     EXPECT_EQ(list.footer->top, 160);
