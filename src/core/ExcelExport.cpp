@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "platform/VariantNumbers.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -34,24 +35,6 @@ QString safeName(const QString& name) {
         if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
     while (result.startsWith(QLatin1Char('.'))) result.remove(0, 1);  // no ".." and no hidden file
     return result.isEmpty() ? QStringLiteral("Отчет") : result;
-}
-
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-            return true;
-        default:
-            return false;
-    }
 }
 
 // One sheet being written; the workbook is freed even when a write fails.
@@ -81,7 +64,7 @@ public:
         if (!v.isValid() || v.isNull()) return;
         if (v.typeId() == QMetaType::Bool) {
             text(row, col, v.toBool() ? QStringLiteral("Да") : QStringLiteral("Нет"));
-        } else if (isNumber(v)) {
+        } else if (isNumberValue(v)) {
             check(worksheet_write_number(sheet_, row, col, v.toDouble(), nullptr));
             widen(col, v.toString().size());
         } else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {

@@ -1,5 +1,6 @@
 #include "reports/TRepColumns.h"
 
+#include "platform/VariantNumbers.h"
 #include "platform/data/Dataset.h"
 #include "platform/report/ReportBand.h"
 
@@ -12,19 +13,7 @@ bool currentValueIsNumber(const data::Dataset* ds, const QString& fieldName) {
     if (!ds || !ds->isActive() || ds->currentRow() < 0) return false;
     const data::Field* f = ds->findField(fieldName);
     if (!f) return false;
-    const QVariant v = ds->valueAt(ds->currentRow(), f->index());
-    if (v.isNull()) return false;
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return true;
-        default:
-            return false;
-    }
+    return isNumberValue(ds->valueAt(ds->currentRow(), f->index()));
 }
 }  // namespace
 

@@ -3,29 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/VariantNumbers.h"
 #include "platform/data/Dataset.h"
 #include "platform/report/ReportText.h"
 
 namespace report {
 
 namespace {
-
-bool isNumber(const QVariant& v) {
-    if (v.isNull()) return false;
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            return true;
-        default:
-            return false;
-    }
-}
 
 // A coordinate on the band's designed bottom follows the bottom when the band grows.
 double follow(double y, double designHeight, double height) {
@@ -58,7 +42,7 @@ QString memoText(const Memo& memo, const data::Dataset* dataset, int row, int pa
     const int index = f->index();
     if (!memo.displayFormat.isEmpty()) {
         const QVariant v = dataset->valueAt(row, index);
-        if (isNumber(v)) return formatNumber(memo.displayFormat, v.toDouble());
+        if (isNumberValue(v)) return formatNumber(memo.displayFormat, v.toDouble());
     }
     return dataset->displayTextAt(row, index);
 }
