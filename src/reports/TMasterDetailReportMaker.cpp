@@ -84,23 +84,8 @@ const report::Report& TMasterDetailReportMaker::BuildReport() {
     detail.sourceName = QStringLiteral("DetailDataSet1");
     detail.masterFields = masterFields_;
     detail.detailFields = masterFields_;
-    report::Band header;
-    header.kind = report::BandKind::ColumnHeader;
-    header.name = QStringLiteral("Header1");
-    header.reprintOnNewPage = true;
-    detailColumns_.BuildHeaderBand(header);
-    header.top = master.data.top + master.data.height + 10;
-    detail.header = std::move(header);
-    detail.data.name = QStringLiteral("DetailData1");
-    detailColumns_.BuildDataBand(detail.data, detail_.get());
-    detail.data.top = detail.header->top + detail.header->height + 10;
-    detail.data.stretch = true;
-    report::Band footer;
-    footer.kind = report::BandKind::Footer;
-    footer.name = QStringLiteral("Footer1");
-    footer.height = 20;
-    footer.top = detail.data.top + detail.data.height + 10;
-    detail.footer = std::move(footer);
+    AddColumnBands(detail, detailColumns_, detail_.get(), master.data.top + master.data.height + 10,
+                   QStringLiteral("DetailData1"));
     master.details.push_back(std::move(detail));
     r.sections.push_back(std::move(master));
     return r;

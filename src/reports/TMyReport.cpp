@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportViewer.h"
+#include "reports/TRepColumns.h"
 
 namespace reports {
 
@@ -81,6 +82,27 @@ void TMyReport::Preview() {
     const report::PreparedReport prepared = report::prepareReport(report_);
     report::ReportViewer::instance().show(
         prepared, [this](const report::PreparedReport& p) { Export()->ExportReport(p); });
+}
+
+void TMyReport::AddColumnBands(report::DataSection& section, const TRepColumns& columns,
+                               const data::Dataset* dataset, double headerTop, const QString& dataBand) {
+    report::Band header;
+    header.kind = report::BandKind::ColumnHeader;
+    header.name = QStringLiteral("Header1");
+    header.reprintOnNewPage = true;
+    columns.BuildHeaderBand(header);
+    header.top = headerTop;
+    section.data.name = dataBand;
+    columns.BuildDataBand(section.data, dataset);
+    section.data.top = header.top + header.height + 10;
+    section.data.stretch = true;  // a long name wraps instead of being cut
+    section.header = std::move(header);
+    report::Band footer;
+    footer.kind = report::BandKind::Footer;
+    footer.name = QStringLiteral("Footer1");
+    footer.height = 20;
+    footer.top = section.data.top + section.data.height + 10;
+    section.footer = std::move(footer);
 }
 
 }  // namespace reports

@@ -13,6 +13,8 @@ class PreparedReport;
 
 namespace reports {
 
+class TRepColumns;
+
 // Base of the list reports built in code at the moment of printing: the title, the report design
 // and the PDF export offered by the preview.
 class TMyReport {
@@ -42,6 +44,10 @@ protected:
     // Page header 5 below the title, height 25: the date at the left, the header text centred
     // (size 7) between them, "стр [PAGE#]" at the right edge.
     void AddPageHeader(const QString& text, bool onFirstPage);
+    // The column header band of the columns at headerTop (repeated on every page), the data band
+    // named dataBand 10 below it (rows grow for long texts) and an empty footer 10 below that.
+    static void AddColumnBands(report::DataSection& section, const TRepColumns& columns,
+                               const data::Dataset* dataset, double headerTop, const QString& dataBand);
     // Breaks the design into pages and shows them in the preview, whose PDF button uses Export().
     void Preview();
     QString dateText() const;

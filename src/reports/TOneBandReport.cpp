@@ -26,23 +26,7 @@ const report::Report& TOneBandReport::BuildReport() {
     list.dataset = dataset_;
     list.sourceName = QStringLiteral("frxDS1");
     list.printIfEmpty = true;  // an empty list still shows its headings
-    report::Band header;
-    header.kind = report::BandKind::ColumnHeader;
-    header.name = QStringLiteral("Header1");
-    header.reprintOnNewPage = true;
-    columns_.BuildHeaderBand(header);
-    header.top = spacerBottom + 10;
-    list.header = std::move(header);
-    list.data.name = QString::fromLatin1(kDataBand);
-    columns_.BuildDataBand(list.data, dataset_);
-    list.data.top = list.header->top + list.header->height + 10;
-    list.data.stretch = true;  // a long name wraps instead of being cut
-    report::Band footer;
-    footer.kind = report::BandKind::Footer;
-    footer.name = QStringLiteral("Footer1");
-    footer.height = 20;
-    footer.top = list.data.top + list.data.height + 10;
-    list.footer = std::move(footer);
+    AddColumnBands(list, columns_, dataset_, spacerBottom + 10, QString::fromLatin1(kDataBand));
     r.sections.push_back(std::move(list));
     return r;
 }
