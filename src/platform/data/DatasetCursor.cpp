@@ -1,6 +1,7 @@
 // Cursor movement, bookmarks, locate and lookup of Dataset.
 #include <QHash>
 
+#include "platform/VariantNumbers.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/DatasetObserver.h"
 
@@ -8,17 +9,9 @@ namespace data {
 
 namespace {
 
+// Booleans compare as numbers here (true is 1).
 bool isNumberVariant(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Bool: return true;
-        default: return false;
-    }
+    return v.typeId() == QMetaType::Bool || isNumberValue(v);
 }
 
 bool valuesEqual(const QVariant& a, const QVariant& b, LocateOptions options) {
