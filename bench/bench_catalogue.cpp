@@ -70,6 +70,12 @@ private:
     double cpu_;
 };
 
+// Empties the filter cells and applies that, as clearing the cells by hand does.
+void clearFilters(goods::TGoodsGrid& grid) {
+    grid.ResetColumnFilters();
+    grid.ApplyColumnFilters();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,7 +122,7 @@ int main(int argc, char** argv) {
     const Typed filters[] = {{M::colMark, "шуруп"}, {M::colPrice, ">= 100"}, {M::colID, "777"},
                              {M::colCatnomer, "K-12"}};
     for (const Typed& f : filters) {
-        grid.ResetColumnFilters();
+        clearFilters(grid);
         app.processEvents();
         Stopwatch sw;
         grid.setFilterEntry(f.column, QString::fromUtf8(f.text));
@@ -125,7 +131,7 @@ int main(int argc, char** argv) {
                     table.recordCount(),
                     qPrintable(grid.footerText(M::colRecnomer)));
     }
-    grid.ResetColumnFilters();
+    clearFilters(grid);
     app.processEvents();
 
     // Typing in the name column searches incrementally.
