@@ -15,6 +15,8 @@
 #include "goods/TGoodsForm.h"
 #include "goods/TGoodsGrid.h"
 #include "goods/TdmGoods.h"
+#include "platform/report/ReportPainter.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/data/Dataset.h"
 #include "platform/sql/Connection.h"
 
@@ -70,10 +72,29 @@ private:
     double cpu_;
 };
 
+// Stands for the preview window: notes the pages it would show and writes them as PDF.
+class PdfWritingViewer : public report::ReportViewer {
+public:
+    explicit PdfWritingViewer(QString path) : path_(std::move(path)) {}
+    void show(const report::PreparedReport& prepared, const report::PdfExportHandler&) override;
+    int pages = 0;
+    QString pdfTime;
+
+private:
+    QString path_;
+};
+
 // Empties the filter cells and applies that, as clearing the cells by hand does.
 void clearFilters(goods::TGoodsGrid& grid) {
     grid.ResetColumnFilters();
     grid.ApplyColumnFilters();
+}
+
+void PdfWritingViewer::show(const report::PreparedReport& prepared, const report::PdfExportHandler&) {
+    pages = prepared.pageCount();
+    Stopwatch sw;
+    report::writePdf(prepared, path_, QStringLiteral("Список товаров"));
+    pdfTime = sw.text();
 }
 
 }  // namespace
@@ -151,6 +172,18 @@ int main(int argc, char** argv) {
         app.processEvents();
         std::printf("sort by code: %s\n", qPrintable(sw.text()));
     }
+    // The goods list of the whole section: built and broken into pages (what the preview waits for),
+    // then written as PDF.
+    {
+        auto* viewer = new PdfWritingViewer(dir.filePath(QStringLiteral("list.pdf")));
+        auto previous = report::ReportViewer::install(std::unique_ptr<report::ReportViewer>(viewer));
+        Stopwatch sw;
+        form->PrintGoodsList();
+        std::printf("goods list: %d pages built and written as PDF in %s (PDF alone %s)\n", viewer->pages,
+                    qPrintable(sw.text()), qPrintable(viewer->pdfTime));
+        report::ReportViewer::install(std::move(previous));
+    }
+
     Stopwatch sw;
     delete form;
     std::printf("close: %s\n", qPrintable(sw.text()));
