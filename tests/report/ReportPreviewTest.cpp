@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
-#include <QPrintPreviewWidget>
 
 #include "fixtures/ScriptedDialogsScope.h"
 #include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPageView.h"
 #include "platform/report/ReportPreview.h"
 
 using namespace report;
@@ -51,4 +53,45 @@ TEST(ReportPreview, ShowsEveryPageAndOffersPrintingAndPdfExport) {
 
     ReportPreview noExport(prepared, {});
     EXPECT_FALSE(noExport.exportAction()->isEnabled());
+}
+
+TEST(ReportPreview, PaintsOnlyThePagesInSightOfALongReport) {
+    ScriptedDialogsScope dialogs;
+    const PreparedReport prepared = prepareReport(pages(2000));
+    ReportPreview preview(prepared, {});
+    preview.resize(1000, 800);
+    preview.show();
+    ReportPageView* view = preview.previewWidget();
+    auto* label = preview.findChild<QLabel*>(QStringLiteral("PageLabel"));
+    const QImage shown = view->viewport()->grab().toImage();
+    EXPECT_EQ(label->text(), QStringLiteral("Стр. 1 из 2000"));
+    EXPECT_GE(view->renderedPages(), 1);
+    EXPECT_LE(view->renderedPages(), 3);
+    // The page in sight is painted: dark text on the white paper.
+    bool dark = false;
+    for (int y = 0; y < shown.height() && !dark; ++y)
+        for (int x = 0; x < shown.width() && !dark; ++x) dark = qGray(shown.pixel(x, y)) < 80;
+    EXPECT_TRUE(dark);
+
+    // Going to the last page paints it and its neighbour, not the pages between.
+    const int before = view->renderedPages();
+    preview.findChild<QAction*>(QStringLiteral("actLastPage"))->trigger();
+    view->viewport()->grab();
+    EXPECT_EQ(view->currentPage(), 2000);
+    EXPECT_EQ(label->text(), QStringLiteral("Стр. 2000 из 2000"));
+    EXPECT_LE(view->renderedPages() - before, 3);
+    preview.findChild<QAction*>(QStringLiteral("actPriorPage"))->trigger();
+    EXPECT_EQ(view->currentPage(), 1999);
+
+    // Zoom changes repaint only what is in sight; a whole page fits the view.
+    preview.findChild<QAction*>(QStringLiteral("actFitPage"))->trigger();
+    EXPECT_EQ(view->currentPage(), 1999);
+    EXPECT_LE(view->zoomFactor() * prepared.paperSize().height(), view->viewport()->height());
+    const double fitted = view->zoomFactor();
+    preview.findChild<QAction*>(QStringLiteral("actZoomIn"))->trigger();
+    EXPECT_GT(view->zoomFactor(), fitted);
+    const int beforeZoom = view->renderedPages();
+    view->viewport()->grab();
+    EXPECT_LE(view->renderedPages() - beforeZoom, 3);
+    EXPECT_LE(view->renderedPages(), 12);
 }

@@ -3,15 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
-#include <QScopeGuard>
+#include <QPrinter>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/report/ReportPageView.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/ui/Dialogs.h"
 
@@ -37,18 +36,9 @@ ReportPreview::ReportPreview(const PreparedReport& report, PdfExportHandler expo
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(1000, 800);
 
-    setUpPrinter(previewPrinter_, report.report());
-    preview_ = new QPrintPreviewWidget(&previewPrinter_, this);
-    preview_->setObjectName(QStringLiteral("PreviewPages"));
-    connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
-        // A long list takes a while to paint: the user sees the wait cursor meanwhile.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-        QPainter painter(printer);
-        ReportPainter::paintPages(painter, report_, 0, report_.pageCount() - 1,
-                                  [printer] { return printer->newPage(); });
-    });
-    connect(preview_, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageLabel);
+    // Only the pages in sight are painted, so a list of thousands of pages opens at once.
+    preview_ = new ReportPageView(report_, this);
+    connect(preview_, &ReportPageView::currentPageChanged, this, &ReportPreview::updatePageLabel);
 
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("PreviewToolBar"));
@@ -99,8 +89,8 @@ ReportPreview::ReportPreview(const PreparedReport& report, PdfExportHandler expo
     connect(last, &QAction::triggered, this, [this] { preview_->setCurrentPage(preview_->pageCount()); });
     connect(zoomIn, &QAction::triggered, preview_, [this] { preview_->zoomIn(); });
     connect(zoomOut, &QAction::triggered, preview_, [this] { preview_->zoomOut(); });
-    connect(fitWidth, &QAction::triggered, preview_, &QPrintPreviewWidget::fitToWidth);
-    connect(fitPage, &QAction::triggered, preview_, &QPrintPreviewWidget::fitInView);
+    connect(fitWidth, &QAction::triggered, preview_, [this] { preview_->fitToWidth(); });
+    connect(fitPage, &QAction::triggered, preview_, [this] { preview_->fitInView(); });
     connect(close, &QAction::triggered, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
@@ -109,6 +99,7 @@ ReportPreview::ReportPreview(const PreparedReport& report, PdfExportHandler expo
     layout->addWidget(bar);
     layout->addWidget(preview_, 1);
     preview_->fitToWidth();
+    updatePageLabel();
 }
 
 void ReportPreview::updatePageLabel() {

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <QDialog>
-#include <QPrinter>
 
 #include "platform/report/ReportViewer.h"
 
 class QAction;
 class QLabel;
-class QPrintPreviewWidget;
 
 namespace report {
+
+class ReportPageView;
 
 // The preview window of a prepared report: pages on screen, a toolbar with printing, PDF export,
 // page navigation and zoom. Printing asks for the printer and the page range first.
@@ -18,7 +18,7 @@ class ReportPreview : public QDialog {
 public:
     ReportPreview(const PreparedReport& report, PdfExportHandler exportPdf, QWidget* parent = nullptr);
 
-    QPrintPreviewWidget* previewWidget() const { return preview_; }
+    ReportPageView* previewWidget() const { return preview_; }
     QAction* printAction() const { return print_; }
     QAction* exportAction() const { return export_; }
     // Runs the export handler; its failures are shown as error boxes.
@@ -31,8 +31,7 @@ private:
 
     const PreparedReport& report_;
     PdfExportHandler exportPdf_;
-    QPrinter previewPrinter_{QPrinter::HighResolution};
-    QPrintPreviewWidget* preview_ = nullptr;
+    ReportPageView* preview_ = nullptr;
     QAction* print_ = nullptr;
     QAction* export_ = nullptr;
     QLabel* pageLabel_ = nullptr;
