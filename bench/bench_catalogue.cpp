@@ -15,9 +15,11 @@
 #include "goods/TGoodsForm.h"
 #include "goods/TGoodsGrid.h"
 #include "goods/TdmGoods.h"
-#include "platform/report/ReportPainter.h"
-#include "platform/report/ReportViewer.h"
 #include "platform/data/Dataset.h"
+#include "platform/report/ReportPageView.h"
+#include "platform/report/ReportPainter.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/sql/Connection.h"
 
 namespace {
@@ -72,13 +74,16 @@ private:
     double cpu_;
 };
 
-// Stands for the preview window: notes the pages it would show and writes them as PDF.
+// Stands for the preview window: opens the preview of the pages as the program does (up to its first
+// paint), then writes them as PDF.
 class PdfWritingViewer : public report::ReportViewer {
 public:
     explicit PdfWritingViewer(QString path) : path_(std::move(path)) {}
     void show(const report::PreparedReport& prepared, const report::PdfExportHandler&) override;
     int pages = 0;
     QString pdfTime;
+    QString previewTime;
+    int previewPainted = 0;
 
 private:
     QString path_;
@@ -92,6 +97,15 @@ void clearFilters(goods::TGoodsGrid& grid) {
 
 void PdfWritingViewer::show(const report::PreparedReport& prepared, const report::PdfExportHandler&) {
     pages = prepared.pageCount();
+    {
+        Stopwatch sw;
+        report::ReportPreview preview(prepared, {});
+        preview.resize(1400, 900);
+        preview.show();
+        preview.previewWidget()->viewport()->grab();
+        previewTime = sw.text();
+        previewPainted = preview.previewWidget()->renderedPages();
+    }
     Stopwatch sw;
     report::writePdf(prepared, path_, QStringLiteral("Список товаров"));
     pdfTime = sw.text();
@@ -140,8 +154,8 @@ int main(int argc, char** argv) {
         int column;
         const char* text;
     };
-    const Typed filters[] = {{M::colMark, "шуруп"}, {M::colPrice, ">= 100"}, {M::colID, "777"},
-                             {M::colCatnomer, "K-12"}};
+    const Typed filters[] = {
+        {M::colMark, "шуруп"}, {M::colPrice, ">= 100"}, {M::colID, "777"}, {M::colCatnomer, "K-12"}};
     for (const Typed& f : filters) {
         clearFilters(grid);
         app.processEvents();
@@ -149,8 +163,7 @@ int main(int argc, char** argv) {
         grid.setFilterEntry(f.column, QString::fromUtf8(f.text));
         app.processEvents();
         std::printf("filter \"%s\": %s (%d rows, footer count %s)\n", f.text, qPrintable(sw.text()),
-                    table.recordCount(),
-                    qPrintable(grid.footerText(M::colRecnomer)));
+                    table.recordCount(), qPrintable(grid.footerText(M::colRecnomer)));
     }
     clearFilters(grid);
     app.processEvents();
@@ -179,8 +192,11 @@ int main(int argc, char** argv) {
         auto previous = report::ReportViewer::install(std::unique_ptr<report::ReportViewer>(viewer));
         Stopwatch sw;
         form->PrintGoodsList();
-        std::printf("goods list: %d pages built and written as PDF in %s (PDF alone %s)\n", viewer->pages,
-                    qPrintable(sw.text()), qPrintable(viewer->pdfTime));
+        std::printf(
+            "goods list: %d pages built, previewed and written as PDF in %s (preview shown in %s, "
+            "%d pages painted; PDF alone %s)\n",
+            viewer->pages, qPrintable(sw.text()), qPrintable(viewer->previewTime), viewer->previewPainted,
+            qPrintable(viewer->pdfTime));
         report::ReportViewer::install(std::move(previous));
     }
 
