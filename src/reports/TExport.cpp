@@ -5,6 +5,7 @@
 #include "platform/UserFolders.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/report/ReportProgress.h"
 #include "platform/ui/Dialogs.h"
 
 namespace reports {
@@ -32,7 +33,8 @@ bool TExport::ExportReport(const report::PreparedReport& report) {
     const QString path = ui::askSaveFileName(QStringLiteral("Экспорт в PDF"), start,
                                              QStringLiteral("Документ PDF (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty()) return false;
-    report::writePdf(report, path, title_);
+    report::ReportProgress progress(QStringLiteral("Экспорт в PDF"), ui::Dialogs::parentWidget());
+    report::writePdf(report, path, title_, progress.callback());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "platform/data/MemTable.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/report/ReportProgress.h"
 #include "platform/report/ReportText.h"
 
 using namespace report;
@@ -308,4 +310,70 @@ TEST(ReportPainter, PrintsOnAPrinterTheWholeDocumentOrTheChosenPages) {
     const QStringList pages = pdfPages(range);
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("стр 2 из 3")));
+}
+
+TEST(ReportPainter, ReportsItsProgressAndStopsWhenAskedLeavingTheFileAsItWas) {
+    auto rows = numbers(120);
+    const PreparedReport p = prepareReport(listReport(rows.get()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.pdf"));
+    std::vector<std::pair<int, int>> steps;
+    writePdf(p, path, QStringLiteral("Список"), [&](int painted, int total) {
+        steps.emplace_back(painted, total);
+        return true;
+    });
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    f.close();
+
+    // Stopped on page 2: nothing replaces the earlier file.
+    EXPECT_THROW(writePdf(p, path, QStringLiteral("Другой"), [](int painted, int) { return painted < 2; }),
+                 EAbort);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), written);
+
+    // Printing counts the pages of the chosen range.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("range.pdf")));
+    setUpPrinter(printer, p.report());
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    steps.clear();
+    printReport(p, printer, [&](int painted, int total) {
+        steps.emplace_back(painted, total);
+        return true;
+    });
+    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+
+    // The progress window goes on until the user cancels.
+    ReportProgress progress(QStringLiteral("Экспорт в PDF"));
+    const PageProgress step = progress.callback();
+    EXPECT_TRUE(step(1, 3));
+    EXPECT_EQ(progress.dialog()->maximum(), 3);
+    EXPECT_EQ(progress.dialog()->value(), 1);
+    progress.dialog()->cancel();
+    EXPECT_FALSE(step(2, 3));
+}
+
+TEST(ReportLayout, AMemoPrintsItsFieldWhateverDatasetAndFieldOrderItIsUsedWith) {
+    data::MemTable a(QStringLiteral("a"));
+    a.addField(QStringLiteral("n"), data::FieldType::Integer);
+    a.addField(QStringLiteral("name"), data::FieldType::WideString, 20);
+    a.open();
+    a.appendRow({1, QStringLiteral("гвоздь")});
+    data::MemTable b(QStringLiteral("b"));
+    b.addField(QStringLiteral("name"), data::FieldType::WideString, 20);
+    b.addField(QStringLiteral("n"), data::FieldType::Integer);
+    b.open();
+    b.appendRow({QStringLiteral("шуруп"), 2});
+    Band band;
+    band.addFieldMemo(QRectF(0, 0, 100, 20), QStringLiteral("NAME"));
+    const Memo& memo = band.memos.front();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(memoText(memo, &a, 0), QStringLiteral("гвоздь"));
+        EXPECT_EQ(memoText(memo, &b, 0), QStringLiteral("шуруп"));
+    }
 }

@@ -1,5 +1,6 @@
 #include "platform/report/PreparedReport.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -25,6 +26,24 @@ QStringList memoLines(const Memo& memo, const QString& text, double boxHeight) {
     return lines;
 }
 
+// The index of the field a memo prints (-1: none). Finding a field by name scans every field of the dataset,
+// which a list of a hundred thousand rows would repeat for every memo of every row: the index found is kept
+// and only checked (an exact name comparison) on later rows.
+int memoFieldIndex(const Memo& memo, const data::Dataset& dataset) {
+    thread_local QHash<QPair<const data::Dataset*, const Memo*>, int> found;
+    const auto key = qMakePair(&dataset, &memo);
+    const auto it = found.constFind(key);
+    if (it != found.constEnd() && *it < dataset.fieldCount() &&
+        dataset.field(*it).name().compare(memo.dataField, Qt::CaseInsensitive) == 0)
+        return *it;
+    const data::Field* f = dataset.findField(memo.dataField);
+    if (!f) return -1;
+    if (found.size() > 4096) found.clear();
+    const int index = f->index();
+    found.insert(key, index);
+    return index;
+}
+
 }  // namespace
 
 QString memoText(const Memo& memo, const data::Dataset* dataset, int row, int page, int pageCount) {
@@ -37,9 +56,8 @@ QString memoText(const Memo& memo, const data::Dataset* dataset, int row, int pa
         return t;
     }
     if (!dataset || row < 0 || row >= dataset->recordCount()) return QString();
-    const data::Field* f = dataset->findField(memo.dataField);
-    if (!f) return QString();
-    const int index = f->index();
+    const int index = memoFieldIndex(memo, *dataset);
+    if (index < 0) return QString();
     if (!memo.displayFormat.isEmpty()) {
         const QVariant v = dataset->valueAt(row, index);
         if (isNumberValue(v)) return formatNumber(memo.displayFormat, v.toDouble());

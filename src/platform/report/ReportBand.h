@@ -44,7 +44,7 @@ struct DataSection {
     std::optional<Band> footer;
     const data::Dataset* dataset = nullptr;
     QString sourceName;  // the name the report knows the dataset by ("frxDS1")
-    int rowCount = 1;  // rows of a band without a dataset
+    int rowCount = 1;    // rows of a band without a dataset
     // Detail rows are those whose `detailFields` equal the master row's `masterFields` (names
     // separated by ';'); empty: every row.
     QString masterFields;

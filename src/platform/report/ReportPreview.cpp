@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -12,6 +13,7 @@
 
 #include "platform/report/ReportPageView.h"
 #include "platform/report/ReportPainter.h"
+#include "platform/report/ReportProgress.h"
 #include "platform/ui/Dialogs.h"
 
 namespace report {
@@ -109,6 +111,9 @@ void ReportPreview::updatePageLabel() {
 
 void ReportPreview::exportPdf() {
     if (!exportPdf_) return;
+    // The progress window lets events through: the preview waits until the document is written.
+    setEnabled(false);
+    const auto enable = qScopeGuard([this] { setEnabled(true); });
     try {
         exportPdf_(report_);
     } catch (const EAbort&) {
@@ -125,8 +130,12 @@ void ReportPreview::printDocument() {
     dialog.setMinMax(1, report_.pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted) return;
+    setEnabled(false);
+    const auto enable = qScopeGuard([this] { setEnabled(true); });
     try {
-        printReport(report_, printer);
+        ReportProgress progress(QStringLiteral("Печать"), this);
+        printReport(report_, printer, progress.callback());
+    } catch (const EAbort&) {
     } catch (const Exception& e) {
         ui::showError(e.message());
     }

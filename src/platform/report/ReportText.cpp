@@ -37,19 +37,30 @@ bool sameFont(const TextStyle& a, const TextStyle& b) {
            a.underline == b.underline && a.family == b.family;
 }
 
-const QFontMetricsF& metrics(const TextStyle& style) {
+// A font's metrics on the measuring device and the widths of the texts already measured in it:
+// a list repeats many texts (quantities, prices, units), which are then not shaped again.
+struct Measure {
+    explicit Measure(const QFont& font) : metrics(font, &measureDevice()) {}
+    QFontMetricsF metrics;
+    QHash<QString, double> widths;
+};
+
+Measure& measure(const TextStyle& style) {
     // Memos of a row mostly share one font: the last one is found without building a key.
     static TextStyle lastStyle;
-    static const QFontMetricsF* last = nullptr;
+    static Measure* last = nullptr;
     if (last && sameFont(style, lastStyle)) return *last;
-    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
+    static QHash<QString, std::shared_ptr<Measure>> cache;
     const QString key = styleKey(style);
     auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, std::make_shared<QFontMetricsF>(ReportText::font(style), &measureDevice()));
+    if (it == cache.end()) it = cache.insert(key, std::make_shared<Measure>(ReportText::font(style)));
     lastStyle = style;
     last = it->get();
     return *last;
+}
+
+const QFontMetricsF& metrics(const TextStyle& style) {
+    return measure(style).metrics;
 }
 
 QString chopTrailingBlanks(QString s) {
@@ -83,7 +94,13 @@ double ReportText::ascent(const TextStyle& style) {
 }
 
 double ReportText::textWidth(const TextStyle& style, const QString& text) {
-    return metrics(style).horizontalAdvance(text);
+    Measure& m = measure(style);
+    const auto it = m.widths.constFind(text);
+    if (it != m.widths.constEnd()) return *it;
+    if (m.widths.size() > 20000) m.widths.clear();
+    const double width = m.metrics.horizontalAdvance(text);
+    m.widths.insert(text, width);
+    return width;
 }
 
 QStringList ReportText::wrap(const QString& text, const TextStyle& style, double memoWidth) {
