@@ -94,4 +94,14 @@ TEST(ReportPreview, PaintsOnlyThePagesInSightOfALongReport) {
     view->viewport()->grab();
     EXPECT_LE(view->renderedPages() - beforeZoom, 3);
     EXPECT_LE(view->renderedPages(), 12);
+
+    // At the highest zoom the pages in sight are painted straight into the view.
+    view->setZoomFactor(100);
+    EXPECT_DOUBLE_EQ(view->zoomFactor(), 5);
+    const int beforeLarge = view->renderedPages();
+    const QImage large = view->viewport()->grab().toImage();
+    EXPECT_GE(view->renderedPages() - beforeLarge, 1);
+    EXPECT_LE(view->renderedPages() - beforeLarge, 2);
+    EXPECT_EQ(view->currentPage(), 1999);
+    EXPECT_FALSE(large.isNull());
 }

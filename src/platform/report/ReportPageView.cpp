@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <memory>
 
 #include "platform/report/ReportPainter.h"
 
@@ -13,7 +14,7 @@ namespace report {
 namespace {
 constexpr int kGap = 12;  // screen pixels around and between the pages
 constexpr double kMinZoom = 0.1;
-constexpr double kMaxZoom = 8;
+constexpr double kMaxZoom = 5;
 }  // namespace
 
 ReportPageView::ReportPageView(const PreparedReport& report, QWidget* parent)
@@ -53,7 +54,7 @@ void ReportPageView::setFit(Fit fit) {
     const double zoom = std::clamp(fitZoom(), kMinZoom, kMaxZoom);
     if (zoom != zoom_) {
         zoom_ = zoom;
-        images_.clear();
+        dropImages();
     }
     updateScrollBars();
     setCurrentPage(page);
@@ -68,7 +69,7 @@ void ReportPageView::setZoomFactor(double zoom) {
     const int ph = pageSize().height() + kGap;
     const double position = double(verticalScrollBar()->value()) / ph;
     zoom_ = zoom;
-    images_.clear();
+    dropImages();
     updateScrollBars();
     verticalScrollBar()->setValue(qRound(position * (pageSize().height() + kGap)));
     viewport()->update();
@@ -118,20 +119,34 @@ void ReportPageView::updateCurrentPage() {
     }
 }
 
-const QImage& ReportPageView::pageImage(int page) {
-    if (const QImage* cached = images_.object(page)) return *cached;
+bool ReportPageView::keepsImages() const {
+    // A page image may take a quarter of the cache at most; at higher zooms a page is painted straight
+    // into the view, only the part in sight.
+    const QSizeF pixels = QSizeF(pageSize()) * devicePixelRatioF();
+    return pixels.width() * pixels.height() * 4 / 1024 <= kCacheKilobytes / 4;
+}
+
+const QImage* ReportPageView::pageImage(int page) {
+    if (const QImage* cached = images_.object(page)) return cached;
+    if (!keepsImages()) return nullptr;
     const double ratio = devicePixelRatioF();
-    auto* image = new QImage(pageSize() * ratio, QImage::Format_ARGB32_Premultiplied);
+    auto image = std::make_unique<QImage>(pageSize() * ratio, QImage::Format_ARGB32_Premultiplied);
     image->setDevicePixelRatio(ratio);
     image->fill(Qt::white);
     {
-        QPainter painter(image);
+        QPainter painter(image.get());
         painter.scale(zoom_, zoom_);
         ReportPainter::paintPage(painter, report_, page);
     }
     ++renderedPages_;
-    images_.insert(page, image);
-    return *images_.object(page);
+    // A page costs its size, and never less than its share of the pages kept.
+    const qsizetype kilobytes = image->sizeInBytes() / 1024;
+    images_.insert(page, image.release(), std::max<qsizetype>(kilobytes, kCacheKilobytes / kCachedPages));
+    return images_.object(page);
+}
+
+void ReportPageView::dropImages() {
+    images_.clear();
 }
 
 void ReportPageView::paintEvent(QPaintEvent* event) {
@@ -150,7 +165,18 @@ void ReportPageView::paintEvent(QPaintEvent* event) {
         if (rect.top() > dirty.bottom()) break;
         if (!rect.adjusted(0, 0, 3, 3).intersects(dirty)) continue;
         painter.fillRect(rect.translated(3, 3), QColor(0, 0, 0, 90));
-        painter.drawImage(rect.topLeft(), pageImage(i));
+        if (const QImage* image = pageImage(i)) {
+            painter.drawImage(rect.topLeft(), *image);
+        } else {
+            painter.save();
+            painter.setClipRect(rect.intersected(dirty));
+            painter.fillRect(rect, Qt::white);
+            painter.translate(rect.topLeft());
+            painter.scale(zoom_, zoom_);
+            ReportPainter::paintPage(painter, report_, i);
+            painter.restore();
+            ++renderedPages_;
+        }
         painter.setPen(QColor(0, 0, 0, 120));
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
     }
@@ -163,7 +189,7 @@ void ReportPageView::resizeEvent(QResizeEvent* event) {
         const double zoom = std::clamp(fitZoom(), kMinZoom, kMaxZoom);
         if (zoom != zoom_) {
             zoom_ = zoom;
-            images_.clear();
+            dropImages();
         }
         updateScrollBars();
         verticalScrollBar()->setValue(pageTop(page - 1) - kGap);

@@ -38,7 +38,9 @@ public:
     int renderedPages() const { return renderedPages_; }
 
     static constexpr double kZoomStep = 1.25;
+    // Page images kept: at most this many, and at most this many kilobytes together.
     static constexpr int kCachedPages = 24;
+    static constexpr int kCacheKilobytes = 128 * 1024;
 
 signals:
     void currentPageChanged(int page);
@@ -56,14 +58,17 @@ private:
     int pageTop(int page) const;  // 0-based page, document coordinates
     void updateScrollBars();
     void updateCurrentPage();
-    const QImage& pageImage(int page);
+    // The page's image, painted when not kept; null when the page is too large to keep at this zoom.
+    const QImage* pageImage(int page);
+    bool keepsImages() const;
+    void dropImages();
 
     const PreparedReport& report_;
     double zoom_ = 1;
     Fit fit_ = Fit::Width;
     int currentPage_ = 1;
     int renderedPages_ = 0;
-    QCache<int, QImage> images_{kCachedPages};
+    QCache<int, QImage> images_{kCacheKilobytes};
 };
 
 }  // namespace report
