@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "platform/FileNames.h"
 #include "platform/VariantNumbers.h"
 #include "platform/ui/Dialogs.h"
 
@@ -30,9 +31,7 @@ TExcelExport::Opener& currentOpener() {
 }
 
 QString safeName(const QString& name) {
-    QString result = name.trimmed();
-    for (QChar& c : result)
-        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
+    QString result = withoutFileNameSigns(name.trimmed());
     while (result.startsWith(QLatin1Char('.'))) result.remove(0, 1);  // no ".." and no hidden file
     return result.isEmpty() ? QStringLiteral("Отчет") : result;
 }

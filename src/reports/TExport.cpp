@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "platform/FileNames.h"
 #include "platform/UserFolders.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/ReportPainter.h"
@@ -18,11 +19,8 @@ void TExport::SetName(const QString& name) {
 }
 
 QString TExport::FileNameFor(const QString& name) {
-    QString s = name;
+    QString s = withoutFileNameSigns(name);
     s.replace(QLatin1Char('.'), QLatin1Char('_'));
-    for (const QChar c : QStringLiteral("/\\:*?\"<>|")) s.replace(c, QLatin1Char('_'));
-    for (QChar& c : s)
-        if (c.unicode() < 0x20) c = QLatin1Char('_');
     while (!s.isEmpty() && s.back().isSpace()) s.chop(1);
     return s;
 }
