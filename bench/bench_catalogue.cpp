@@ -16,10 +16,10 @@
 #include "goods/TGoodsGrid.h"
 #include "goods/TdmGoods.h"
 #include "platform/data/Dataset.h"
-#include "platform/report/ReportPageView.h"
-#include "platform/report/ReportPainter.h"
-#include "platform/report/ReportPreview.h"
-#include "platform/report/ReportViewer.h"
+#include "platform/reportengine/ReportPageView.h"
+#include "platform/reportengine/ReportPainter.h"
+#include "platform/reportengine/ReportPreview.h"
+#include "platform/reportengine/ReportViewer.h"
 #include "platform/sql/Connection.h"
 
 namespace {
@@ -76,10 +76,10 @@ private:
 
 // Stands for the preview window: opens the preview of the pages as the program does (up to its first
 // paint), then writes them as PDF.
-class PdfWritingViewer : public report::ReportViewer {
+class PdfWritingViewer : public reportengine::ReportViewer {
 public:
     explicit PdfWritingViewer(QString path) : path_(std::move(path)) {}
-    void show(const report::PreparedReport& prepared, const report::PdfExportHandler&) override;
+    void show(const reportengine::PreparedReport& prepared, const reportengine::PdfExportHandler&) override;
     int pages = 0;
     QString pdfTime;
     QString previewTime;
@@ -95,11 +95,11 @@ void clearFilters(goods::TGoodsGrid& grid) {
     grid.ApplyColumnFilters();
 }
 
-void PdfWritingViewer::show(const report::PreparedReport& prepared, const report::PdfExportHandler&) {
+void PdfWritingViewer::show(const reportengine::PreparedReport& prepared, const reportengine::PdfExportHandler&) {
     pages = prepared.pageCount();
     {
         Stopwatch sw;
-        report::ReportPreview preview(prepared, {});
+        reportengine::ReportPreview preview(prepared, {});
         preview.resize(1400, 900);
         preview.show();
         preview.previewWidget()->viewport()->grab();
@@ -107,7 +107,7 @@ void PdfWritingViewer::show(const report::PreparedReport& prepared, const report
         previewPainted = preview.previewWidget()->renderedPages();
     }
     Stopwatch sw;
-    report::writePdf(prepared, path_, QStringLiteral("Список товаров"));
+    reportengine::writePdf(prepared, path_, QStringLiteral("Список товаров"));
     pdfTime = sw.text();
 }
 
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     // then written as PDF.
     {
         auto* viewer = new PdfWritingViewer(dir.filePath(QStringLiteral("list.pdf")));
-        auto previous = report::ReportViewer::install(std::unique_ptr<report::ReportViewer>(viewer));
+        auto previous = reportengine::ReportViewer::install(std::unique_ptr<reportengine::ReportViewer>(viewer));
         Stopwatch sw;
         form->PrintGoodsList();
         std::printf(
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
             "%d pages painted; PDF alone %s)\n",
             viewer->pages, qPrintable(sw.text()), qPrintable(viewer->previewTime), viewer->previewPainted,
             qPrintable(viewer->pdfTime));
-        report::ReportViewer::install(std::move(previous));
+        reportengine::ReportViewer::install(std::move(previous));
     }
 
     Stopwatch sw;

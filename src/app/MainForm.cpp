@@ -21,7 +21,7 @@
 #include "app/AboutForm.h"
 #include "app/ActionIcons.h"
 #include "app/ActionManager.h"
-#include "app/ActionRegistry.h"
+#include "shared/shell/TActionRegistry.h"
 #include "app/ApplicationEvents.h"
 #include "app/CurrncyMenu.h"
 #include "app/HelpIndex.h"

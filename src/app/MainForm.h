@@ -7,17 +7,26 @@
 
 #include "app/ActManObsrvr.h"
 #include "app/MainDataModule.h"
-#include "app/Shell.h"
+#include "shared/shell/IShell.h"
 #include "db/ShellView.h"
 
 class QMenu;
 class QTimer;
 class QToolBar;
 
+namespace shell {
+class TActionRegistry;
+}
+
 namespace app {
 
+// The module-facing pieces of the shell, which live in the shared layer.
+using shell::DataModuleFactory;
+using shell::IMainDataModule;
+using shell::IShell;
+using shell::TActionRegistry;
+
 class TActionManager;
-class TActionRegistry;
 class TCurrncyMenu;
 class TApplicationEvents;
 class TMainStatusBar;

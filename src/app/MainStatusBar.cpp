@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "grid/MyProgressBar.h"
+#include "shared/grid/MyProgressBar.h"
 
 namespace app {
 

@@ -4,9 +4,10 @@
 #include <QTranslator>
 
 #include "app/ActionIcons.h"
-#include "app/ActionRegistry.h"
+#include "shared/shell/TActionRegistry.h"
 #include "app/HelpIndex.h"
 #include "app/MainForm.h"
+#include "app/WireModules.h"
 #include "db/IADOConnect.h"
 #include "platform/AppInfo.h"
 #include "platform/ui/Dialogs.h"
@@ -26,7 +27,7 @@ int main(int argc, char* argv[]) {
         QApplication::installTranslator(&qtTranslator);
 
     app::SetHelpFile(QString());
-    app::WireModules(app::TActionRegistry::instance());
+    app::WireModules(shell::TActionRegistry::instance());
 
     int result = 0;
     {

@@ -1,7 +1,7 @@
 #include "core/DMListnr.h"
 
 #include "core/BrokerCommands.h"
-#include "core/WaybillHost.h"
+#include "core/IWaybillHost.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/Dialogs.h"
 

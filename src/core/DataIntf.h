@@ -114,11 +114,17 @@ using ILockDataSetPtr = std::shared_ptr<ILockDataSet>;
 // Raised where a listener is given a window or component of another class than its own.
 TOVARIX_EXCEPTION(EInvalidCast, Exception)
 
-// The shared connection that data objects and the SQL listener work on: the database layer's
-// process-wide holder (opened on first use), unless another source is installed (tests, tools).
-// Raises when the holder cannot be opened.
+// The shared connection that data objects and the SQL listener work on: the process-wide holder that
+// the database layer installs (db::ADOConnect), unless another source is installed (tests, tools).
+// Core never reaches up for the holder itself.
 using TSharedConnectionSource = std::function<sql::ConnectionPtr()>;
 void SetSharedConnectionSource(TSharedConnectionSource source);
+struct TSharedConnectionHolder {
+    TSharedConnectionSource ifOpen;     // the connection when open, else null
+    TSharedConnectionSource openOrAsk;  // opens it first (may ask for the file); raises on failure
+};
+void SetSharedConnectionHolder(TSharedConnectionHolder holder);
+// Raises when there is no holder or it cannot be opened.
 sql::ConnectionPtr GetSharedConnection();
 // The shared connection when it is open, else null (never asks for a file).
 sql::ConnectionPtr SharedConnectionIfOpen();

@@ -1,7 +1,6 @@
 #include "core/MyADOData.h"
 
 #include "core/Broker.h"
-#include "db/IADOConnect.h"
 #include "platform/data/DataSource.h"
 
 namespace {
@@ -14,21 +13,28 @@ TSharedConnectionSource& connectionSource() {
     static TSharedConnectionSource source;
     return source;
 }
+
+TSharedConnectionHolder& connectionHolder() {
+    static TSharedConnectionHolder holder;
+    return holder;
+}
 }  // namespace
 
 void SetSharedConnectionSource(TSharedConnectionSource source) { connectionSource() = std::move(source); }
 
+void SetSharedConnectionHolder(TSharedConnectionHolder holder) { connectionHolder() = std::move(holder); }
+
 sql::ConnectionPtr SharedConnectionIfOpen() {
     if (const auto& source = connectionSource()) return source();
-    return db::ADOConnect()->GetConnection();
+    if (const auto& ifOpen = connectionHolder().ifOpen) return ifOpen();
+    return {};
 }
 
 sql::ConnectionPtr GetSharedConnection() {
     if (const auto& source = connectionSource()) return source();
     // The process-wide holder; it is opened when it is closed (which may ask for the file).
-    const std::shared_ptr<db::IADOConnect> holder = db::ADOConnect();
-    if (!holder->IsOpen()) holder->Open();
-    return holder->GetConnection();
+    if (const auto& openOrAsk = connectionHolder().openOrAsk) return openOrAsk();
+    return {};
 }
 
 int TMyADOData::CreatedCount() { return createdCounter(); }

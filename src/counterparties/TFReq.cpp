@@ -16,7 +16,7 @@
 
 #include "counterparties/RequisitesGrid.h"
 #include "counterparties/PersonsDataset.h"
-#include "counterparties/TfmAdDlg.h"
+#include "shared/dialogs/TfmAdDlg.h"
 #include "counterparties/TfrmPerson.h"
 #include "core/IMyRegistry.h"
 #include "core/KeepInsideMainWindow.h"
@@ -289,7 +289,7 @@ void TFReq::insertSorted(QTreeWidgetItem* group, QTreeWidgetItem* child) {
 void TFReq::addName() {
     QTreeWidgetItem* selected = tree_->currentItem();
     if (!selected) return;
-    const auto name = TfmAdDlg::ask(QStringLiteral("Введите краткое имя"), QStringLiteral("Новое имя"), this);
+    const auto name = dialogs::TfmAdDlg::ask(QStringLiteral("Введите краткое имя"), QStringLiteral("Новое имя"), this);
     if (!name) return;
     QTreeWidgetItem* group = groupItemOf(selected);
     group->setExpanded(true);
@@ -313,7 +313,7 @@ void TFReq::addName() {
 void TFReq::editName() {
     QTreeWidgetItem* item = currentItem_;
     if (!item || currentIdr_ <= 0) return;
-    const auto name = TfmAdDlg::ask(QStringLiteral("Введите краткое имя"), item->text(0), this);
+    const auto name = dialogs::TfmAdDlg::ask(QStringLiteral("Введите краткое имя"), item->text(0), this);
     if (!name) return;
     QString stored;
     try {

@@ -3,7 +3,7 @@
 #include "core/Broker.h"
 #include "core/ExecSQLListener.h"
 #include "db/DbConnector.h"
-#include "db/WaybillWindowLink.h"
+#include "core/IWaybillWindow.h"
 
 namespace db {
 

@@ -4,15 +4,16 @@
 #include <vector>
 
 #include "core/DMListnr.h"
-#include "core/WaybillHost.h"
+#include "core/IWaybillHost.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Dataset.h"
 #include "platform/sql/Connection.h"
 
+class IWaybillWindow;
+
 namespace db {
 
 class DbConnector;
-class IWaybillWindow;
 
 // A statement run on the module's connection without a result set; its users set the text.
 struct TModuleCommand {

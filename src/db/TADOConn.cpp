@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "core/DataIntf.h"
 #include "db/DbFile.h"
 #include "db/DbFileChooser.h"
 #include "db/StoredDbPath.h"
@@ -16,7 +17,16 @@ std::shared_ptr<IADOConnect>& holder() {
 }  // namespace
 
 std::shared_ptr<IADOConnect> ADOConnect() {
-    if (!holder()) holder() = std::make_shared<TADOConn>();
+    if (!holder()) {
+        holder() = std::make_shared<TADOConn>();
+        // The data objects of the framework below reach the holder through this pair.
+        SetSharedConnectionHolder({[] { return ADOConnect()->GetConnection(); },
+                                   [] {
+                                       const std::shared_ptr<IADOConnect> shared = ADOConnect();
+                                       if (!shared->IsOpen()) shared->Open();
+                                       return shared->GetConnection();
+                                   }});
+    }
     return holder();
 }
 

@@ -4,7 +4,7 @@
 
 #include "goods/GoodsFilterHeader.h"
 #include "goods/GoodsGridModel.h"
-#include "grid/FilterText.h"
+#include "shared/grid/FilterText.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/Dialogs.h"
 

@@ -1,14 +1,14 @@
 #include "goods/GoodsListReports.h"
 
 #include "platform/data/MemTable.h"
-#include "platform/report/PreparedReport.h"
-#include "reports/TOneBandReport.h"
+#include "platform/reportengine/PreparedReport.h"
+#include "shared/reportmaker/TOneBandReport.h"
 
 namespace goods {
 
 namespace {
 
-using report::HAlign;
+using reportengine::HAlign;
 
 // The temporary table of the selected rows: the goods table's stored fields plus the row number
 // and the unit as plain fields.
@@ -42,9 +42,9 @@ std::unique_ptr<data::MemTable> selectionTable(const data::Dataset& goods, const
     return t;
 }
 
-std::unique_ptr<reports::TOneBandReport> makeReport(const data::Dataset* data, const QString& title,
+std::unique_ptr<reportmaker::TOneBandReport> makeReport(const data::Dataset* data, const QString& title,
                                                     const QString& codeField, double codeWidth) {
-    auto r = std::make_unique<reports::TOneBandReport>();
+    auto r = std::make_unique<reportmaker::TOneBandReport>();
     r->SetTitle(title);
     r->PageHeaderText = title;
     r->PageHeaderOnFirstPage = false;
@@ -98,10 +98,10 @@ std::vector<QStringList> TGoodsListReport::rows() const {
     std::vector<QStringList> out;
     const data::Dataset* ds = data();
     if (!ds || !ds->isActive()) return out;
-    const report::Report& design = report_->BuildReport();
-    const report::Band& band = design.sections.back().data;
+    const reportengine::Report& design = report_->BuildReport();
+    const reportengine::Band& band = design.sections.back().data;
     for (int row = 0; row < ds->recordCount(); ++row) {
-        QStringList texts = report::bandTexts(band, ds, row);
+        QStringList texts = reportengine::bandTexts(band, ds, row);
         for (QString& t : texts) t = t.trimmed();
         out.push_back(texts);
     }

@@ -9,7 +9,7 @@ namespace data {
 class Dataset;
 class MemTable;
 }  // namespace data
-namespace reports {
+namespace reportmaker {
 class TOneBandReport;
 }
 
@@ -33,7 +33,7 @@ public:
     static TGoodsListReport goodsList(data::Dataset& goods, const QString& sectionsText);
 
     QString title() const;
-    reports::TOneBandReport& report() { return *report_; }
+    reportmaker::TOneBandReport& report() { return *report_; }
     // The dataset the list prints: the goods table or the table of the selected rows.
     const data::Dataset* data() const;
     // The texts the list prints, row by row, column by column.
@@ -44,7 +44,7 @@ public:
 
 private:
     std::unique_ptr<data::MemTable> selection_;
-    std::unique_ptr<reports::TOneBandReport> report_;
+    std::unique_ptr<reportmaker::TOneBandReport> report_;
 };
 
 }  // namespace goods

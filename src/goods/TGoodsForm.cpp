@@ -19,7 +19,7 @@
 #include "core/KeepInsideMainWindow.h"
 #include "core/Mediator.h"
 #include "core/WindowFunctions.h"
-#include "counterparties/TfmAdDlg.h"
+#include "shared/dialogs/TfmAdDlg.h"
 #include "db/DataMod.h"
 #include "goods/GoodsFormBars.h"
 #include "goods/GoodsFormCommandListener.h"
@@ -244,7 +244,7 @@ void TGoodsForm::RecalcFooters() {
 
 void TGoodsForm::AddSection() {
     if (!dm_) return;
-    const auto name = counterparties::TfmAdDlg::ask(QStringLiteral("Введите название раздела"),
+    const auto name = dialogs::TfmAdDlg::ask(QStringLiteral("Введите название раздела"),
                                                     QStringLiteral("Новый раздел"), this);
     if (!name) return;
     const int id = dm_->sections().addSection(*name);
@@ -255,7 +255,7 @@ void TGoodsForm::AddSubsection() {
     if (!dm_) return;
     const int parent = tree_->selectedSectionId();
     if (parent <= 0) return;
-    const auto name = counterparties::TfmAdDlg::ask(QStringLiteral("Введите название подраздела"),
+    const auto name = dialogs::TfmAdDlg::ask(QStringLiteral("Введите название подраздела"),
                                                     QStringLiteral("Новый раздел"), this);
     if (!name) return;
     const int id = dm_->sections().addSubsection(parent, *name);
@@ -266,7 +266,7 @@ void TGoodsForm::RenameSection() {
     if (!dm_) return;
     const int id = tree_->selectedSectionId();
     if (id <= 0) return;
-    const auto name = counterparties::TfmAdDlg::ask(QStringLiteral("Введите название раздела"),
+    const auto name = dialogs::TfmAdDlg::ask(QStringLiteral("Введите название раздела"),
                                                     dm_->sections().tree().node(id)->name, this);
     if (!name) return;
     dm_->sections().rename(id, *name);

@@ -15,7 +15,7 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 
 // A main data module whose connection state the test decides; it reports its connect attempt to the
 // shell view the way the database layer does.
-class FakeDataModule : public app::IMainDataModule {
+class FakeDataModule : public shell::IMainDataModule {
 public:
     struct State {
         bool connected = true;
@@ -41,8 +41,8 @@ public:
     void EditDBStructure() override { ++state_.upgrades; }
     bool HasNaklad() override { return state_.hasNaklad; }
 
-    static app::DataModuleFactory factory(State& state) {
-        return [&state](db::IShellView& view) -> std::unique_ptr<app::IMainDataModule> {
+    static shell::DataModuleFactory factory(State& state) {
+        return [&state](db::IShellView& view) -> std::unique_ptr<shell::IMainDataModule> {
             return std::make_unique<FakeDataModule>(view, state);
         };
     }

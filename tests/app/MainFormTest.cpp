@@ -10,7 +10,7 @@
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
 #include "app/ActionManager.h"
-#include "app/ActionRegistry.h"
+#include "shared/shell/TActionRegistry.h"
 #include "app/CurrncyMenu.h"
 #include "app/MainForm.h"
 #include "core/IMyRegistry.h"
@@ -41,7 +41,7 @@ struct MainFormTest : ::testing::Test {
     TempSettings settings;
     ScriptedDialogsScope dialogs;
     FakeDataModule::State db;
-    app::TActionRegistry registry;
+    shell::TActionRegistry registry;
 
     std::unique_ptr<TMainForm> makeForm() {
         return std::make_unique<TMainForm>(TMainForm::Options{FakeDataModule::factory(db), &registry});
@@ -97,7 +97,7 @@ TEST_F(MainFormTest, FirstTickConnectsOnceAndFreesTheTimer) {
 
 TEST_F(MainFormTest, TickThatFailsStillFreesTheTimerAndShowsTheError) {
     auto form = std::make_unique<TMainForm>(TMainForm::Options{
-        [](db::IShellView&) -> std::unique_ptr<app::IMainDataModule> {
+        [](db::IShellView&) -> std::unique_ptr<shell::IMainDataModule> {
             throw Exception(QStringLiteral("Файл базы данных занят"));
         },
         &registry});
@@ -141,7 +141,7 @@ TEST_F(MainFormTest, StartWithoutStoredDatabaseAsksForAFileAndCancelKeepsAUsable
 TEST_F(MainFormTest, OpenDataModuleTwiceChangesNothing) {
     auto form = makeForm();
     form->OpenDataModule();
-    const app::IMainDataModule* first = form->dataModule();
+    const shell::IMainDataModule* first = form->dataModule();
     const QStringList enabled = enabledActions(*form);
     form->OpenDataModule();
     EXPECT_EQ(form->dataModule(), first);
@@ -163,7 +163,7 @@ TEST_F(MainFormTest, LastWaybillActionNeedsAWaybill) {
 
 TEST_F(MainFormTest, ReconnectClosesWorkingWindowsAndFollowsTheOutcome) {
     QPointer<QWidget> opened;
-    registry.addWorkingWindow("JournalAction", [&opened](app::IShell& shell) {
+    registry.addWorkingWindow("JournalAction", [&opened](shell::IShell& shell) {
         opened = new QWidget(shell.mainWindow(), Qt::Window);
         return opened.data();
     });
@@ -199,15 +199,15 @@ TEST_F(MainFormTest, WorkingWindowOpensOnceAndOnlyWithADatabase) {
     int resets = 0;
     registry.addWorkingWindow(
         "OpenGoodsAction",
-        [&created](app::IShell& shell) {
+        [&created](shell::IShell& shell) {
             ++created;
             auto* w = new QWidget(shell.mainWindow(), Qt::Window);
             w->setObjectName("GoodsForm");
             return w;
         },
-        true, [&resets](app::IShell&) { ++resets; });
+        true, [&resets](shell::IShell&) { ++resets; });
     registry.addWorkingWindow(
-        "BeznalOpen", [](app::IShell& shell) { return new QWidget(shell.mainWindow(), Qt::Window); }, false);
+        "BeznalOpen", [](shell::IShell& shell) { return new QWidget(shell.mainWindow(), Qt::Window); }, false);
 
     db.connected = false;
     auto form = makeForm();
@@ -240,7 +240,7 @@ TEST_F(MainFormTest, WorkingWindowOpensOnceAndOnlyWithADatabase) {
 
 TEST_F(MainFormTest, RegisteredHandlerRunsAndItsFailureIsShown) {
     int runs = 0;
-    registry.addHandler("AddType", [&runs](app::IShell& shell) {
+    registry.addHandler("AddType", [&runs](shell::IShell& shell) {
         ++runs;
         if (!shell.workingWindow("OpenGoodsAction"))
             throw Exception(QStringLiteral("Каталог не открыт"));

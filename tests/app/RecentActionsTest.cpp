@@ -5,7 +5,7 @@
 #include "AppTestSupport.h"
 #include "app/ActManObsrvr.h"
 #include "app/ActionManager.h"
-#include "app/ActionRegistry.h"
+#include "shared/shell/TActionRegistry.h"
 #include "app/MainForm.h"
 #include "core/Command.h"
 #include "core/IMyDictionary.h"
@@ -21,14 +21,14 @@ namespace {
 // One program start: a main window over the same settings, connected, with counting handlers.
 struct ProgramRun {
     QMap<QString, int>& runs;
-    app::TActionRegistry registry;
+    shell::TActionRegistry registry;
     FakeDataModule::State db;
     std::unique_ptr<TMainForm> form;
 
     explicit ProgramRun(QMap<QString, int>& counter) : runs(counter) {
         for (const char* name : {"OpenGoodsAction", "JournalAction", "ChargesAction", "Sale", "ShowLastNaklad"}) {
             const QString key = QString::fromLatin1(name);
-            registry.addHandler(key, [this, key](app::IShell&) { ++runs[key]; });
+            registry.addHandler(key, [this, key](shell::IShell&) { ++runs[key]; });
         }
         form = std::make_unique<TMainForm>(TMainForm::Options{FakeDataModule::factory(db), &registry});
         form->StartTimerTick();
@@ -78,8 +78,8 @@ TEST(RecentActions, UnknownOrDisabledStoredActionsAreIgnored) {
     CreateMyRegistry()->WriteDict("Actions", "LastActions", dict);
 
     QMap<QString, int> runs;
-    app::TActionRegistry registry;
-    registry.addHandler("ShowLastNaklad", [&runs](app::IShell&) { ++runs["ShowLastNaklad"]; });
+    shell::TActionRegistry registry;
+    registry.addHandler("ShowLastNaklad", [&runs](shell::IShell&) { ++runs["ShowLastNaklad"]; });
     FakeDataModule::State db;
     db.hasNaklad = false;  // no waybill: "Накладная" stays disabled and does not reopen
     TMainForm form(TMainForm::Options{FakeDataModule::factory(db), &registry});
@@ -119,10 +119,10 @@ TEST(RecentActions, ObserverWrapsTheHandlerAndKeepsOneAction) {
 TEST(RecentActions, CreateWaybillCommandOpensTheLastWaybill) {
     TempSettings settings;
     ScriptedDialogsScope dialogs;
-    app::TActionRegistry registry;
+    shell::TActionRegistry registry;
     int shown = 0;
     bool fail = false;
-    registry.addHandler("ShowLastNaklad", [&](app::IShell&) {
+    registry.addHandler("ShowLastNaklad", [&](shell::IShell&) {
         if (fail)
             throw Exception(QStringLiteral("Накладная не найдена"));
         ++shown;
@@ -147,7 +147,7 @@ TEST(RecentActions, MainWindowLeavesTheMediatorWhenFreed) {
     TempSettings settings;
     const int before = Mediator::TMediator::Instance().Count();
     {
-        app::TActionRegistry registry;
+        shell::TActionRegistry registry;
         FakeDataModule::State db;
         TMainForm form(TMainForm::Options{FakeDataModule::factory(db), &registry});
         EXPECT_EQ(Mediator::TMediator::Instance().Count(), before + 1);

@@ -7,7 +7,7 @@
 
 #include "db/DataMod.h"
 #include "db/ShellView.h"
-#include "db/WaybillWindowLink.h"
+#include "core/IWaybillWindow.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
 
@@ -33,7 +33,7 @@ public:
 };
 
 // A waybill window that records what the data module asks of it.
-class RecordingWaybillWindow : public db::IWaybillWindow {
+class RecordingWaybillWindow : public IWaybillWindow {
 public:
     void ResetLinePickers() override { ++pickerResets; }
     void SetToolbarEnabled(bool enabled) override { toolbarEnabled = enabled; }

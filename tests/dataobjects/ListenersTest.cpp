@@ -8,7 +8,7 @@
 #include "core/DMListnr.h"
 #include "core/ExecSQLListener.h"
 #include "core/GUIListener.h"
-#include "core/WaybillHost.h"
+#include "core/IWaybillHost.h"
 #include "platform/data/MemTable.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "goods/GoodsSql.h"
 #include "goods/TdmGoods.h"
 #include "platform/data/Dataset.h"
-#include "reports/TOneBandReport.h"
+#include "shared/reportmaker/TOneBandReport.h"
 
 using namespace goods;
 
@@ -104,7 +104,7 @@ TEST(GoodsListReports, ColumnsOfTheCatalogueLists) {
     Shelf s;
     TGoodsListReport goods = TGoodsListReport::goodsList(s.dm.mtbGds(), QString());
     TGoodsListReport stock = TGoodsListReport::stocktaking(s.dm.mtbGds(), nullptr, QString());
-    const auto widths = [](reports::TOneBandReport& r) {
+    const auto widths = [](reportmaker::TOneBandReport& r) {
         std::vector<double> w;
         for (const auto& c : r.Columns()) w.push_back(c.Width);
         return w;
@@ -112,8 +112,8 @@ TEST(GoodsListReports, ColumnsOfTheCatalogueLists) {
     EXPECT_EQ(widths(goods.report()), (std::vector<double>{40, 40, 400, 40, 60, 60, 60}));
     EXPECT_EQ(widths(stock.report()), (std::vector<double>{40, 45, 400, 40, 60, 60, 60}));
     EXPECT_EQ(stock.report().Columns()[1].FieldName, QStringLiteral("ID"));
-    EXPECT_EQ(goods.report().Columns()[2].Alignment, report::HAlign::Left);
-    EXPECT_EQ(goods.report().Columns()[3].Alignment, report::HAlign::Right);
+    EXPECT_EQ(goods.report().Columns()[2].Alignment, reportengine::HAlign::Left);
+    EXPECT_EQ(goods.report().Columns()[3].Alignment, reportengine::HAlign::Right);
     EXPECT_EQ(goods.report().PageHeaderText, goods.title());
     EXPECT_FALSE(goods.report().PageHeaderOnFirstPage);
     EXPECT_EQ(stock.data(), &s.dm.mtbGds());  // the whole list prints the goods table itself

@@ -4,11 +4,11 @@
 
 #include "GoodsTables.h"
 #include "fixtures/ScriptedDialogsScope.h"
-#include "grid/DBGridEh.h"
-#include "grid/GoodsFiltering.h"
-#include "grid/GoodsSorting.h"
-#include "grid/GridExceptions.h"
-#include "grid/GridSorting.h"
+#include "shared/grid/DBGridEh.h"
+#include "goods/GoodsFiltering.h"
+#include "goods/GoodsSorting.h"
+#include "shared/grid/GridExceptions.h"
+#include "shared/grid/GridSorting.h"
 #include "platform/data/DataSource.h"
 
 namespace {

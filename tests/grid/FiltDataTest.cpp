@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "GoodsTables.h"
-#include "grid/FiltData.h"
-#include "grid/GoodsFiltering.h"
-#include "grid/JrnlFiltering.h"
+#include "shared/grid/FiltData.h"
+#include "goods/GoodsFiltering.h"
+#include "shared/grid/JrnlFiltering.h"
 #include "platform/data/MemTable.h"
 
 using data::FieldType;

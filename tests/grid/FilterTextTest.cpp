@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "grid/FilterText.h"
-#include "grid/GridExceptions.h"
+#include "shared/grid/FilterText.h"
+#include "shared/grid/GridExceptions.h"
 
 using grid::FilterFieldType;
 

@@ -6,8 +6,8 @@
 #include "GoodsTables.h"
 #include "core/IMyRegistry.h"
 #include "fixtures/TempSettings.h"
-#include "grid/DBGridEh.h"
-#include "grid/GridGlobMenu.h"
+#include "shared/grid/DBGridEh.h"
+#include "shared/grid/GridGlobMenu.h"
 #include "platform/data/DataSource.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
-#include "grid/GridExceptions.h"
-#include "grid/MyProgressBar.h"
+#include "shared/grid/GridExceptions.h"
+#include "shared/grid/MyProgressBar.h"
 
 namespace {
 

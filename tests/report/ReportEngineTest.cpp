@@ -9,12 +9,12 @@
 
 #include "fixtures/PdfText.h"
 #include "platform/data/MemTable.h"
-#include "platform/report/ReportLayout.h"
-#include "platform/report/ReportPainter.h"
-#include "platform/report/ReportProgress.h"
-#include "platform/report/ReportText.h"
+#include "platform/reportengine/ReportLayout.h"
+#include "platform/reportengine/ReportPainter.h"
+#include "platform/reportengine/ReportProgress.h"
+#include "platform/reportengine/ReportText.h"
 
-using namespace report;
+using namespace reportengine;
 
 namespace {
 

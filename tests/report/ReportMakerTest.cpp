@@ -9,14 +9,14 @@
 #include "fixtures/PdfText.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "platform/data/MemTable.h"
-#include "platform/report/ReportPainter.h"
-#include "reports/ReportErrors.h"
-#include "reports/TExport.h"
-#include "reports/TMasterDetailReportMaker.h"
-#include "reports/TOneBandReport.h"
+#include "platform/reportengine/ReportPainter.h"
+#include "shared/reportmaker/ReportErrors.h"
+#include "shared/reportmaker/TExport.h"
+#include "shared/reportmaker/TMasterDetailReportMaker.h"
+#include "shared/reportmaker/TOneBandReport.h"
 
-using namespace reports;
-using report::HAlign;
+using namespace reportmaker;
+using reportengine::HAlign;
 
 namespace {
 
@@ -62,7 +62,7 @@ std::unique_ptr<data::MemTable> goods(int count) {
     return t;
 }
 
-const report::Band& dataBand(const report::Report& r) {
+const reportengine::Band& dataBand(const reportengine::Report& r) {
     return r.sections.back().data;
 }
 
@@ -83,10 +83,10 @@ TEST(ReportMaker, DisplayFormatAppliesWhenTheCurrentRowHoldsANumber) {
     a.SetDataSet(numeric.get());
     a.AddColumn(QStringLiteral("кол-во"), QStringLiteral("amount"), HAlign::Right, QStringLiteral("%8.2f"),
                 80);
-    const report::Band& band = dataBand(a.BuildReport());
+    const reportengine::Band& band = dataBand(a.BuildReport());
     EXPECT_EQ(band.memos[0].displayFormat, QStringLiteral("%8.2f"));
-    EXPECT_EQ(report::bandTexts(band, numeric.get(), 0), QStringList{QStringLiteral("    5,00")});
-    EXPECT_EQ(report::bandTexts(band, numeric.get(), 1), QStringList{QStringLiteral("    2,50")});
+    EXPECT_EQ(reportengine::bandTexts(band, numeric.get(), 0), QStringList{QStringLiteral("    5,00")});
+    EXPECT_EQ(reportengine::bandTexts(band, numeric.get(), 1), QStringList{QStringLiteral("    2,50")});
 
     // Null in the current row when the report is built: the plain field text for every row.
     auto nullFirst = amounts({QVariant(), 2.5});
@@ -94,10 +94,10 @@ TEST(ReportMaker, DisplayFormatAppliesWhenTheCurrentRowHoldsANumber) {
     b.SetDataSet(nullFirst.get());
     b.AddColumn(QStringLiteral("кол-во"), QStringLiteral("amount"), HAlign::Right, QStringLiteral("%8.2f"),
                 80);
-    const report::Band& plain = dataBand(b.BuildReport());
+    const reportengine::Band& plain = dataBand(b.BuildReport());
     EXPECT_TRUE(plain.memos[0].displayFormat.isEmpty());
-    EXPECT_EQ(report::bandTexts(plain, nullFirst.get(), 0), QStringList{QString()});
-    EXPECT_EQ(report::bandTexts(plain, nullFirst.get(), 1), QStringList{QStringLiteral("2,5")});
+    EXPECT_EQ(reportengine::bandTexts(plain, nullFirst.get(), 0), QStringList{QString()});
+    EXPECT_EQ(reportengine::bandTexts(plain, nullFirst.get(), 1), QStringList{QStringLiteral("2,5")});
 }
 
 TEST(ReportMaker, OneBandLayoutFollowsTheDesign) {
@@ -109,7 +109,7 @@ TEST(ReportMaker, OneBandLayoutFollowsTheDesign) {
     r.SetDataSet(rows.get());
     r.AddColumn(QStringLiteral("код"), QStringLiteral("idgoods"), HAlign::Right, {}, 40);
     r.AddColumn(QStringLiteral("название"), QStringLiteral("mark"), HAlign::Left, {}, 400);
-    const report::Report& d = r.BuildReport();
+    const reportengine::Report& d = r.BuildReport();
     ASSERT_TRUE(d.titleBand && d.pageHeader);
     EXPECT_EQ(d.titleBand->height, 50);
     EXPECT_EQ(d.pageHeader->top, 55);
@@ -118,7 +118,7 @@ TEST(ReportMaker, OneBandLayoutFollowsTheDesign) {
     ASSERT_EQ(d.sections.size(), 2u);
     EXPECT_EQ(d.sections[0].data.top, 85);
     EXPECT_EQ(d.sections[0].data.height, 5);
-    const report::DataSection& list = d.sections[1];
+    const reportengine::DataSection& list = d.sections[1];
     EXPECT_EQ(list.sourceName, QStringLiteral("frxDS1"));
     EXPECT_EQ(list.dataset, rows.get());
     EXPECT_EQ(list.header->top, 100);
@@ -230,7 +230,7 @@ TEST(ReportExport, PreviewExportWritesARealPdfAndAsksBeforeReplacingAFile) {
     r.AddColumn(QStringLiteral("название"), QStringLiteral("mark"), HAlign::Left, {}, 400);
     QTemporaryDir out;
     const QString target = out.filePath(QStringLiteral("список"));  // typed without the extension
-    captured.onShow = [&](const report::PreparedReport& p, const report::PdfExportHandler& exportPdf) {
+    captured.onShow = [&](const reportengine::PreparedReport& p, const reportengine::PdfExportHandler& exportPdf) {
         dialogs->queueFile(target);
         exportPdf(p);
     };
@@ -252,7 +252,7 @@ TEST(ReportExport, PreviewExportWritesARealPdfAndAsksBeforeReplacingAFile) {
     // The same name again: the user is asked; No shows the dialog again, which is cancelled.
     dialogs->clear();
     QFile::resize(pdf, 10);
-    captured.onShow = [&](const report::PreparedReport& p, const report::PdfExportHandler& exportPdf) {
+    captured.onShow = [&](const reportengine::PreparedReport& p, const reportengine::PdfExportHandler& exportPdf) {
         dialogs->queueFile(pdf);
         dialogs->queueAnswer(ui::No);
         exportPdf(p);
@@ -267,7 +267,7 @@ TEST(ReportExport, PreviewExportWritesARealPdfAndAsksBeforeReplacingAFile) {
 
     // Yes replaces it.
     dialogs->clear();
-    captured.onShow = [&](const report::PreparedReport& p, const report::PdfExportHandler& exportPdf) {
+    captured.onShow = [&](const reportengine::PreparedReport& p, const reportengine::PdfExportHandler& exportPdf) {
         dialogs->queueFile(pdf);
         dialogs->queueAnswer(ui::Yes);
         exportPdf(p);

@@ -6,11 +6,11 @@
 #include <QLabel>
 
 #include "fixtures/ScriptedDialogsScope.h"
-#include "platform/report/ReportLayout.h"
-#include "platform/report/ReportPageView.h"
-#include "platform/report/ReportPreview.h"
+#include "platform/reportengine/ReportLayout.h"
+#include "platform/reportengine/ReportPageView.h"
+#include "platform/reportengine/ReportPreview.h"
 
-using namespace report;
+using namespace reportengine;
 
 namespace {
 std::shared_ptr<Report> pages(int count) {

@@ -1,0 +1,42 @@
+#include "goods/GoodsModule.h"
+
+#include "db/DataMod.h"
+#include "goods/GoodsViewMode.h"
+#include "goods/TGoodsForm.h"
+#include "shared/shell/IShell.h"
+#include "shared/shell/TActionRegistry.h"
+
+namespace goods {
+
+namespace {
+
+const QString kGoods = QStringLiteral("OpenGoodsAction");
+
+// Runs an operation of the open catalogue; nothing when it is closed.
+shell::TActionRegistry::Handler onCatalogue(void (TGoodsForm::*operation)()) {
+    return [operation](shell::IShell& shell) {
+        if (auto* form = shell.workingWindowAs<TGoodsForm>(kGoods)) (form->*operation)();
+    };
+}
+}  // namespace
+
+void RegisterModule(shell::TActionRegistry& registry) {
+    // The goods catalogue: opened on the main connection, always in the catalogue view.
+    registry.addWorkingWindow(
+        kGoods,
+        [](shell::IShell& shell) -> QWidget* {
+            db::TDataMod* dm = db::DataMod();
+            if (!dm || !dm->MakConn()) return nullptr;
+            return new TGoodsForm(shell.mainWindow(), dm->MakConn());
+        },
+        true, [](shell::IShell&) { setCurrentViewMode(ViewMode::Catalogue); });
+    registry.addHandler(QStringLiteral("AddType"), onCatalogue(&TGoodsForm::AddSection));
+    registry.addHandler(QStringLiteral("AddSubType"), onCatalogue(&TGoodsForm::AddSubsection));
+    registry.addHandler(QStringLiteral("EditType"), onCatalogue(&TGoodsForm::RenameSection));
+    registry.addHandler(QStringLiteral("DelType"), onCatalogue(&TGoodsForm::DeleteSection));
+    registry.addHandler(QStringLiteral("Zakaz"), onCatalogue(&TGoodsForm::Zakaz));
+    registry.addHandler(QStringLiteral("ZakazFilter"), onCatalogue(&TGoodsForm::ZakazFilter));
+    registry.addHandler(QStringLiteral("CtrlFSearch"), onCatalogue(&TGoodsForm::Search));
+}
+
+}  // namespace goods

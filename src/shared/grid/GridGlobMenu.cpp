@@ -1,0 +1,82 @@
+#include "shared/grid/GridGlobMenu.h"
+
+#include <QAction>
+
+#include "core/IMyRegistry.h"
+#include "shared/grid/DBGridEh.h"
+
+void TGridGlobMenu::AttachGrid(TDBGridEh* grid) {
+    grid_ = grid;
+    if (!grid) return;
+    grid->onBuildColumnMenu = [this](ui::TDBGridEh&, QMenu& menu) { BuildColumnMenu(menu); };
+}
+
+void TGridGlobMenu::ApplyVisibleCols() {
+    if (!grid_) return;
+    const IMyDictionaryPtr stored = CreateMyRegistry()->ReadDict(settingsKey(), grid_->objectName());
+    for (int c = 0; c < grid_->columnCount(); ++c) {
+        const QString name = grid_->fieldName(c);
+        if (!IsMenuColumn(name)) continue;
+        const bool storedVisible = !stored->HasKey(name) || stored->GetInteger(name, 1) != 0;
+        grid_->setColumnVisible(c, grid_->isColumnVisible(c) && storedVisible);
+    }
+}
+
+void TGridGlobMenu::FocusFirstEditable() {
+    if (!grid_ || grid_->isReadOnly()) return;
+    for (int c = 0; c < grid_->columnCount(); ++c) {
+        const data::Field* field = grid_->columnField(c);
+        if (!grid_->isColumnVisible(c) || !field || field->isCalculated() || field->isReadOnly()) continue;
+        grid_->setCurrentColumn(c);
+        return;
+    }
+}
+
+void TGridGlobMenu::BuildColumnMenu(QMenu& menu) {
+    if (!grid_) return;
+    for (int c = 0; c < grid_->columnCount(); ++c) {
+        const QString title = grid_->columnTitle(c);
+        if (!IsMenuColumn(grid_->fieldName(c)) || title.isEmpty()) continue;
+        QAction* item = menu.addAction(title);
+        item->setObjectName(grid_->fieldName(c));
+        item->setCheckable(true);
+        item->setChecked(grid_->isColumnVisible(c));
+        QObject::connect(item, &QAction::triggered, &menu, [this, item, c] { ToggleColumn(item, c); });
+    }
+}
+
+void TGridGlobMenu::ToggleColumn(QAction* item, int column) {
+    if (!grid_) return;
+    const bool visible = grid_->isColumnVisible(column);
+    if (!visible || grid_->visibleColumnCount() > 1) grid_->setColumnVisible(column, !visible);
+    // A checkable item has turned its mark over by itself when it was triggered; a refused hide
+    // leaves the mark changed until the menu is opened again.
+    Q_UNUSED(item);
+    SaveVisibleCols();
+    FocusFirstEditable();
+}
+
+void TGridGlobMenu::SaveVisibleCols() {
+    if (!grid_) return;
+    IMyDictionaryPtr dict = CreateMyDictionary();
+    for (int c = 0; c < grid_->columnCount(); ++c) {
+        const QString name = grid_->fieldName(c);
+        if (!IsMenuColumn(name) || name.isEmpty() || dict->HasKey(name)) continue;
+        dict->AddInteger(name, grid_->isColumnVisible(c) ? 1 : 0);
+    }
+    CreateMyRegistry()->WriteDict(settingsKey(), grid_->objectName(), dict);
+}
+
+bool TGoodsGridGlobMenu::IsMenuColumn(const QString& fieldName) const {
+    static const QStringList kept = {QStringLiteral("chk"), QStringLiteral("mark"), QStringLiteral("sold")};
+    return !kept.contains(fieldName);
+}
+
+bool TJournalGridGlobMenu::IsMenuColumn(const QString& fieldName) const {
+    static const QStringList kept = {
+        QStringLiteral("idgoodslookup"), QStringLiteral("edizm"),     QStringLiteral("edizm1"),
+        QStringLiteral("frest"),         QStringLiteral("restlookup1"), QStringLiteral("restlookup2"),
+        QStringLiteral("onsum"),         QStringLiteral("onsumzak"),  QStringLiteral("idgoods"),
+        QStringLiteral("ided"),          QStringLiteral("nacenka"),   QStringLiteral("sumamount")};
+    return !kept.contains(fieldName);
+}
