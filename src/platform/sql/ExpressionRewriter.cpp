@@ -1,6 +1,7 @@
 // Expression-level rewrites of the Jet dialect: literals, functions, & concatenation, in-lists.
 #include <QHash>
 #include <QSet>
+#include <iterator>
 
 #include "platform/sql/JetDate.h"
 #include "platform/sql/Rewriter.h"
@@ -163,10 +164,6 @@ void Rewriter::rewriteLiterals(Seq& seq, bool statementStart) {
             n = Node::number(numberText(v));
         } else if (n.isWord("distinctrow")) {
             n.token.text = QStringLiteral("distinct");
-        } else if (n.isWord("mod")) {
-            n = Node::op(QStringLiteral("%"), n.token.pos);
-        } else if (n.isOp("\\") || n.isOp("^")) {
-            failAt(QStringLiteral("операция '%1' не поддерживается").arg(n.token.text), n.token);
         } else if (n.is(TokenKind::Word) && (n.isWord("exec") || n.isWord("execute")) && !statementStart) {
             failAt(QStringLiteral("неожиданное слово '%1'").arg(n.token.text), n.token);
         }
@@ -174,16 +171,19 @@ void Rewriter::rewriteLiterals(Seq& seq, bool statementStart) {
 }
 
 void Rewriter::rewriteFunctions(Seq& seq) {
-    for (size_t i = 0; i + 1 < seq.size(); ++i) {
-        if (!seq[i + 1].isGroup() || !isFunctionNameNode(seq[i])) continue;
-        if (i > 0 && (seq[i - 1].is(TokenKind::Dot) || seq[i - 1].isWord("into"))) continue;
-        rewriteFunctionCall(seq, i);
+    // Compacts in place: a call that becomes one node leaves out its argument group.
+    size_t w = 0;
+    for (size_t i = 0; i < seq.size(); ++i) {
+        const bool call = i + 1 < seq.size() && seq[i + 1].isGroup() && isFunctionNameNode(seq[i]) &&
+                          !(w > 0 && (seq[w - 1].is(TokenKind::Dot) || seq[w - 1].isWord("into")));
+        if (w != i) seq[w] = std::move(seq[i]);
+        if (call && rewriteFunctionCall(seq[w], seq[i + 1])) ++i;
+        ++w;
     }
+    seq.resize(w);
 }
 
-void Rewriter::rewriteFunctionCall(Seq& seq, size_t at) {
-    Node& fn = seq[at];
-    Node& argGroup = seq[at + 1];
+bool Rewriter::rewriteFunctionCall(Node& fn, Node& argGroup) {
     std::vector<Seq> args = argGroup.children.empty() ? std::vector<Seq>{} : splitByComma(argGroup.children);
     const QString name = fn.token.text.toLower();
     auto arity = [&](int lo, int hi) {
@@ -200,9 +200,10 @@ void Rewriter::rewriteFunctionCall(Seq& seq, size_t at) {
         argGroup.children = std::move(inside);
     };
     // Replaces the call (name and arguments) by one node.
+    bool replaced = false;
     auto replaceCall = [&](Node node) {
-        seq[at] = std::move(node);
-        seq.erase(seq.begin() + long(at) + 1);
+        fn = std::move(node);
+        replaced = true;
     };
 
     // Functions that the dialect shares with SQLite, with the number of arguments they take.
@@ -251,12 +252,12 @@ void Rewriter::rewriteFunctionCall(Seq& seq, size_t at) {
             args[0][0].token.text = QStringLiteral("jet_formatnum");
             setArgs(std::move(args));
         }
-        return;
+        return false;
     }
     if (auto it = registered.find(name); it != registered.end()) {
         arity(it->second.lo, it->second.hi);
         rename(it->first);
-        return;
+        return false;
     }
     if (name == QLatin1String("isnull")) {
         arity(1, 1);
@@ -294,20 +295,199 @@ void Rewriter::rewriteFunctionCall(Seq& seq, size_t at) {
     } else {
         failAt(QStringLiteral("неизвестная функция '%1'").arg(fn.token.text), fn.token);
     }
+    return replaced;
+}
+
+namespace {
+
+// The operators the engine lacks: \ (integer division), ^ (power) and Mod.
+bool isCalledOperator(const Node& n) {
+    return n.isOp("\\") || n.isOp("^") || n.isWord("mod");
+}
+
+// Finds the operands of \, ^ and Mod by the dialect's precedence — ^ tightest, then a sign, then * and
+// /, then \, then Mod, then + and - — and writes each run of one of them as one call of its registered
+// function: a \ b \ c → jet_intdiv(a, b, c). Everything else is copied as it stands; once the three
+// are calls, SQLite reads the rest with the same precedence. Loops, not recursion, follow the runs,
+// so a long expression costs no stack.
+class Arithmetic {
+public:
+    Arithmetic(Seq& in, const Rewriter& r) : in_(in), r_(r) {}
+
+    Seq run() {
+        Seq out;
+        out.reserve(in_.size());
+        while (pos_ < in_.size()) {
+            const Node& n = in_[pos_];
+            if (startsOperand()) {
+                append(out, sum());
+            } else {
+                if (isCalledOperator(n))
+                    r_.failAt(QStringLiteral("нет левой части операции '%1'").arg(n.token.text), n.token);
+                out.push_back(std::move(in_[pos_++]));
+            }
+        }
+        return out;
+    }
+
+private:
+    static void append(Seq& to, Seq&& from) {
+        if (to.empty())
+            to = std::move(from);
+        else
+            std::move(from.begin(), from.end(), std::back_inserter(to));
+    }
+    bool at(bool (*test)(const Node&)) const { return pos_ < in_.size() && test(in_[pos_]); }
+    static bool isSign(const Node& n) { return n.isOp("+") || n.isOp("-"); }
+    static bool isProduct(const Node& n) { return n.isOp("*") || n.isOp("/"); }
+    static bool isIntDiv(const Node& n) { return n.isOp("\\"); }
+    static bool isMod(const Node& n) { return n.isWord("mod"); }
+    static bool isPow(const Node& n) { return n.isOp("^"); }
+
+    bool startsPrimary() const {
+        if (pos_ >= in_.size()) return false;
+        const Node& n = in_[pos_];
+        return n.isGroup() || isPrimaryLeaf(n);
+    }
+    bool startsOperand() const { return startsPrimary() || at(isSign); }
+
+    // a + b - c: copied as it stands.
+    Seq sum() {
+        Seq e = chain(isMod, "jet_mod", &Arithmetic::intDiv);
+        while (at(isSign)) {
+            e.push_back(std::move(in_[pos_++]));
+            append(e, chain(isMod, "jet_mod", &Arithmetic::intDiv));
+        }
+        return e;
+    }
+    Seq intDiv() { return chain(isIntDiv, "jet_intdiv", &Arithmetic::product); }
+
+    // operand (op operand)… → fn(operand, operand, …)
+    Seq chain(bool (*isOp)(const Node&), const char* fn, Seq (Arithmetic::*operand)()) {
+        Seq first = (this->*operand)();
+        if (!at(isOp) || first.empty()) return first;
+        Seq inside = std::move(first);
+        while (at(isOp)) {
+            const Token op = in_[pos_++].token;
+            Seq next = (this->*operand)();
+            if (next.empty()) r_.failAt(QStringLiteral("нет правой части операции '%1'").arg(op.text), op);
+            inside.push_back(Node::comma());
+            append(inside, std::move(next));
+        }
+        return Seq{Node::word(QString::fromLatin1(fn)), Node::group(std::move(inside))};
+    }
+
+    // a * b / c: copied as it stands.
+    Seq product() {
+        Seq e = signed_();
+        while (!e.empty() && at(isProduct)) {
+            e.push_back(std::move(in_[pos_++]));
+            append(e, signed_());
+        }
+        return e;
+    }
+
+    // Signs bind looser than ^: -2 ^ 2 is -(2 ^ 2).
+    Seq signed_() {
+        Seq e;
+        while (at(isSign)) e.push_back(std::move(in_[pos_++]));
+        append(e, power());
+        return e;
+    }
+
+    // a ^ b ^ c → jet_pow(a, b, c); an exponent may carry a sign (2 ^ -1).
+    Seq power() {
+        Seq base = primary();
+        if (base.empty() || !at(isPow)) return base;
+        Seq inside = std::move(base);
+        while (at(isPow)) {
+            const Token op = in_[pos_++].token;
+            Seq exponent;
+            while (at(isSign)) exponent.push_back(std::move(in_[pos_++]));
+            Seq p = primary();
+            if (p.empty()) r_.failAt(QStringLiteral("нет правой части операции '%1'").arg(op.text), op);
+            append(exponent, std::move(p));
+            inside.push_back(Node::comma());
+            append(inside, std::move(exponent));
+        }
+        return Seq{Node::word(QStringLiteral("jet_pow")), Node::group(std::move(inside))};
+    }
+
+    // A literal, a parameter, a (qualified) name, a call or a parenthesised expression.
+    Seq primary() {
+        Seq e;
+        if (!startsPrimary()) return e;
+        const bool name = isNameNode(in_[pos_]);
+        e.push_back(std::move(in_[pos_++]));
+        if (name && pos_ < in_.size() && in_[pos_].isGroup() && e.back().is(TokenKind::Word)) {
+            e.push_back(std::move(in_[pos_++]));
+        } else if (name) {
+            while (pos_ + 1 < in_.size() && in_[pos_].is(TokenKind::Dot) && isNameNode(in_[pos_ + 1])) {
+                e.push_back(std::move(in_[pos_++]));
+                e.push_back(std::move(in_[pos_++]));
+            }
+        }
+        return e;
+    }
+
+    Seq& in_;
+    const Rewriter& r_;
+    size_t pos_ = 0;
+};
+
+}  // namespace
+
+void Rewriter::rewriteArithmetic(Seq& seq) {
+    size_t divisions = 0;
+    bool called = false;
+    for (const Node& n : seq) {
+        if (n.isOp("/")) ++divisions;
+        called = called || isCalledOperator(n);
+    }
+    // The dialect's / always divides as real numbers, where SQLite divides two integers as integers:
+    // a / b → a * 1.0 / b (* and / share one precedence, so the product so far is what is divided).
+    if (divisions > 0) {
+        Seq out;
+        out.reserve(seq.size() + 2 * divisions);
+        for (Node& n : seq) {
+            if (n.isOp("/")) {
+                out.push_back(Node::op(QStringLiteral("*"), n.token.pos));
+                out.push_back(Node::number(QStringLiteral("1.0")));
+            }
+            out.push_back(std::move(n));
+        }
+        seq = std::move(out);
+    }
+    if (called) seq = Arithmetic(seq, *this).run();
 }
 
 void Rewriter::rewriteConcat(Seq& seq) {
-    for (size_t i = 0; i < seq.size(); ++i) {
-        if (!seq[i].isOp("&")) continue;
-        const size_t start = operandStart(seq, i);
-        if (start == i) failAt(QStringLiteral("нет левой части операции '&'"), seq[i].token);
+    size_t i = 0;
+    while (i < seq.size() && !seq[i].isOp("&")) ++i;
+    if (i == seq.size()) return;
+    // One pass: the output so far ends with the left operand of the next chain, which is taken
+    // back off its end.
+    Seq out;
+    out.reserve(seq.size());
+    std::move(seq.begin(), seq.begin() + long(i), std::back_inserter(out));
+    while (i < seq.size()) {
+        if (!seq[i].isOp("&")) {
+            out.push_back(std::move(seq[i++]));
+            continue;
+        }
+        const size_t start = operandStart(out, out.size());
+        if (start == out.size()) failAt(QStringLiteral("нет левой части операции '&'"), seq[i].token);
         std::vector<Seq> operands;
-        operands.emplace_back(seq.begin() + long(start), seq.begin() + long(i));
+        operands.emplace_back(std::make_move_iterator(out.begin() + long(start)),
+                              std::make_move_iterator(out.end()));
+        out.erase(out.begin() + long(start), out.end());
+        const int tokPos = seq[i].token.pos;
         size_t pos = i;
         while (pos < seq.size() && seq[pos].isOp("&")) {
             const size_t end = operandEnd(seq, pos + 1);
             if (end == pos + 1) failAt(QStringLiteral("нет правой части операции '&'"), seq[pos].token);
-            operands.emplace_back(seq.begin() + long(pos) + 1, seq.begin() + long(end));
+            operands.emplace_back(std::make_move_iterator(seq.begin() + long(pos) + 1),
+                                  std::make_move_iterator(seq.begin() + long(end)));
             pos = end;
         }
         Seq inside;
@@ -320,12 +500,11 @@ void Rewriter::rewriteConcat(Seq& seq) {
                 for (Node& n : operands[k]) inside.push_back(std::move(n));
             }
         }
-        const int tokPos = seq[i].token.pos;
-        seq.erase(seq.begin() + long(start), seq.begin() + long(pos));
-        seq.insert(seq.begin() + long(start), Node::group(std::move(inside), tokPos));
-        seq.insert(seq.begin() + long(start), Node::word(QStringLiteral("jet_cat"), tokPos));
-        i = start + 1;
+        out.push_back(Node::word(QStringLiteral("jet_cat"), tokPos));
+        out.push_back(Node::group(std::move(inside), tokPos));
+        i = pos;
     }
+    seq = std::move(out);
 }
 
 void Rewriter::rewriteInLists(Seq& seq) {

@@ -9,6 +9,11 @@ const QDate kEpoch(1899, 12, 30);
 constexpr double kMsPerDay = 86400000.0;
 }  // namespace
 
+bool jetDateInRange(double v) {
+    // The fraction of a day before the epoch counts forward, so the whole part decides.
+    return std::isfinite(v) && std::trunc(v) >= kJetFirstDay && std::trunc(v) <= kJetLastDay;
+}
+
 double toJetDate(const QDate& date) { return date.isValid() ? double(kEpoch.daysTo(date)) : 0.0; }
 
 double toJetDateTime(const QDateTime& dateTime) {
@@ -23,9 +28,13 @@ double jetTimeOfDay(double v) {
     return std::fabs(v - whole);
 }
 
-QDate jetToDate(double v) { return kEpoch.addDays(static_cast<qint64>(std::trunc(v))); }
+QDate jetToDate(double v) {
+    if (!jetDateInRange(v)) return {};
+    return kEpoch.addDays(static_cast<qint64>(std::trunc(v)));
+}
 
 QDateTime jetToDateTime(double v) {
+    if (!jetDateInRange(v)) return {};
     qint64 day = static_cast<qint64>(std::trunc(v));
     qint64 ms = std::llround(jetTimeOfDay(v) * kMsPerDay);
     if (ms >= qint64(kMsPerDay)) {

@@ -11,10 +11,17 @@ namespace sql {
 // fraction still counts forward from midnight (-1.25 = 1899-12-29 06:00).
 inline constexpr double kJetJulianDayOffset = 2415018.5;  // julianday() of the epoch
 
+// The old engine's dates run from 100-01-01 (day -657434) to 9999-12-31 (day 2958465); the functions
+// below take day numbers in that range (jetDateInRange), anything else is no date.
+inline constexpr double kJetFirstDay = -657434;
+inline constexpr double kJetLastDay = 2958465;
+bool jetDateInRange(double dayNumber);
+
 double toJetDate(const QDate& date);
 double toJetDateTime(const QDateTime& dateTime);
-QDate jetToDate(double dayNumber);
-QDateTime jetToDateTime(double dayNumber);  // local time, rounded to the millisecond
+QDate jetToDate(double dayNumber);  // invalid outside the range of dates
+QDateTime jetToDateTime(
+    double dayNumber);  // local time, rounded to the millisecond; invalid outside the range
 double jetTimeOfDay(double dayNumber);      // the fraction, in [0, 1)
 
 // A value read from a date column: null stays null, a number becomes a QDateTime.

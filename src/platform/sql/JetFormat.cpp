@@ -42,12 +42,13 @@ Decimal toDecimal(double v) {
 
 // Rounds to `decimals` digits after the point.
 void roundDecimal(Decimal& d, int decimals, bool halfEven) {
-    const int keep = d.point + decimals;
-    if (keep >= int(d.digits.size())) return;
-    if (keep < 0) {
-        d.digits.clear();
+    const long long wide = static_cast<long long>(d.point) + decimals;  // any int count of decimals
+    if (wide >= static_cast<long long>(d.digits.size())) return;
+    if (wide < 0) {
+        d = Decimal{};
         return;
     }
+    const int keep = static_cast<int>(wide);
     const char next = d.digits[size_t(keep)];
     bool up = next > '5';
     if (next == '5') {
@@ -69,7 +70,7 @@ void roundDecimal(Decimal& d, int decimals, bool halfEven) {
         }
     }
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-    if (d.digits.empty()) d.negative = false;
+    if (d.digits.empty()) d = Decimal{};
 }
 
 std::string intPart(const Decimal& d) {
@@ -168,7 +169,7 @@ QStringList splitSections(const QString& pattern) {
     return out;
 }
 
-QString formatNumber(double v, const QString& pattern) {
+std::optional<QString> formatNumber(double v, const QString& pattern) {
     const QStringList sections = splitSections(pattern);
     QString section = sections[0];
     bool explicitNegative = false;
@@ -179,6 +180,7 @@ QString formatNumber(double v, const QString& pattern) {
         section = sections[2];
     }
     const NumberPattern p = parseNumberSection(section);
+    if (p.percent && !std::isfinite(v * 100)) return std::nullopt;
     Decimal d = toDecimal(p.percent ? v * 100 : v);
     roundDecimal(d, p.maxDec, false);
     std::string ip = intPart(d), fp = fracPart(d);
@@ -205,7 +207,8 @@ bool isDatePattern(const QString& pattern) {
     return date;
 }
 
-QString formatDate(double v, const QString& pattern) {
+std::optional<QString> formatDate(double v, const QString& pattern) {
+    if (!jetDateInRange(v)) return std::nullopt;
     const QDateTime dt = jetToDateTime(v);
     const QDate date = dt.date();
     const QTime time = dt.time();
@@ -281,11 +284,11 @@ bool toNumber(const QVariant& v, double& out) {
         s.replace(u',', u'.');
         bool ok = false;
         out = s.toDouble(&ok);
-        return ok;
+        return ok && std::isfinite(out);
     }
     bool ok = false;
     out = v.toDouble(&ok);
-    return ok;
+    return ok && std::isfinite(out);
 }
 
 }  // namespace
@@ -310,7 +313,7 @@ QString jetDateText(double v) {
     return time;
 }
 
-QString jetFormat(const QVariant& value, const QString& rawPattern) {
+std::optional<QString> jetFormat(const QVariant& value, const QString& rawPattern) {
     if (value.isNull()) return QString();
     const QString pattern = namedFormat(rawPattern);
     double v = 0;
@@ -321,7 +324,10 @@ QString jetFormat(const QVariant& value, const QString& rawPattern) {
     }
     if (pattern.isEmpty() || pattern.compare(QLatin1String("general number"), Qt::CaseInsensitive) == 0)
         return jetNumberText(v);
-    if (pattern.compare(QLatin1String("general date"), Qt::CaseInsensitive) == 0) return jetDateText(v);
+    if (pattern.compare(QLatin1String("general date"), Qt::CaseInsensitive) == 0) {
+        if (!jetDateInRange(v)) return std::nullopt;
+        return jetDateText(v);
+    }
     return isDatePattern(pattern) ? formatDate(v, pattern) : formatNumber(v, pattern);
 }
 

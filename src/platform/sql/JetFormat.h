@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace sql::jet {
 
@@ -10,22 +11,24 @@ namespace sql::jet {
 // comma the program shows everywhere.
 
 // Str(): a leading blank for a non-negative number, "-" for a negative one, no leading zero before
-// the point (" .5"), up to 15 significant digits.
+// the point (" .5"), up to 15 significant digits. The numbers given to these text functions are finite.
 QString jetStr(double v);
 QString jetStr(qint64 v);
 
 // CStr() and the text of a number in & concatenation: like Str without the blank, decimal comma.
 QString jetNumberText(double v);
 
-// The date text of a day number: "31.12.2008 14:30:00", only the date at midnight, only the time on
-// day 0.
+// The date text of a day number in the range of dates: "31.12.2008 14:30:00", only the date at
+// midnight, only the time on day 0.
 QString jetDateText(double dayNumber);
 
 // Format(value, pattern): number patterns (0 # . , % and literal text, up to four ';' sections, the
 // named formats "Fixed", "Standard", "Percent", "General Number", "Currency") and date patterns
 // (d dd m mm mmm mmmm yy yyyy h hh n nn s ss, "Short Date", "Long Date", "Short Time", "Long Time",
-// "General Date"). Numbers are rounded half away from zero on their decimal digits.
-QString jetFormat(const QVariant& value, const QString& pattern);
+// "General Date"). Numbers are rounded half away from zero on their decimal digits. Nothing (nullopt)
+// for a number the pattern cannot show: a date pattern or "General Date" outside the range of dates, a
+// percentage beyond the range of numbers.
+std::optional<QString> jetFormat(const QVariant& value, const QString& pattern);
 
 // The number a Format() text stands for (Sum(Format(x, "0.00")) sums the rounded values).
 QVariant jetFormatNumber(const QVariant& value, const QString& pattern);

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/sql/JetDate.h"
 #include "platform/sql/JetFormat.h"
@@ -42,76 +44,143 @@ void resultVariant(sqlite3_context* ctx, const QVariant& v) {
 }
 
 // The number an argument stands for: numbers as they are, texts read with a point or a comma.
-bool numberOf(sqlite3_value* v, double& out) {
+enum class Number { Ok, NotNumber, OutOfRange };
+
+Number numberOf(sqlite3_value* v, double& out) {
     switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
-        case SQLITE_FLOAT: out = sqlite3_value_double(v); return true;
+        case SQLITE_FLOAT:
+            // SQLite's arithmetic overflows to infinity (1e308 * 10).
+            out = sqlite3_value_double(v);
+            return std::isfinite(out) ? Number::Ok : Number::OutOfRange;
         case SQLITE_TEXT: {
             QString s = textOf(v).trimmed();
             s.replace(u',', u'.');
             bool ok = false;
             out = s.toDouble(&ok);
-            return ok;
+            if (ok && std::isfinite(out)) return Number::Ok;
+            return !ok && std::isinf(out) ? Number::OutOfRange
+                                          : Number::NotNumber;  // "1e999"; "inf" is no number
         }
-        default: return false;
+        default:
+            return Number::NotNumber;
     }
 }
 
 // A date argument: a day number, or a date text.
-bool dayOf(sqlite3_value* v, double& out) {
+Number dayOf(sqlite3_value* v, double& out) {
     if (sqlite3_value_type(v) == SQLITE_TEXT) {
         const QString s = textOf(v);
-        if (jetParseDate(s, out, true)) return true;
+        if (jetParseDate(s, out, true)) return Number::Ok;
     }
-    return numberOf(v, out);
+    const Number n = numberOf(v, out);
+    return n == Number::Ok && !jetDateInRange(out) ? Number::OutOfRange : n;
+}
+
+void resultError(sqlite3_context* ctx, const QString& msg) {
+    const QByteArray b = msg.toUtf8();
+    sqlite3_result_error(ctx, b.constData(), int(b.size()));
 }
 
 void typeError(sqlite3_context* ctx, const char* fn, sqlite3_value* v) {
-    const QString msg = QStringLiteral("%1: неверное значение '%2'").arg(QLatin1String(fn), textOf(v));
-    const QByteArray b = msg.toUtf8();
-    sqlite3_result_error(ctx, b.constData(), int(b.size()));
+    resultError(ctx, QStringLiteral("%1: неверное значение '%2'").arg(QLatin1String(fn), textOf(v)));
+}
+
+void rangeError(sqlite3_context* ctx, const char* fn, sqlite3_value* v) {
+    resultError(
+        ctx, QStringLiteral("%1: значение '%2' вне допустимого диапазона").arg(QLatin1String(fn), textOf(v)));
+}
+
+// Reports a failed conversion of argument v of fn; false when there is nothing to report.
+bool numberError(sqlite3_context* ctx, Number n, const char* fn, sqlite3_value* v) {
+    if (n == Number::Ok) return false;
+    if (n == Number::OutOfRange)
+        rangeError(ctx, fn, v);
+    else
+        typeError(ctx, fn, v);
+    return true;
+}
+
+// A whole-number argument as the old engine's CLng reads it: rounded half to even.
+Number wholeOf(sqlite3_value* v, sqlite3_int64& out) {
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        out = sqlite3_value_int64(v);
+        return Number::Ok;
+    }
+    double d = 0;
+    const Number n = numberOf(v, d);
+    if (n != Number::Ok) return n;
+    const double r = jetRoundHalfEven(d, 0);
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) return Number::OutOfRange;
+    out = static_cast<sqlite3_int64>(r);
+    return Number::Ok;
+}
+
+bool anyNull(int argc, sqlite3_value** argv) {
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
+    return false;
 }
 
 #define NULL_IN_NULL_OUT(i) \
     if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx)
 
+// The text of a number in & and CStr; false for a number beyond the range of numbers.
+bool cstr(sqlite3_value* v, QString& out) {
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            out = QString::number(sqlite3_value_int64(v));
+            return true;
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_value_double(v);
+            if (!std::isfinite(d)) return false;
+            out = jetNumberText(d);
+            return true;
+        }
+        case SQLITE_NULL:
+            out.clear();
+            return true;
+        default:
+            out = textOf(v);
+            return true;
+    }
+}
+
 void fnStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
     NULL_IN_NULL_OUT(0);
     double d = 0;
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) return resultText(ctx, jetStr(qint64(sqlite3_value_int64(argv[0]))));
-    if (numberOf(argv[0], d)) return resultText(ctx, jetStr(d));
+    const Number n = numberOf(argv[0], d);
+    if (n == Number::Ok) return resultText(ctx, jetStr(d));
+    if (n == Number::OutOfRange) return rangeError(ctx, "Str", argv[0]);
     resultText(ctx, textOf(argv[0]));
-}
-
-QString cstr(sqlite3_value* v) {
-    switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER: return QString::number(sqlite3_value_int64(v));
-        case SQLITE_FLOAT: return jetNumberText(sqlite3_value_double(v));
-        case SQLITE_NULL: return QString();
-        default: return textOf(v);
-    }
 }
 
 void fnCStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
     NULL_IN_NULL_OUT(0);
-    resultText(ctx, cstr(argv[0]));
+    QString s;
+    if (!cstr(argv[0], s)) return rangeError(ctx, "CStr", argv[0]);
+    resultText(ctx, s);
 }
 
 void fnDateStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
     NULL_IN_NULL_OUT(0);
     double d = 0;
-    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT && numberOf(argv[0], d)) return resultText(ctx, jetDateText(d));
-    resultText(ctx, textOf(argv[0]));
+    const Number n = sqlite3_value_type(argv[0]) == SQLITE_TEXT ? Number::NotNumber : numberOf(argv[0], d);
+    if (n == Number::NotNumber) return resultText(ctx, textOf(argv[0]));
+    if (n == Number::OutOfRange || !jetDateInRange(d)) return rangeError(ctx, "Str", argv[0]);
+    resultText(ctx, jetDateText(d));
 }
 
 // a & b & …: null parts count as empty text; all null gives null.
 void fnCat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    QString out;
+    QString out, part;
     bool any = false;
     for (int i = 0; i < argc; ++i) {
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL) continue;
         any = true;
-        out += cstr(argv[i]);
+        if (!cstr(argv[i], part)) return rangeError(ctx, "&", argv[i]);
+        out += part;
     }
     if (!any) return sqlite3_result_null(ctx);
     resultText(ctx, out);
@@ -120,13 +189,21 @@ void fnCat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (argc < 1 || argc > 2) return sqlite3_result_error(ctx, "Format: wrong number of arguments", -1);
     NULL_IN_NULL_OUT(0);
+    double d = 0;
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT && numberOf(argv[0], d) == Number::OutOfRange)
+        return rangeError(ctx, "Format", argv[0]);
     const QString pattern = argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? textOf(argv[1]) : QString();
-    resultText(ctx, jetFormat(variantOf(argv[0]), pattern));
+    const std::optional<QString> text = jetFormat(variantOf(argv[0]), pattern);
+    if (!text) return rangeError(ctx, "Format", argv[0]);
+    resultText(ctx, *text);
 }
 
 void fnFormatNum(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (argc < 1 || argc > 2) return sqlite3_result_error(ctx, "Format: wrong number of arguments", -1);
     NULL_IN_NULL_OUT(0);
+    double d = 0;
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT && numberOf(argv[0], d) == Number::OutOfRange)
+        return rangeError(ctx, "Format", argv[0]);
     const QString pattern = argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? textOf(argv[1]) : QString();
     resultVariant(ctx, jetFormatNumber(variantOf(argv[0]), pattern));
 }
@@ -135,16 +212,22 @@ void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     NULL_IN_NULL_OUT(0);
     const int t = sqlite3_value_type(argv[0]);
     if (t == SQLITE_INTEGER) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-    if (t == SQLITE_FLOAT) return sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
-    sqlite3_result_double(ctx, jetVal(textOf(argv[0])));
+    double d = 0;
+    if (t == SQLITE_FLOAT) {
+        if (numberOf(argv[0], d) != Number::Ok) return rangeError(ctx, "Val", argv[0]);
+        return sqlite3_result_double(ctx, d);
+    }
+    d = jetVal(textOf(argv[0]));
+    if (!std::isfinite(d)) return rangeError(ctx, "Val", argv[0]);
+    sqlite3_result_double(ctx, d);
 }
 
-template <double (*F)(double)>
+template <double (*F)(double), const char* Name>
 void fnRoundTo(sqlite3_context* ctx, int, sqlite3_value** argv) {
     NULL_IN_NULL_OUT(0);
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
     double d = 0;
-    if (!numberOf(argv[0], d)) return typeError(ctx, "Int", argv[0]);
+    if (numberError(ctx, numberOf(argv[0], d), Name, argv[0])) return;
     const double r = F(d);
     if (std::fabs(r) < 9e18)
         sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r));
@@ -155,28 +238,40 @@ void fnRoundTo(sqlite3_context* ctx, int, sqlite3_value** argv) {
 double halfEvenInt(double d) { return jetRoundHalfEven(d, 0); }
 double floorOf(double d) { return std::floor(d); }
 double truncOf(double d) { return std::trunc(d); }
+constexpr char kInt[] = "Int", kFix[] = "Fix", kCInt[] = "CInt";
 
 void fnCDbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
     NULL_IN_NULL_OUT(0);
     double d = 0;
-    if (!numberOf(argv[0], d)) return typeError(ctx, "CDbl", argv[0]);
+    if (numberError(ctx, numberOf(argv[0], d), "CDbl", argv[0])) return;
     sqlite3_result_double(ctx, d);
 }
 
 void fnCCur(sqlite3_context* ctx, int, sqlite3_value** argv) {
     NULL_IN_NULL_OUT(0);
     double d = 0;
-    if (!numberOf(argv[0], d)) return typeError(ctx, "CCur", argv[0]);
+    if (numberError(ctx, numberOf(argv[0], d), "CCur", argv[0])) return;
+    // The money type holds 922 337 203 685 477,5807 at most (an int64 of ten-thousandths).
+    if (std::fabs(d) > 922337203685477.5807) return rangeError(ctx, "CCur", argv[0]);
     sqlite3_result_double(ctx, jetRoundHalfEven(d, 4));
 }
 
 void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (argc < 1 || argc > 2) return sqlite3_result_error(ctx, "Round: wrong number of arguments", -1);
-    NULL_IN_NULL_OUT(0);
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
     double d = 0;
-    if (!numberOf(argv[0], d)) return typeError(ctx, "Round", argv[0]);
-    const int decimals = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-    sqlite3_result_double(ctx, jetRoundHalfEven(d, decimals));
+    if (numberError(ctx, numberOf(argv[0], d), "Round", argv[0])) return;
+    sqlite3_int64 decimals = 0;
+    if (argc > 1) {
+        const Number n = wholeOf(argv[1], decimals);
+        // More decimals than a double has digits leave the value as it is.
+        if (n == Number::OutOfRange && sqlite3_value_double(argv[1]) > 0)
+            decimals = 400;
+        else if (numberError(ctx, n, "Round", argv[1]))
+            return;
+        if (decimals < 0) return rangeError(ctx, "Round", argv[1]);
+    }
+    sqlite3_result_double(ctx, jetRoundHalfEven(d, int(std::min<sqlite3_int64>(decimals, 400))));
 }
 
 void fnDateValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -186,29 +281,66 @@ void fnDateValue(sqlite3_context* ctx, int, sqlite3_value** argv) {
         if (!jetParseDate(textOf(argv[0]), d, false)) return typeError(ctx, "DateValue", argv[0]);
         return sqlite3_result_double(ctx, d);
     }
-    if (!numberOf(argv[0], d)) return typeError(ctx, "DateValue", argv[0]);
+    if (numberError(ctx, numberOf(argv[0], d), "DateValue", argv[0])) return;
+    if (!jetDateInRange(d)) return rangeError(ctx, "DateValue", argv[0]);
     sqlite3_result_double(ctx, std::trunc(d));
 }
 
+// DateSerial(year, month, day): the parts are whole numbers of the old engine's Integer type; months
+// and days beyond their count roll over into the next year or month.
 void fnDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    for (int i = 0; i < 3; ++i) NULL_IN_NULL_OUT(i);
-    long long y = sqlite3_value_int64(argv[0]);
-    long long m = sqlite3_value_int64(argv[1]) - 1;
-    const long long d = sqlite3_value_int64(argv[2]);
+    if (anyNull(3, argv)) return sqlite3_result_null(ctx);
+    sqlite3_int64 part[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        Number n = wholeOf(argv[i], part[i]);
+        if (n == Number::Ok && (part[i] < -32768 || part[i] > 32767)) n = Number::OutOfRange;
+        if (numberError(ctx, n, "DateSerial", argv[i])) return;
+    }
+    long long y = part[0];
+    long long m = part[1] - 1;
+    const long long d = part[2];
     if (y >= 0 && y < 30) y += 2000;
     else if (y >= 30 && y < 100) y += 1900;
     y += m >= 0 ? m / 12 : (m - 11) / 12;
     m = ((m % 12) + 12) % 12;
-    sqlite3_result_double(ctx, double(jetDayFromCivil(int(y), int(m) + 1, 1) + d - 1));
+    const double day = double(jetDayFromCivil(int(y), int(m) + 1, 1) + d - 1);
+    if (!jetDateInRange(day)) {
+        resultError(ctx, QStringLiteral("DateSerial: дата (%1, %2, %3) вне допустимого диапазона")
+                             .arg(part[0])
+                             .arg(part[1])
+                             .arg(part[2]));
+        return;
+    }
+    sqlite3_result_double(ctx, day);
 }
 
 enum class Part { Year, Month, Day, Hour, Minute, Second, Weekday };
+
+constexpr const char* partName(Part p) {
+    switch (p) {
+        case Part::Year:
+            return "Year";
+        case Part::Month:
+            return "Month";
+        case Part::Day:
+            return "Day";
+        case Part::Hour:
+            return "Hour";
+        case Part::Minute:
+            return "Minute";
+        case Part::Second:
+            return "Second";
+        case Part::Weekday:
+            return "Weekday";
+    }
+    return "";
+}
 
 template <Part P>
 void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
     NULL_IN_NULL_OUT(0);
     double v = 0;
-    if (!dayOf(argv[0], v)) return typeError(ctx, "Year/Month/Day", argv[0]);
+    if (numberError(ctx, dayOf(argv[0], v), partName(P), argv[0])) return;
     const long long day = static_cast<long long>(std::trunc(v));
     if constexpr (P == Part::Year || P == Part::Month || P == Part::Day) {
         int y, m, d;
@@ -222,28 +354,84 @@ void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
+// The dialect's \ and Mod: both operands rounded half to even to whole numbers, then the quotient
+// truncated toward zero, or the remainder with the sign of the dividend. a \ b \ c runs left to
+// right. Null in, Null out; a division by zero gives Null, as the engine's own / does.
+template <bool Remainder>
+void fnWholeDivision(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const char* name = Remainder ? "Mod" : "\\";
+    if (argc < 2) return sqlite3_result_error(ctx, "jet_intdiv: wrong number of arguments", -1);
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    sqlite3_int64 acc = 0;
+    if (numberError(ctx, wholeOf(argv[0], acc), name, argv[0])) return;
+    for (int i = 1; i < argc; ++i) {
+        sqlite3_int64 b = 0;
+        if (numberError(ctx, wholeOf(argv[i], b), name, argv[i])) return;
+        if (b == 0) return sqlite3_result_null(ctx);
+        if (b == -1) {
+            // The one quotient beyond the integers: the smallest integer \ -1.
+            if (!Remainder && acc == std::numeric_limits<sqlite3_int64>::min())
+                return resultError(ctx,
+                                   QStringLiteral("\\: частное %1 \\ -1 вне допустимого диапазона").arg(acc));
+            acc = Remainder ? 0 : -acc;
+        } else {
+            acc = Remainder ? acc % b : acc / b;
+        }
+    }
+    sqlite3_result_int64(ctx, acc);
+}
+
+// The dialect's ^, left to right: a ^ b ^ c is (a ^ b) ^ c. A power without a real value (a negative
+// base to a fractional exponent) or of zero to a negative exponent gives Null; one beyond the range of
+// numbers is refused.
+void fnPower(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 2) return sqlite3_result_error(ctx, "jet_pow: wrong number of arguments", -1);
+    if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+    double acc = 0;
+    if (numberError(ctx, numberOf(argv[0], acc), "^", argv[0])) return;
+    for (int i = 1; i < argc; ++i) {
+        double e = 0;
+        if (numberError(ctx, numberOf(argv[i], e), "^", argv[i])) return;
+        const double base = acc;
+        acc = std::pow(base, e);
+        if (std::isnan(acc) || (base == 0 && e < 0)) return sqlite3_result_null(ctx);
+        if (!std::isfinite(acc))
+            return resultError(ctx, QStringLiteral("^: степень %1 ^ %2 вне допустимого диапазона")
+                                        .arg(jetNumberText(base), jetNumberText(e)));
+    }
+    sqlite3_result_double(ctx, acc);
+}
+
 void fnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
     NULL_IN_NULL_OUT(0);
-    resultText(ctx, cstr(argv[0]).toUpper());
+    QString s;
+    if (!cstr(argv[0], s)) return rangeError(ctx, "UCase", argv[0]);
+    resultText(ctx, s.toUpper());
 }
 
 void fnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
     NULL_IN_NULL_OUT(0);
-    resultText(ctx, cstr(argv[0]).toLower());
+    QString s;
+    if (!cstr(argv[0], s)) return rangeError(ctx, "LCase", argv[0]);
+    resultText(ctx, s.toLower());
 }
 
 void fnRight(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    NULL_IN_NULL_OUT(0);
-    const QString s = cstr(argv[0]);
-    const int n = std::max(0, sqlite3_value_int(argv[1]));
-    resultText(ctx, s.right(n));
+    if (anyNull(2, argv)) return sqlite3_result_null(ctx);
+    QString s;
+    if (!cstr(argv[0], s)) return rangeError(ctx, "Right", argv[0]);
+    // Read whole (SQLite saturates numbers beyond the integers), never cut to an int.
+    const sqlite3_int64 n = std::clamp<sqlite3_int64>(sqlite3_value_int64(argv[1]), 0, s.size());
+    resultText(ctx, s.right(qsizetype(n)));
 }
 
 void fnLike(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
     // like(pattern, text) is how SQLite calls the LIKE operator.
-    sqlite3_result_int(ctx, jetLike(textOf(argv[0]), cstr(argv[1])) ? 1 : 0);
+    QString text;
+    if (!cstr(argv[1], text)) return rangeError(ctx, "Like", argv[1]);
+    sqlite3_result_int(ctx, jetLike(textOf(argv[0]), text) ? 1 : 0);
 }
 
 int collate(void*, int aLen, const void* a, int bLen, const void* b) {
@@ -339,9 +527,9 @@ bool registerJetFunctions(sqlite3* db) {
     registerFn(db, "jet_format", -1, fnFormat, ok);
     registerFn(db, "jet_formatnum", -1, fnFormatNum, ok);
     registerFn(db, "jet_val", 1, fnVal, ok);
-    registerFn(db, "jet_int", 1, fnRoundTo<floorOf>, ok);
-    registerFn(db, "jet_fix", 1, fnRoundTo<truncOf>, ok);
-    registerFn(db, "jet_cint", 1, fnRoundTo<halfEvenInt>, ok);
+    registerFn(db, "jet_int", 1, fnRoundTo<floorOf, kInt>, ok);
+    registerFn(db, "jet_fix", 1, fnRoundTo<truncOf, kFix>, ok);
+    registerFn(db, "jet_cint", 1, fnRoundTo<halfEvenInt, kCInt>, ok);
     registerFn(db, "jet_cdbl", 1, fnCDbl, ok);
     registerFn(db, "jet_ccur", 1, fnCCur, ok);
     registerFn(db, "jet_round", -1, fnRound, ok);
@@ -357,6 +545,9 @@ bool registerJetFunctions(sqlite3* db) {
     registerFn(db, "jet_upper", 1, fnUpper, ok);
     registerFn(db, "jet_lower", 1, fnLower, ok);
     registerFn(db, "jet_right", 2, fnRight, ok);
+    registerFn(db, "jet_intdiv", -1, fnWholeDivision<false>, ok);
+    registerFn(db, "jet_mod", -1, fnWholeDivision<true>, ok);
+    registerFn(db, "jet_pow", -1, fnPower, ok);
     registerFn(db, "like", 2, fnLike, ok);
     if (sqlite3_create_collation_v2(db, "JETTEXT", SQLITE_UTF8, nullptr, collate, nullptr) != SQLITE_OK) ok = false;
     return ok;

@@ -27,7 +27,12 @@ public:
     // One comma-separated item of the FROM list.
     std::unique_ptr<JoinTree> parseItem() {
         auto tree = operand();
+        size_t joins = 0;
         while (pos_ < to_ && !seq_[pos_].is(TokenKind::Comma)) {
+            // Every join is one more level of the tree that the rewrites walk recursively.
+            if (++joins > kMaxNesting)
+                r_.failAt(QStringLiteral("слишком много соединений таблиц (больше %1)").arg(kMaxNesting),
+                          seq_[pos_].token);
             auto node = std::make_unique<JoinTree>();
             while (pos_ < to_ && !seq_[pos_].isWord("join")) {
                 if (!isJoinStart(seq_[pos_]) && !seq_[pos_].isWord("outer"))
@@ -80,23 +85,25 @@ void swapRightJoins(JoinTree& t) {
     }
 }
 
-void emitJoin(const JoinTree& t, bool asRightOperand, Seq& out) {
+// Appends the join to out; a join that is the right operand of another goes inside parentheses.
+void emitJoin(const JoinTree& t, Seq& out) {
     if (!t.left) {
         out.insert(out.end(), t.leaf.begin(), t.leaf.end());
         return;
     }
-    Seq inner;
-    emitJoin(*t.left, false, inner);
-    inner.insert(inner.end(), t.kind.begin(), t.kind.end());
-    emitJoin(*t.right, true, inner);
-    if (!t.on.empty()) {
-        inner.push_back(Node::word(QStringLiteral("ON")));
-        inner.insert(inner.end(), t.on.begin(), t.on.end());
+    emitJoin(*t.left, out);
+    out.insert(out.end(), t.kind.begin(), t.kind.end());
+    if (t.right->left) {
+        Node group = Node::group({});
+        emitJoin(*t.right, group.children);
+        out.push_back(std::move(group));
+    } else {
+        emitJoin(*t.right, out);
     }
-    if (asRightOperand)
-        out.push_back(Node::group(std::move(inner)));
-    else
-        out.insert(out.end(), inner.begin(), inner.end());
+    if (!t.on.empty()) {
+        out.push_back(Node::word(QStringLiteral("ON")));
+        out.insert(out.end(), t.on.begin(), t.on.end());
+    }
 }
 
 }  // namespace
@@ -109,7 +116,7 @@ void Rewriter::rewriteJoins(Seq& seq, size_t from, size_t to) {
         auto item = parser.parseItem();
         swapRightJoins(*item);
         if (!out.empty()) out.push_back(Node::comma());
-        emitJoin(*item, false, out);
+        emitJoin(*item, out);
         if (!parser.atEnd()) parser.skipComma();
     }
     seq.erase(seq.begin() + long(from), seq.begin() + long(to));

@@ -8,8 +8,9 @@
 namespace sql::jet {
 
 // Rewrites the tree of one Jet statement into the tree of its SQLite form. The work is split by
-// concern over three sources: expressions (literals, functions, & chains, in-lists), joins (the FROM
-// clause), and statements (select, update, delete).
+// concern over three sources: expressions (literals, functions, arithmetic, & chains, in-lists), joins
+// (the FROM clause), and statements (select, update, delete). Every rewrite of a sequence builds its
+// result in one pass, so the time of a statement grows with its length.
 class Rewriter {
 public:
     explicit Rewriter(QString statement) : statement_(std::move(statement)) {}
@@ -38,7 +39,10 @@ private:
     // Expressions (ExpressionRewriter.cpp)
     void rewriteLiterals(Seq& seq, bool statementStart);
     void rewriteFunctions(Seq& seq);
-    void rewriteFunctionCall(Seq& seq, size_t at);
+    // Rewrites one call in place; true when the call became the single node fn and its argument
+    // group is to be dropped.
+    bool rewriteFunctionCall(Node& fn, Node& argGroup);
+    void rewriteArithmetic(Seq& seq);
     void rewriteConcat(Seq& seq);
     void rewriteInLists(Seq& seq);
 

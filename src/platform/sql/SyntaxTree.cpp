@@ -97,6 +97,13 @@ Seq buildTree(const std::vector<Token>& tokens, const QString& statement) {
     std::vector<Token> opens;
     for (const Token& t : tokens) {
         if (t.kind == TokenKind::LParen) {
+            if (opens.size() >= kMaxNesting)
+                throw EDatabaseError(
+                    QStringLiteral("Ошибка в тексте SQL: слишком глубокая вложенность скобок "
+                                   "(больше %1) в позиции %2")
+                        .arg(kMaxNesting)
+                        .arg(t.pos + 1),
+                    statement);
             opens.push_back(t);
             stack.emplace_back();
         } else if (t.kind == TokenKind::RParen) {

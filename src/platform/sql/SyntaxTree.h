@@ -31,7 +31,13 @@ struct Node {
 
 using Seq = std::vector<Node>;
 
-// Builds the tree; raises EDatabaseError on unbalanced parentheses.
+// The deepest nesting of parentheses (and the longest chain of joins in one FROM item) a statement
+// may have. The program's statements stay below ten; the limit keeps every walk of the tree, which
+// recurses once per level, far from the end of the stack whatever text arrives.
+inline constexpr size_t kMaxNesting = 200;
+
+// Builds the tree; raises EDatabaseError on unbalanced parentheses and on nesting deeper than
+// kMaxNesting.
 Seq buildTree(const std::vector<Token>& tokens, const QString& statement);
 
 // Writes the sequence as SQLite text: literals single-quoted, identifiers that need it double-quoted,

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <functional>
 
@@ -53,6 +54,7 @@ void Rewriter::rewriteSeq(Seq& seq) {
         if (n.isGroup()) rewriteSeq(n.children);
     rewriteLiterals(seq, false);
     rewriteFunctions(seq);
+    rewriteArithmetic(seq);
     rewriteConcat(seq);
     rewriteInLists(seq);
     if (seq.empty()) return;
@@ -207,22 +209,23 @@ void Rewriter::rewriteDelete(Seq& seq) {
 void Rewriter::rewriteUpdate(Seq& seq) {
     const size_t set = findWord(seq, 1, seq.size(), {"set"});
     if (set >= seq.size() || set < 2) fail(QStringLiteral("ожидается UPDATE таблица SET …"));
-    size_t i = set + 1;
-    // update T a set … → update T AS a set …
-    if (set == 3) {
-        seq.insert(seq.begin() + 2, Node::word(QStringLiteral("AS")));
-        ++i;
+    const size_t where = findWord(seq, set + 1, seq.size(), {"where"});
+    Seq out;
+    out.reserve(seq.size() + 1);
+    for (size_t k = 0; k <= set; ++k) {
+        // update T a set … → update T AS a set …
+        if (k == 2 && set == 3) out.push_back(Node::word(QStringLiteral("AS")));
+        out.push_back(std::move(seq[k]));
     }
     // SQLite names the assigned columns without a table qualifier.
-    size_t where = findWord(seq, i, seq.size(), {"where"});
-    while (i < where) {
-        if (i + 3 < where && seq[i + 1].is(TokenKind::Dot) && seq[i + 3].isOp("=")) {
-            seq.erase(seq.begin() + long(i), seq.begin() + long(i) + 2);
-            where -= 2;
-        }
-        while (i < where && !seq[i].is(TokenKind::Comma)) ++i;
-        ++i;
+    bool assignmentStart = true;
+    for (size_t k = set + 1; k < where; ++k) {
+        if (assignmentStart && k + 3 < where && seq[k + 1].is(TokenKind::Dot) && seq[k + 3].isOp("=")) k += 2;
+        assignmentStart = seq[k].is(TokenKind::Comma);
+        out.push_back(std::move(seq[k]));
     }
+    for (size_t k = where; k < seq.size(); ++k) out.push_back(std::move(seq[k]));
+    seq = std::move(out);
 }
 
 Translation Rewriter::multiTableUpdate(Seq& seq, size_t setAt) {
@@ -279,12 +282,13 @@ Translation Rewriter::multiTableUpdate(Seq& seq, size_t setAt) {
 
     // Consecutive assignments to one table run as one statement unless one reads a column an
     // earlier one of the statement wrote.
-    auto mentions = [](const Seq& rhs, const QStringList& columns) {
+    // (columns hold lower-case names)
+    auto mentions = [](const Seq& rhs, const QSet<QString>& columns) {
         std::function<bool(const Seq&)> walk = [&](const Seq& s) {
             for (const Node& n : s) {
                 if (n.isGroup() ? walk(n.children)
                                 : ((n.is(TokenKind::Word) || n.is(TokenKind::Name)) &&
-                                   columns.contains(n.token.text, Qt::CaseInsensitive)))
+                                   columns.contains(n.token.text.toLower())))
                     return true;
             }
             return false;
@@ -294,15 +298,14 @@ Translation Rewriter::multiTableUpdate(Seq& seq, size_t setAt) {
     size_t a = 0;
     while (a < assignments.size()) {
         const size_t target = assignments[a].table;
-        QStringList written;
+        QSet<QString> written;
         QString sets;
         while (a < assignments.size() && assignments[a].table == target &&
-               !written.contains(assignments[a].column, Qt::CaseInsensitive) &&
-               !mentions(assignments[a].rhs, written)) {
+               !written.contains(assignments[a].column.toLower()) && !mentions(assignments[a].rhs, written)) {
             if (!sets.isEmpty()) sets += QStringLiteral(", ");
             sets += generate(Seq{Node::word(assignments[a].column)}) + QStringLiteral(" = ") +
                     generate(assignments[a].rhs);
-            written << assignments[a].column;
+            written.insert(assignments[a].column.toLower());
             ++a;
         }
         QString step = QStringLiteral("UPDATE ") + generate(tables[target].table) + QStringLiteral(" AS ") +
@@ -330,7 +333,8 @@ Translation Rewriter::run(Seq tree) {
     if (tree.empty()) fail(QStringLiteral("пустой оператор"));
 
     Translation tr;
-    const Node& first = tree[0];
+    // A copy: the rewrites below rebuild the tree, and a reference into it would dangle.
+    const Node first{tree[0].token, {}};
     const bool nameOnly = tree.size() == 1 && (first.is(TokenKind::Name) ||
                                               (first.is(TokenKind::Word) && !isKeyword(first.token)));
     if (nameOnly || (tree.size() == 2 && (first.isWord("exec") || first.isWord("execute")) &&
