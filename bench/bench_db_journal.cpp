@@ -2,6 +2,7 @@
 // million journal lines. Prints one line per figure.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,6 +11,7 @@
 
 #include "cli/DemoCommand.h"
 #include "db/DbFile.h"
+#include "db/NativeSql.h"
 #include "db/StoredQueries.h"
 
 namespace {
@@ -56,6 +58,28 @@ void writeJournal(sql::Connection& c, int waybills, int linesEach, int goods) {
     t.commit();
 }
 
+// Writes payments with amounts of kopecks in one transaction, as a day's work would.
+qint64 writePayments(sql::Connection& c, int count) {
+    QElapsedTimer timer;
+    timer.start();
+    sql::Transaction t(c);
+    for (int i = 0; i < count; ++i)
+        c.execute(
+            QStringLiteral("insert into Payment (idaccnt, data, numpp, suma) values (:a, 46000, '1', :s)"),
+            {{QStringLiteral("a"), i}, {QStringLiteral("s"), (i % 100000) / 100.0}});
+    t.commit();
+    return timer.elapsed();
+}
+
+void reportOpening(const QString& file, const QString& what) {
+    QElapsedTimer timer;
+    timer.start();
+    { sql::ConnectionPtr c = db::DbFile::open(file); }
+    report(
+        QStringLiteral("opening %1 (%2 MB), its checks included").arg(what).arg(QFileInfo(file).size() >> 20),
+        timer.elapsed());
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -68,12 +92,19 @@ int main(int argc, char* argv[]) {
         timer.start();
         cli::DemoCommand::createDemo(file, {goods, 1});
         report(QStringLiteral("demo shop with %1 articles").arg(goods), timer.elapsed());
+        reportOpening(file, QStringLiteral("the demo shop"));
 
         sql::ConnectionPtr c = db::DbFile::open(file);
         timer.restart();
         writeJournal(*c, waybills, linesEach, goods);
         report(QStringLiteral("%1 waybills with %2 journal lines").arg(waybills).arg(waybills * linesEach),
                timer.elapsed());
+        c.reset();
+        reportOpening(file, QStringLiteral("the shop with its journal"));
+        c = db::DbFile::open(file);
+        timer.restart();
+        db::DbFile::requireIntact(*c);
+        report(QStringLiteral("quick integrity check alone"), timer.elapsed());
 
         QRandomGenerator random(3);
         const int runs = 1000;
@@ -114,6 +145,18 @@ int main(int argc, char* argv[]) {
         timer.restart();
         db::StoredQueries::run(*c, QStringLiteral("QWSold"));
         report(QStringLiteral("weekly sales (QWSold)"), timer.elapsed());
+
+        // What holding money columns to four decimals costs a writer: the same payments with and
+        // without the rounding triggers.
+        const int payments = 100000;
+        report(QStringLiteral("%1 payments written, money rounding on").arg(payments),
+               writePayments(*c, payments));
+        c->execute(QStringLiteral("delete from Payment"));
+        for (const QString& name :
+             {QStringLiteral("Payment_suma_money_insert"), QStringLiteral("Payment_suma_money_update")})
+            db::NativeSql::exec(*c, QStringLiteral("DROP TRIGGER \"%1\"").arg(name));
+        report(QStringLiteral("%1 payments written, money rounding off").arg(payments),
+               writePayments(*c, payments));
     } catch (const Exception& e) {
         QTextStream(stderr) << "bench_db_journal: " << e.message() << '\n';
         return 1;

@@ -2,7 +2,6 @@
 
 #include "cli/DemoWaybills.h"
 #include "db/DatabaseCreator.h"
-#include "db/DbFile.h"
 #include "db/DbVersion.h"
 
 namespace cli {
@@ -13,27 +12,23 @@ QString DemoCommand::details() const {
         "демонстрационным магазином продуктов и хозтоваров: дерево разделов, единицы измерения,\n"
         "товары с закупочной и розничной ценой и остатками в магазине и на складе, реквизиты\n"
         "предпринимателя, поставщиков, покупателей и получателей обязательных платежей, сотрудники.\n\n"
-        "  --goods N     число товаров (по умолчанию 300, до 1000000)\n"
-        "  --waybills M  число проведенных накладных (по умолчанию 0)\n"
-        "  --seed S      начальное число генератора: одно и то же число дает один и тот же магазин\n");
+        "Файл появляется на месте, только когда он заполнен полностью.\n\n"
+        "  --goods N  число товаров (по умолчанию 300, до 1000000)\n"
+        "  --seed S   начальное число генератора: одно и то же число дает один и тот же магазин\n");
 }
 
 DemoShopBuilder::Summary DemoCommand::createDemo(const QString& path, DemoShopBuilder::Options options,
                                                  int waybills) {
     if (waybills > 0 && !DemoWaybills::available()) throw Exception(DemoWaybills::unavailableMessage());
-    db::DatabaseCreator::createNew(path, db::DbVersion::programFileVersion());
-    try {
-        sql::ConnectionPtr c = db::DbFile::open(path);
-        DemoShopBuilder::Summary summary = DemoShopBuilder(*c, options).build();
+    DemoShopBuilder::Summary summary;
+    db::DatabaseCreator::createNew(path, db::DbVersion::programFileVersion(), [&](sql::Connection& c) {
+        summary = DemoShopBuilder(c, options).build();
         if (waybills > 0) {
             QRandomGenerator random(options.seed ^ 0x5eedu);
-            DemoWaybills::fill(*c, waybills, random);
+            DemoWaybills::fill(c, waybills, random);
         }
-        return summary;
-    } catch (...) {
-        db::DbFile::remove(path);
-        throw;
-    }
+    });
+    return summary;
 }
 
 QString DemoCommand::describe(const DemoShopBuilder::Summary& s) {
@@ -51,9 +46,8 @@ int DemoCommand::run(const CommandArgs& args, QTextStream& out) {
     DemoShopBuilder::Options options;
     options.goods = int(args.number(QStringLiteral("goods"), 300, 1, 1000000));
     options.seed = quint32(args.number(QStringLiteral("seed"), 1, 0, 0xffffffffLL));
-    const int waybills = int(args.number(QStringLiteral("waybills"), 0, 0, 10000000));
     const QString file = args.positional()[0];
-    const DemoShopBuilder::Summary s = createDemo(file, options, waybills);
+    const DemoShopBuilder::Summary s = createDemo(file, options);
     out << QStringLiteral("Создана демонстрационная база данных: %1\n").arg(file) << describe(s) << '\n';
     return 0;
 }

@@ -5,23 +5,21 @@
 
 namespace cli {
 
-// demo FILE [--goods N] [--waybills M] [--seed S]: a new database with a demo shop.
+// demo FILE [--goods N] [--seed S]: a new database with a demo shop. The waybill history joins as
+// an option once the waybills module installs its filler (DemoWaybills).
 class DemoCommand : public AdminCommand {
 public:
     QString name() const override { return QStringLiteral("demo"); }
-    QString synopsis() const override {
-        return QStringLiteral("demo FILE [--goods N] [--waybills M] [--seed S]");
-    }
+    QString synopsis() const override { return QStringLiteral("demo FILE [--goods N] [--seed S]"); }
     QString summary() const override {
         return QStringLiteral("создать базу данных демонстрационного магазина");
     }
     QString details() const override;
-    QStringList valueOptions() const override {
-        return {QStringLiteral("goods"), QStringLiteral("waybills"), QStringLiteral("seed")};
-    }
+    QStringList valueOptions() const override { return {QStringLiteral("goods"), QStringLiteral("seed")}; }
     int run(const CommandArgs& args, QTextStream& out) override;
 
-    // Creates the file with the demo shop; a file that fails half-way is removed again.
+    // Creates the file with the demo shop and, when waybills > 0, the waybills of DemoWaybills; the
+    // file appears at the path only when complete.
     static DemoShopBuilder::Summary createDemo(const QString& path, DemoShopBuilder::Options options,
                                                int waybills = 0);
     static QString describe(const DemoShopBuilder::Summary& s);

@@ -6,6 +6,7 @@
 
 #include "cli/DemoCatalogue.h"
 #include "cli/DemoPartners.h"
+#include "platform/sql/EngineError.h"
 
 namespace cli {
 
@@ -37,7 +38,7 @@ double roundTo(double value, double step) {
 }
 
 void execPrepared(QSqlQuery& q) {
-    if (!q.exec()) throw sql::EDatabaseError(q.lastError().databaseText());
+    if (!q.exec()) throw sql::engineError(q.lastError(), q.lastQuery());
 }
 
 }  // namespace
@@ -112,7 +113,7 @@ void DemoShopBuilder::writeGoods() {
     if (!q.prepare(QStringLiteral(
             "INSERT INTO Goods (idtype, catnomer, mark, ided, price, zak, rest1, rest2, hidden, "
             "chk, sold) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)")))
-        throw sql::EDatabaseError(q.lastError().databaseText());
+        throw sql::engineError(q.lastError(), q.lastQuery());
 
     for (int n = 0; n < options_.goods; ++n) {
         const Source& src = sources[size_t(n) % sources.size()];

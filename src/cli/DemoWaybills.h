@@ -10,7 +10,8 @@ namespace cli {
 // The waybills of the demo shop: receipts, sales, transfers and returns over the demo catalogue,
 // each posted through the program's own posting code, so that stock, journal and sales figures
 // agree. The waybills module installs the filler (from the admin tool's main) once posting
-// exists; until then "demo --waybills" is refused with a message.
+// exists, and adds the option --waybills M to the demo command with it; until then createDemo with
+// waybills is refused with a message.
 class DemoWaybills {
 public:
     // Writes and posts count waybills; returns the number written.

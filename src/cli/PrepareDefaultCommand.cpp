@@ -12,7 +12,8 @@ QString PrepareDefaultCommand::details() const {
     return QStringLiteral(
         "Создает демонстрационную базу данных в FILE, если такого файла нет, и записывает ее в\n"
         "настройки программы как рабочую базу, если там не записана другая существующая база.\n"
-        "Файл, который не является базой данных, не изменяется.\n");
+        "Существующий файл не изменяется; файл, который не является исправной базой данных\n"
+        "программы (другой файл, база другой программы, поврежденная база), не выбирается.\n");
 }
 
 int PrepareDefaultCommand::run(const CommandArgs& args, QTextStream& out) {
@@ -22,8 +23,9 @@ int PrepareDefaultCommand::run(const CommandArgs& args, QTextStream& out) {
         const DemoShopBuilder::Summary s = DemoCommand::createDemo(file, DemoShopBuilder::Options{});
         out << QStringLiteral("Создана демонстрационная база данных: %1\n").arg(file)
             << DemoCommand::describe(s) << '\n';
-    } else if (!db::DbFile::isDatabase(file)) {
-        throw Exception(db::DbFile::notDatabaseMessage(file));
+    } else {
+        // Only a sound database of the program is taken, and it is left as it is.
+        db::DbFile::open(file, db::DbFile::Access::ReadOnly);
     }
     const QString stored = db::StoredDbPath::read();
     if (stored.isEmpty() || !QFileInfo::exists(stored)) {

@@ -1,5 +1,6 @@
 #include "cli/SqlCommand.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "db/DbFile.h"
@@ -9,10 +10,12 @@ namespace cli {
 QString SqlCommand::details() const {
     return QStringLiteral(
         "Выполняет один оператор в диалекте программы (как в ее запросах: & для сцепления строк,\n"
-        "IIF, IsNull, True/False, TOP n, delete * from ...). Для выборки печатает строку заголовка и\n"
-        "строки результата через табуляцию (пустое поле - NULL; табуляция, перевод строки и обратная\n"
-        "косая черта внутри значений записываются как \\t, \\n, \\\\). Для остальных операторов печатает\n"
-        "число измененных строк.\n\n"
+        "IIF, IsNull, True/False, TOP n, delete * from ...); текст с несколькими операторами не\n"
+        "выполняется. Хранимый запрос вызывается по имени (SrvrTime, exec QWSold). Для выборки\n"
+        "печатает строку заголовка и строки результата через табуляцию (пустое поле - NULL;\n"
+        "табуляция, перевод строки и обратная косая черта внутри значений записываются как \\t, \\n,\n"
+        "\\\\). Для остальных операторов печатает число измененных строк. Базу, защищенную от записи,\n"
+        "можно читать.\n\n"
         "  --param name=value  значение параметра :name; целые и дробные числа (через точку)\n"
         "                      передаются как числа, остальное как текст; можно повторять\n");
 }
@@ -36,13 +39,6 @@ QString SqlCommand::cell(const QVariant& value) {
     return s;
 }
 
-bool SqlCommand::returnsRows(const QString& statement) {
-    static const QRegularExpression first(QStringLiteral("^[\\s(]*(\\w+)"));
-    const QString word = first.match(statement).captured(1).toLower();
-    return word == QLatin1String("select") || word == QLatin1String("with") ||
-           word == QLatin1String("pragma") || word == QLatin1String("values");
-}
-
 int SqlCommand::run(const CommandArgs& args, QTextStream& out) {
     args.requirePositional(2, synopsis());
     sql::Params params;
@@ -54,9 +50,14 @@ int SqlCommand::run(const CommandArgs& args, QTextStream& out) {
             throw EUsage(QStringLiteral("Параметр должен быть задан как --param имя=значение"));
         params.insert(name, parameterValue(p.mid(eq + 1)));
     }
-    sql::ConnectionPtr c = db::DbFile::open(args.positional()[0]);
+    const QString file = args.positional()[0];
     const QString statement = args.positional()[1];
-    if (!returnsRows(statement)) {
+    // A database that cannot be written is still read; a change to it is refused with the reason.
+    const QString writeProblem = QFileInfo::exists(file) ? db::DbFile::writeProblem(file) : QString();
+    sql::ConnectionPtr c = db::DbFile::open(
+        file, writeProblem.isEmpty() ? db::DbFile::Access::ReadWrite : db::DbFile::Access::ReadOnly);
+    if (!c->returnsRows(statement)) {
+        if (!writeProblem.isEmpty()) throw Exception(writeProblem);
         // One transaction, so a statement the dialect runs in several steps changes all or nothing.
         sql::Transaction t(*c);
         const int changed = c->execute(statement, params);

@@ -23,7 +23,6 @@ public:
     // A value as one cell of the output: empty for null, numbers with a point, tabs, line breaks
     // and backslashes escaped.
     static QString cell(const QVariant& value);
-    static bool returnsRows(const QString& statement);
 };
 
 }  // namespace cli

@@ -6,6 +6,7 @@
 #include "db/DbFile.h"
 #include "db/DbFileChooser.h"
 #include "db/StoredDbPath.h"
+#include "platform/ui/Dialogs.h"
 
 namespace db {
 
@@ -44,8 +45,13 @@ QString TADOConn::GetStoredDbPath() {
 void TADOConn::openFile(const QString& path) {
     try {
         connection_ = DbFile::open(path);
+    } catch (const sql::EDatabaseError& e) {
+        // A file that cannot be opened is forgotten, so the next start asks for another one; the
+        // user learns why before being asked.
+        StoredDbPath::clear();
+        ui::showError(e.message());
+        throw;
     } catch (...) {
-        // A file that cannot be opened is forgotten, so the next start asks for another one.
         StoredDbPath::clear();
         throw;
     }

@@ -194,7 +194,9 @@ void DbConnector::ReConnect() {
 }
 
 bool DbConnector::IsDbVersionCurrent() {
-    return makConn_ && DbVersion::isCurrent(*makConn_, version_);
+    // A file of this version made before money columns were held to four decimals is upgraded too.
+    return makConn_ && DbVersion::isCurrent(*makConn_, version_) &&
+           SchemaUpgrade::hasMoneyRounding(*makConn_);
 }
 
 void DbConnector::CheckDbVersion() {

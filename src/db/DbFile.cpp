@@ -2,11 +2,34 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
 
+#include "db/Schema.h"
+
 namespace db {
+
+namespace {
+
+// The tables every file of the program has, from the oldest structure on.
+QStringList missingBaseTables(sql::Connection& c) {
+    QStringList present;
+    for (const QVariantList& row :
+         c.select(QStringLiteral("select name from sqlite_master where type = 'table'")).rows)
+        present << row.value(0).toString().toLower();
+    QStringList missing;
+    for (const TableDef& t : Schema::oldStructureTables())
+        if (!present.contains(t.name.toLower())) missing << t.name;
+    return missing;
+}
+
+bool damagedCode(int engineCode) {
+    return (engineCode & 0xff) == SQLITE_CORRUPT || (engineCode & 0xff) == SQLITE_NOTADB;
+}
+
+}  // namespace
 
 bool DbFile::isDatabase(const QString& path) {
     const QFileInfo info(path);
@@ -37,10 +60,80 @@ QString DbFile::notDatabaseMessage(const QString& path) {
     return QStringLiteral("Файл «%1» не является базой данных").arg(path);
 }
 
-sql::ConnectionPtr DbFile::open(const QString& path) {
+QString DbFile::otherProgramMessage(const QString& path) {
+    return QStringLiteral(
+               "Файл «%1» — база данных другой программы: в нём нет таблиц товаров и накладных. "
+               "Файл оставлен без изменений; выберите файл базы данных этой программы.")
+        .arg(path);
+}
+
+QString DbFile::missingTablesMessage(const QString& path, const QStringList& tables) {
+    return QStringLiteral(
+               "В базе данных «%1» нет таблиц %2: это не база данных программы или её части удалены. "
+               "Файл оставлен без изменений.")
+        .arg(path, tables.join(QStringLiteral(", ")));
+}
+
+QString DbFile::damagedMessage(const QString& path, const QString& findings) {
+    return QStringLiteral(
+               "Файл базы данных «%1» повреждён: проверка целостности нашла ошибки. Работать с ним нельзя, "
+               "файл оставлен без изменений; восстановите базу из резервной копии.\nНайдено: %2")
+        .arg(path, findings);
+}
+
+QString DbFile::writeProblem(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isWritable())
+        return QStringLiteral(
+                   "Файл базы данных «%1» защищён от записи: изменять его нельзя. Разрешите запись в файл "
+                   "(снимите атрибут «только чтение») или скопируйте его в папку, где запись разрешена.")
+            .arg(path);
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isWritable())
+        return QStringLiteral(
+                   "В папку «%1» нельзя записывать, а при работе с базой данных «%2» рядом с ней создаются "
+                   "служебные файлы. Разрешите запись в папку или перенесите базу в другую папку.")
+            .arg(QDir::toNativeSeparators(folder), info.fileName());
+    return {};
+}
+
+void DbFile::requireIntact(sql::Connection& c) {
+    QStringList findings;
+    try {
+        for (const QVariantList& row : c.select(QStringLiteral("PRAGMA quick_check(5)")).rows)
+            findings << row.value(0).toString();
+    } catch (const sql::EDatabaseError& e) {
+        if (!damagedCode(e.engineCode())) throw;
+        findings = QStringList{e.engineText()};
+    }
+    if (findings != QStringList{QStringLiteral("ok")})
+        throw sql::EDatabaseError(damagedMessage(c.filePath(), findings.join(QStringLiteral("; "))));
+}
+
+sql::ConnectionPtr DbFile::open(const QString& path, Access access) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) throw sql::EDatabaseError(notFoundMessage(path));
     if (!isDatabase(path)) throw sql::EDatabaseError(notDatabaseMessage(path));
+    // Everything is checked through a reader first: a file that is not sound, or not the
+    // program's, is never opened for writing (which would switch its journal to the write-ahead
+    // log and leave files beside it).
+    sql::ConnectionPtr reader;
+    try {
+        reader = sql::Connection::open(path, sql::Connection::OpenMode::ReadOnly);
+        const QStringList missing = missingBaseTables(*reader);
+        if (missing.size() == int(Schema::oldStructureTables().size()))
+            throw sql::EDatabaseError(otherProgramMessage(path));
+        if (!missing.isEmpty()) throw sql::EDatabaseError(missingTablesMessage(path, missing));
+        requireIntact(*reader);
+    } catch (const sql::EDatabaseError& e) {
+        if ((e.engineCode() & 0xff) == SQLITE_NOTADB) throw sql::EDatabaseError(notDatabaseMessage(path));
+        if (damagedCode(e.engineCode())) throw sql::EDatabaseError(damagedMessage(path, e.engineText()));
+        throw;
+    }
+    if (access == Access::ReadOnly) return reader;
+    reader.reset();
+    const QString problem = writeProblem(path);
+    if (!problem.isEmpty()) throw sql::EDatabaseError(problem);
     return sql::Connection::open(path, sql::Connection::OpenMode::MustExist);
 }
 

@@ -21,11 +21,13 @@ public:
     // The open connection, or null while it is closed.
     virtual sql::ConnectionPtr GetConnection() = 0;
     // Closes, forgets the stored file, asks for a file and opens it if one was chosen. Raises when
-    // the chosen file cannot be opened (the stored file is forgotten then).
+    // the chosen file cannot be opened (the stored file is forgotten then, and the user is shown
+    // why).
     virtual void Reconnect() = 0;
     // Opens the stored file, asking for one when none is stored; nothing when already open. Raises
     // EDbFileNotChosen when the user cancels, sql::EDatabaseError when the file cannot be opened
-    // (the stored file is forgotten then).
+    // (the stored file is forgotten then, and the user is shown why: a missing, damaged or
+    // write-protected file, a file of another program).
     virtual void Open() = 0;
     virtual bool IsOpen() const = 0;
     virtual void Close() = 0;

@@ -4,24 +4,26 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "platform/sql/EngineError.h"
+
 namespace db {
 
 void NativeSql::exec(sql::Connection& c, const QString& text, const sql::Params& params) {
     QSqlQuery q(c.database());
     if (params.isEmpty()) {
-        if (!q.exec(text)) throw sql::EDatabaseError(q.lastError().databaseText());
+        if (!q.exec(text)) throw sql::engineError(q.lastError(), text);
         return;
     }
-    if (!q.prepare(text)) throw sql::EDatabaseError(q.lastError().databaseText());
+    if (!q.prepare(text)) throw sql::engineError(q.lastError(), text);
     for (auto it = params.begin(); it != params.end(); ++it)
         q.bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!q.exec()) throw sql::EDatabaseError(q.lastError().databaseText());
+    if (!q.exec()) throw sql::engineError(q.lastError(), text);
 }
 
 sql::ResultSet NativeSql::select(sql::Connection& c, const QString& text) {
     QSqlQuery q(c.database());
     q.setForwardOnly(true);
-    if (!q.exec(text)) throw sql::EDatabaseError(q.lastError().databaseText());
+    if (!q.exec(text)) throw sql::engineError(q.lastError(), text);
     sql::ResultSet r;
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) {

@@ -165,10 +165,11 @@ void SchemaCatalog::rebuildTable(const QString& table, const QString& newCreateS
     QStringList columns;
     for (const QVariantList& row : info.rows)
         columns << quoteIdent(row.value(info.columnIndex(QStringLiteral("name"))).toString());
-    const sql::ResultSet indexes =
-        c_.select(QStringLiteral(
-                      "select sql from sqlite_master where type='index' and tbl_name=:t and sql is not null"),
-                  {{QStringLiteral("t"), table}});
+    // Dropping the table drops its indexes and triggers: they are made again on the new one.
+    const sql::ResultSet indexes = c_.select(
+        QStringLiteral("select sql from sqlite_master where type in ('index', 'trigger') and tbl_name=:t "
+                       "and sql is not null order by type"),
+        {{QStringLiteral("t"), table}});
     const QVariant sequence = c_.scalar(QStringLiteral("select seq from sqlite_sequence where name=:t"),
                                         {{QStringLiteral("t"), table}});
 
@@ -214,6 +215,33 @@ bool SchemaCatalog::ExecInTransaction(const QString& statement) {
     } catch (const sql::EDatabaseError&) {
         return false;
     }
+}
+
+bool SchemaCatalog::EnsureMoneyRounding(const QString& table, const QString& field) {
+    try {
+        sql::Transaction t(c_);
+        for (const QString& trigger : DatabaseCreator::moneyRoundingSql(table, field))
+            NativeSql::exec(c_, trigger);
+        NativeSql::exec(
+            c_,
+            QStringLiteral("UPDATE %1 SET %2 = round(%2, 4) WHERE typeof(%2) = 'real' AND %2 <> round(%2, 4)")
+                .arg(quoteIdent(table), quoteIdent(field)));
+        t.commit();
+        return true;
+    } catch (const sql::EDatabaseError&) {
+        return false;
+    }
+}
+
+bool SchemaCatalog::HasMoneyRounding(const QString& table, const QString& field) {
+    const QString prefix = table + u'_' + field + QStringLiteral("_money_");
+    return c_.scalar(
+                 QStringLiteral("select count(*) from sqlite_master where type = 'trigger' and tbl_name = :t "
+                                "and name in (:ins, :upd)"),
+                 {{QStringLiteral("t"), table},
+                  {QStringLiteral("ins"), prefix + QStringLiteral("insert")},
+                  {QStringLiteral("upd"), prefix + QStringLiteral("update")}})
+               .toInt() == 2;
 }
 
 bool SchemaCatalog::EnsureIndex(const IndexDef& index) {

@@ -36,14 +36,19 @@ public:
     bool ExecInTransaction(const QString& statement);
     // Creates the index when it is missing. False on any error.
     bool EnsureIndex(const IndexDef& index);
+    // Holds a money column to four decimals: creates its rounding triggers where missing and
+    // rounds the amounts already stored. False on any error.
+    bool EnsureMoneyRounding(const QString& table, const QString& field);
+    // True when the rounding triggers of the money column exist.
+    bool HasMoneyRounding(const QString& table, const QString& field);
 
     // The CREATE TABLE text with the CHECK clauses that mention the field removed.
     static QString withoutChecksOn(const QString& createSql, const QString& field);
 
 private:
     QString tableSql(const QString& table);
-    // Recreates the table from a new CREATE TABLE text, keeping its rows (in their order), indexes
-    // and counter position.
+    // Recreates the table from a new CREATE TABLE text, keeping its rows (in their order), indexes,
+    // triggers and counter position.
     void rebuildTable(const QString& table, const QString& newCreateSql);
     QString fieldDefinition(const QString& field, ColType type, const QVariant& defaultValue, int size,
                             bool required) const;

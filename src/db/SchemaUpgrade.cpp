@@ -1,5 +1,6 @@
 #include "db/SchemaUpgrade.h"
 
+#include "db/DbFile.h"
 #include "db/Schema.h"
 #include "db/SchemaCatalog.h"
 #include "db/StoredQueries.h"
@@ -118,7 +119,21 @@ const std::vector<SchemaUpgrade::Step>& SchemaUpgrade::steps() {
 }
 
 bool SchemaUpgrade::run() {
+    DbFile::requireIntact(c_);
     return AddTablesAndFields() && AddFixedRows();
+}
+
+bool SchemaUpgrade::hasMoneyRounding(sql::Connection& c) {
+    try {
+        SchemaCatalog catalog(c);
+        for (const TableDef& t : Schema::tables())
+            for (const ColumnDef& column : t.columns)
+                if (column.type == ColType::Currency && !catalog.HasMoneyRounding(t.name, column.name))
+                    return false;
+        return true;
+    } catch (const sql::EDatabaseError&) {
+        return false;
+    }
 }
 
 bool SchemaUpgrade::AddTablesAndFields() {
@@ -138,9 +153,14 @@ bool SchemaUpgrade::AddTablesAndFields() {
         }
         if (!ok) return false;
     }
-    // The files of older versions lack the indexes and may lack the stored queries.
+    // The files of older versions lack the indexes, the money rounding and may lack the stored
+    // queries.
     for (const IndexDef& i : Schema::indexes())
         if (!catalog.EnsureIndex(i)) return false;
+    for (const TableDef& t : Schema::tables())
+        for (const ColumnDef& column : t.columns)
+            if (column.type == ColType::Currency && !catalog.EnsureMoneyRounding(t.name, column.name))
+                return false;
     try {
         StoredQueries::install(c_);
     } catch (const sql::EDatabaseError&) {

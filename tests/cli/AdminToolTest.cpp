@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "cli/AdminTool.h"
+#include "cli/DemoCommand.h"
 #include "cli/DemoPartners.h"
 #include "cli/DemoShopBuilder.h"
+#include "cli/DemoWaybills.h"
 #include "cli/SqlCommand.h"
 #include "db/DatabaseCreator.h"
 #include "db/DbFile.h"
 #include "db/NativeSql.h"
 #include "db/StoredDbPath.h"
+#include "fixtures/DamagedDb.h"
+#include "fixtures/FileAccess.h"
 #include "fixtures/TempSettings.h"
 
 namespace {
@@ -45,6 +54,8 @@ TEST_F(AdminToolTest, HelpListsEveryCommand) {
     const Result demo = run({QStringLiteral("demo"), QStringLiteral("--help")});
     EXPECT_EQ(demo.code, 0);
     EXPECT_TRUE(demo.out.contains(QStringLiteral("--goods N")));
+    EXPECT_FALSE(demo.out.contains(QStringLiteral("--waybills")));  // advertised only once it works
+    EXPECT_FALSE(run({QStringLiteral("--help")}).out.contains(QStringLiteral("--waybills")));
 }
 
 TEST_F(AdminToolTest, WrongUsageExitsWithTwo) {
@@ -73,31 +84,185 @@ TEST_F(AdminToolTest, CreateRefusesAnExistingFile) {
     EXPECT_EQ(again.err, QStringLiteral("Ошибка: Файл «%1» уже существует\n").arg(file));
 }
 
+// Writes a file with SQLite alone, as another program would.
+void writeWithSqlite(const QString& path, const char* script) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, script, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+QStringList folderEntries(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
 TEST_F(AdminToolTest, MissingOrForeignFilesAreRefusedAndLeftAlone) {
-    const QString text = path(QStringLiteral("notes.db"));
-    {
-        QFile f(text);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("shopping list");
+    struct FileCase {
+        const char* name;
+        std::function<void(const QString&)> make;  // none: the file does not exist
+        const char* reason;
+    };
+    const FileCase files[] = {
+        {"Missing", {}, "не найден"},
+        {"Text",
+         [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("shopping list");
+         },
+         "не является базой данных"},
+        {"OtherProgramsDatabase",
+         [](const QString& p) {
+             writeWithSqlite(
+                 p, "pragma journal_mode=wal; create table notes (t text); insert into notes values ('x');");
+         },
+         "другой программы"},
+    };
+    for (const FileCase& f : files) {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("notes.db"));
+        if (f.make) f.make(file);
+        const QByteArray before = fileBytes(file);
+        const QStringList entries = folderEntries(folder.path());
+        std::vector<std::pair<QStringList, QString>> commands{
+            {{QStringLiteral("upgrade"), file}, QString::fromUtf8(f.reason)},
+            {{QStringLiteral("sql"), file, QStringLiteral("select 1")}, QString::fromUtf8(f.reason)},
+            {{QStringLiteral("sql"), file, QStringLiteral("delete from notes")},
+             QString::fromUtf8(f.reason)}};
+        if (f.make) {
+            commands.push_back({{QStringLiteral("prepare-default"), file}, QString::fromUtf8(f.reason)});
+            commands.push_back({{QStringLiteral("demo"), file}, QStringLiteral("уже существует")});
+        }
+        for (const auto& [args, reason] : commands) {
+            SCOPED_TRACE(QStringLiteral("%1: %2").arg(QString::fromLatin1(f.name), args[0]).toStdString());
+            const Result r = run(args);
+            EXPECT_EQ(r.code, 1);
+            EXPECT_TRUE(r.err.contains(reason)) << r.err.toStdString();
+            EXPECT_EQ(fileBytes(file), before);
+            EXPECT_EQ(folderEntries(folder.path()), entries);
+            EXPECT_TRUE(db::StoredDbPath::read().isEmpty());
+        }
     }
-    const QString missing = path(QStringLiteral("missing.db"));
-    for (const QString& cmd : {QStringLiteral("upgrade"), QStringLiteral("sql")}) {
-        QStringList args{cmd, missing};
-        if (cmd == QLatin1String("sql")) args << QStringLiteral("select 1");
-        Result r = run(args);
-        EXPECT_EQ(r.code, 1);
-        EXPECT_TRUE(r.err.contains(QStringLiteral("не найден")));
-        args[1] = text;
-        r = run(args);
-        EXPECT_EQ(r.code, 1);
-        EXPECT_TRUE(r.err.contains(QStringLiteral("не является базой данных")));
+}
+
+// The sql command runs exactly one statement: a second one is refused before anything runs, with
+// the message a select with a second statement gets.
+TEST_F(AdminToolTest, SqlRunsExactlyOneStatement) {
+    const QString file = path(QStringLiteral("shop.db"));
+    ASSERT_EQ(run({QStringLiteral("create"), file}).code, 0);
+    ASSERT_EQ(
+        run({QStringLiteral("sql"), file, QStringLiteral("insert into Goods (mark) values ('Чай')")}).code,
+        0);
+    const QString refusal = QStringLiteral("Ошибка в тексте SQL: несколько операторов в одном тексте");
+    struct Case {
+        const char* name;
+        const char* statement;
+        const char* out;  // empty: refused
+    };
+    const Case cases[] = {
+        {"SelectThenDelete", "select count(*) from Goods; delete from Goods", ""},
+        {"CreateThenDelete", "create table t(a); delete from Goods", ""},
+        {"PragmaThenDelete", "pragma user_version; delete from Goods", ""},
+        {"CreateThenBrokenStatement", "create table t(a); this is not sql", ""},
+        {"TrailingSemicolonAndComment", "select count(*) as n from Goods; -- how many", "n\n1\n"},
+        {"TriggerWithItsInnerStatements",
+         "create trigger t_goods after insert on Goods begin update Goods set sold = 0; update Goods set chk "
+         "= 0; end;",
+         "0 rows affected\n"},
+        {"Pragma", "pragma user_version", "user_version\n0\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Result r = run({QStringLiteral("sql"), file, QString::fromUtf8(k.statement)});
+        if (*k.out) {
+            EXPECT_EQ(r.code, 0) << r.err.toStdString();
+            EXPECT_EQ(r.out, QString::fromUtf8(k.out));
+        } else {
+            EXPECT_EQ(r.code, 1);
+            EXPECT_TRUE(r.err.startsWith(QStringLiteral("Ошибка: ") + refusal)) << r.err.toStdString();
+        }
+        EXPECT_EQ(sqlOut(file, QStringLiteral("select count(*) as n from Goods")), QStringLiteral("n\n1\n"));
+        EXPECT_EQ(sqlOut(file, QStringLiteral("select count(*) as n from sqlite_master where name = 't'")),
+                  QStringLiteral("n\n0\n"));
     }
-    EXPECT_EQ(run({QStringLiteral("demo"), text}).code, 1);
-    EXPECT_EQ(run({QStringLiteral("prepare-default"), text}).code, 1);
-    EXPECT_FALSE(QFile::exists(missing));
-    QFile f(text);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("shopping list"));
+}
+
+// A stored select called by name prints its rows; an action query called by name runs.
+TEST_F(AdminToolTest, SqlRunsStoredQueriesByName) {
+    const QString file = path(QStringLiteral("shop.db"));
+    ASSERT_EQ(run({QStringLiteral("create"), file}).code, 0);
+    Result r = run({QStringLiteral("sql"), file, QStringLiteral("SrvrTime")});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("servertime"));
+    const double now = QDateTime::currentDateTime().toSecsSinceEpoch() / 86400.0 + 25569;
+    EXPECT_NEAR(lines[1].toDouble(), now, 1.0);
+
+    r = run({QStringLiteral("sql"), file, QStringLiteral("exec QWSold")});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("0 rows affected\n"));
+}
+
+class DamagedFileCommands : public AdminToolTest, public ::testing::WithParamInterface<Damage> {};
+
+// A damaged file is refused by every command and never written to.
+TEST_P(DamagedFileCommands, AreRefusedWithoutAWrite) {
+    const QString file = path(QStringLiteral("shop.db"));
+    ASSERT_EQ(run({QStringLiteral("demo"), file, QStringLiteral("--goods"), QStringLiteral("500")}).code, 0);
+    damageDatabase(file, GetParam());
+    const QByteArray before = fileBytes(file);
+    for (const QStringList& args : {QStringList{QStringLiteral("upgrade"), file},
+                                    QStringList{QStringLiteral("sql"), file, QStringLiteral("select 1")},
+                                    QStringList{QStringLiteral("prepare-default"), file}}) {
+        const Result r = run(args);
+        EXPECT_EQ(r.code, 1) << args[0].toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("повреждён"))) << r.err.toStdString();
+        EXPECT_EQ(fileBytes(file), before);
+        EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("shop.db")});
+    }
+    EXPECT_TRUE(db::StoredDbPath::read().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedFileCommands,
+                         ::testing::Values(Damage::TablePage, Damage::IndexPage, Damage::Truncated),
+                         [](const ::testing::TestParamInfo<Damage>& info) {
+                             return damageName(info.param).toStdString();
+                         });
+
+// A database that cannot be written: the sql command reads it; changes and the upgrade are refused
+// with the reason; nothing is left beside it.
+TEST_F(AdminToolTest, WriteProtectedDatabaseIsReadButNotChanged) {
+    struct Case {
+        const char* name;
+        bool folder;
+        const char* reason;
+    };
+    for (const Case& k :
+         {Case{"File", false, "защищён от записи"}, Case{"Folder", true, "нельзя записывать"}}) {
+        SCOPED_TRACE(k.name);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("shop.db"));
+        ASSERT_EQ(run({QStringLiteral("create"), file}).code, 0);
+        const QByteArray before = fileBytes(file);
+        WriteProtected protect(k.folder ? folder.path() : file);
+        asOrdinaryUser([&] {
+            Result r = run({QStringLiteral("sql"), file, QStringLiteral("select count(*) as n from Kind")});
+            EXPECT_EQ(r.code, 0) << r.err.toStdString();
+            EXPECT_EQ(r.out, QStringLiteral("n\n8\n"));
+            r = run({QStringLiteral("sql"), file, QStringLiteral("SrvrTime")});
+            EXPECT_EQ(r.code, 0) << r.err.toStdString();
+            for (const QStringList& args :
+                 {QStringList{QStringLiteral("sql"), file, QStringLiteral("delete from Kind")},
+                  QStringList{QStringLiteral("upgrade"), file}}) {
+                r = run(args);
+                EXPECT_EQ(r.code, 1) << args[0].toStdString();
+                EXPECT_TRUE(r.err.contains(QString::fromUtf8(k.reason))) << r.err.toStdString();
+            }
+        });
+        EXPECT_EQ(fileBytes(file), before);
+        EXPECT_EQ(folderEntries(folder.path()), QStringList{QStringLiteral("shop.db")});
+    }
 }
 
 TEST_F(AdminToolTest, SqlPrintsRowsOrTheNumberChanged) {
@@ -128,8 +293,6 @@ TEST(SqlCommandValues, ParametersAndCells) {
     EXPECT_EQ(cli::SqlCommand::cell(QVariant()), QString());
     EXPECT_EQ(cli::SqlCommand::cell(0.1 + 0.2), QStringLiteral("0.3"));
     EXPECT_EQ(cli::SqlCommand::cell(QStringLiteral("a\\b\nc")), QStringLiteral("a\\\\b\\nc"));
-    EXPECT_TRUE(cli::SqlCommand::returnsRows(QStringLiteral("  (SELECT 1)")));
-    EXPECT_FALSE(cli::SqlCommand::returnsRows(QStringLiteral("delete * from Goods")));
 }
 
 TEST_F(AdminToolTest, UpgradeBringsAnOldFileUp) {
@@ -177,8 +340,26 @@ TEST_F(AdminToolTest, DemoShopIsCompleteAndRepeatable) {
 
     const Result waybills = run({QStringLiteral("demo"), path(QStringLiteral("c.db")),
                                  QStringLiteral("--waybills"), QStringLiteral("5")});
-    EXPECT_EQ(waybills.code, 1);
+    EXPECT_EQ(waybills.code, 2);
+    EXPECT_TRUE(waybills.err.startsWith(QStringLiteral("Неизвестный параметр --waybills")))
+        << waybills.err.toStdString();
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("c.db"))));
+}
+
+// A demo killed while it writes leaves nothing at the path, so the next demo there succeeds.
+TEST_F(AdminToolTest, KilledDemoLeavesThePathFree) {
+    const QString file = path(QStringLiteral("demo.db"));
+    EXPECT_EXIT(
+        {
+            // The shop is written; the process dies while the waybills would be written.
+            cli::DemoWaybills::install([](sql::Connection&, int, QRandomGenerator&) -> int { _exit(3); });
+            cli::DemoCommand::createDemo(file, cli::DemoShopBuilder::Options{}, 10);
+        },
+        ::testing::ExitedWithCode(3), "");
+    EXPECT_FALSE(QFile::exists(file));
+    const Result r = run({QStringLiteral("demo"), file});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(sqlOut(file, QStringLiteral("select count(*) as n from Goods")), QStringLiteral("n\n300\n"));
 }
 
 TEST(DemoNumbers, CheckDigitsAreCorrect) {

@@ -7,12 +7,14 @@
 #include "DbTestSupport.h"
 #include "db/DatabaseCreator.h"
 #include "db/DbConnector.h"
+#include "db/DbFile.h"
 #include "db/DbFileChooser.h"
 #include "db/DbFileFinder.h"
 #include "db/IADOConnect.h"
 #include "db/Schema.h"
 #include "db/SchemaUpgrade.h"
 #include "db/StoredDbPath.h"
+#include "fixtures/DamagedDb.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
 
@@ -149,6 +151,66 @@ TEST_F(DbConnectorTest, NotADatabaseIsRefusedAndLeftIntact) {
     QFile f(junk);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("just some text"));
+}
+
+// A stored file the program refuses is explained before another file is asked for, and is left as
+// it was.
+TEST_F(DbConnectorTest, RefusedFileIsExplainedThenAnotherAsked) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Damaged",
+         [](const QString& p) {
+             execOn(p, {QStringLiteral(
+                           "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+                           "insert into Goods (idtype, mark) select i, 'товар' from n")});
+             damageDatabase(p, Damage::TablePage);
+         },
+         "повреждён"},
+        {"OtherProgram",
+         [](const QString& p) {
+             execOn(p, {QStringLiteral("drop table Goods"), QStringLiteral("drop table Naklad")});
+         },
+         "нет таблиц Goods, Naklad"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString file = newDb(dir.filePath(QString::fromLatin1(k.name) + QStringLiteral(".db")));
+        k.spoil(file);
+        const QByteArray before = fileBytes(file);
+        StoredDbPath::write(file);
+        dialogs->clear();
+        auto c = connector();
+        c->connectAtStart();  // the file dialog that follows is cancelled
+
+        expectNotConnected(*c);
+        ASSERT_EQ(dialogs->shown().size(), 2u);
+        EXPECT_EQ(dialogs->shown()[0].kind, QStringLiteral("message"));
+        EXPECT_EQ(dialogs->shown()[0].icon, ui::Icon::Error);
+        EXPECT_TRUE(dialogs->shown()[0].text.contains(QString::fromUtf8(k.reason)))
+            << dialogs->shown()[0].text.toStdString();
+        EXPECT_EQ(dialogs->shown()[1].kind, QStringLiteral("open"));
+        EXPECT_EQ(fileBytes(file), before);
+        ReleaseADOConnect();
+    }
+}
+
+// A file of the current version made before money columns were held to four decimals gets them
+// held by the silent upgrade when the program connects.
+TEST_F(DbConnectorTest, FileWithoutMoneyRoundingIsUpgradedOnConnect) {
+    const QString file = newDb(dir.filePath(QStringLiteral("shop.db")));
+    execOn(file, {QStringLiteral("drop trigger \"AccText_price_money_insert\""),
+                  QStringLiteral("insert into AccText (price) values (1.23456)")});
+    StoredDbPath::write(file);
+    auto c = connector();
+    c->connectAtStart();
+    ASSERT_TRUE(c->IsConnected());
+    EXPECT_EQ(shell.childFormsClosed, 1);  // the upgrade ran
+    EXPECT_DOUBLE_EQ(scalarOn(file, QStringLiteral("select price from AccText")).toDouble(), 1.2346);
+    EXPECT_TRUE(c->IsDbVersionCurrent());
 }
 
 TEST_F(DbConnectorTest, FailedDatasetUpgradesSilentlyThenTriesTheFileBesideTheProgram) {

@@ -19,6 +19,7 @@ DbSnapshot DbSnapshot::of(const QString& path) {
         const QString type = m[0].toString(), name = m[1].toString();
         if (name.startsWith(QLatin1String("sqlite_"))) continue;
         if (type == QLatin1String("view")) s.views << name;
+        if (type == QLatin1String("trigger")) s.triggers << m[2].toString() + QStringLiteral(": ") + name;
         if (type == QLatin1String("index")) {
             const sql::ResultSet info =
                 db::NativeSql::select(*c, QStringLiteral("PRAGMA index_info(%1)").arg(db::quoteIdent(name)));

@@ -45,6 +45,7 @@ struct DbSnapshot {
     QMap<QString, QStringList> columns;  // table -> "name type notnull default pk", sorted
     QStringList indexes;                 // "table(column)" of the program's indexes
     QStringList views;
+    QStringList triggers;             // "table: name"
     QMap<QString, QStringList> rows;  // table -> every row as text, in rowid order
 
     static DbSnapshot of(const QString& path);

@@ -45,6 +45,8 @@ TEST_F(SchemaUpgradeTest, UpgradedOldFileMatchesANewFile) {
     EXPECT_EQ(a.columns, b.columns);
     EXPECT_EQ(a.indexes, b.indexes);
     EXPECT_EQ(a.views, b.views);
+    EXPECT_EQ(a.triggers, b.triggers);
+    EXPECT_EQ(a.triggers.size(), 10);  // insert and update of each money column
     for (const char* table : {"Kind", "Owner", "DolgText", "Version", "StoredQueries"})
         EXPECT_EQ(a.rowsOf(QString::fromLatin1(table)), b.rowsOf(QString::fromLatin1(table))) << table;
     EXPECT_EQ(a.rowsOf(QStringLiteral("Kind")).first(), QStringLiteral("1|Приход"));

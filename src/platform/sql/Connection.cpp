@@ -7,9 +7,11 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QUrl>
 #include <QUuid>
 
 #include "platform/Currency.h"
+#include "platform/sql/EngineError.h"
 #include "platform/sql/JetDate.h"
 #include "platform/sql/JetFunctions.h"
 #include "platform/sql/StatementCache.h"
@@ -110,34 +112,91 @@ void bindParams(sqlite3_stmt* stmt, const Params& params, const QString& jetSql)
     }
 }
 
+// True for a file in write-ahead-log mode that nobody has open: without its log and shared-memory
+// files beside it the file alone is the whole database. The header is read through SQLite's own
+// file handle (see db::DbFile::isDatabase for why).
+bool walFileNobodyHasOpen(const QString& path) {
+    if (QFileInfo::exists(path + QStringLiteral("-wal")) || QFileInfo::exists(path + QStringLiteral("-shm")))
+        return false;
+    sqlite3* probe = nullptr;
+    bool wal = false;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &probe, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_file* file = nullptr;
+        unsigned char header[20] = {};
+        wal = sqlite3_file_control(probe, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file &&
+              file->pMethods && file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK &&
+              header[18] == 2 && header[19] == 2;
+    }
+    sqlite3_close(probe);
+    return wal;
+}
+
+// Where in text (counted from 1, in characters) the ';' stands after which a second statement
+// follows, or 0 when the text holds one statement (comments and semicolons may trail it). A first
+// statement the engine cannot prepare gives 0: running it reports the engine's error.
+int secondStatementAt(sqlite3* db, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    const char* begin = utf8.constData();
+    const char* end = begin + utf8.size();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, begin, int(utf8.size()), &stmt, &tail);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK || !tail) return 0;
+    const char* firstEnd = tail;
+    while (tail < end) {
+        const char* next = nullptr;
+        stmt = nullptr;
+        const int more = sqlite3_prepare_v2(db, tail, int(end - tail), &stmt, &next);
+        const bool statement = stmt != nullptr;
+        sqlite3_finalize(stmt);
+        if (statement || more != SQLITE_OK) return int(QString::fromUtf8(begin, firstEnd - begin).size());
+        if (!next || next <= tail) break;
+        tail = next;
+    }
+    return 0;
+}
+
 }  // namespace
 
 Connection::Connection(QString filePath, QString connectionName)
     : filePath_(std::move(filePath)), connectionName_(std::move(connectionName)) {}
 
 std::shared_ptr<Connection> Connection::open(const QString& filePath, OpenMode mode) {
-    if (mode == OpenMode::MustExist && !QFileInfo::exists(filePath))
+    if (mode != OpenMode::CreateIfMissing && !QFileInfo::exists(filePath))
         throw EDatabaseError(QStringLiteral("Файл базы данных '%1' не найден").arg(filePath));
     const QString name = QStringLiteral("tovarix-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     std::shared_ptr<Connection> c(new Connection(filePath, name));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(filePath);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open()) throw EDatabaseError(db.lastError().text());
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+    if (mode == OpenMode::ReadOnly) {
+        // A reader creates nothing beside the file. A write-ahead-log file that nobody has open
+        // would get its log and shared-memory files created and left behind (a reader may not
+        // remove them), so it is read as an unchanging file instead.
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        if (walFileNobodyHasOpen(filePath)) {
+            options += QStringLiteral(";QSQLITE_OPEN_URI");
+            db.setDatabaseName(
+                QUrl::fromLocalFile(QFileInfo(filePath).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                QStringLiteral("?immutable=1"));
+        } else {
+            db.setDatabaseName(filePath);
+        }
+    } else {
+        db.setDatabaseName(filePath);
+    }
+    db.setConnectOptions(options);
+    if (!db.open()) throw engineError(db.lastError());
     const QVariant h = db.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(h.constData()))
         throw EDatabaseError(QStringLiteral("Драйвер базы данных не даёт доступа к SQLite"));
     c->db_ = *static_cast<sqlite3* const*>(h.constData());
     c->statements_ = std::make_unique<StatementCache>(c->db_);
     sqlite3_busy_timeout(c->db_, 5000);
-    if (!jet::registerJetFunctions(c->db_))
-        throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(c->db_)));
-    char* err = nullptr;
-    if (sqlite3_exec(c->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(c->db_));
-        sqlite3_free(err);
-        throw EDatabaseError(QStringLiteral("Файл '%1' не является базой данных: %2").arg(filePath, msg));
-    }
+    if (!jet::registerJetFunctions(c->db_)) throw engineError(c->db_);
+    if (mode != OpenMode::ReadOnly &&
+        sqlite3_exec(c->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw engineError(c->db_);
     sqlite3_exec(c->db_, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     // A shop's file is small next to the memory of any machine: a 64 MB page cache keeps the whole
     // catalogue and the recent journal in memory between statements.
@@ -157,7 +216,11 @@ Connection::~Connection() {
 QSqlDatabase Connection::database() const { return QSqlDatabase::database(connectionName_, false); }
 
 void Connection::raise(const QString& statement) const {
-    throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db_)), statement);
+    throw engineError(db_, statement);
+}
+
+bool Connection::isReadOnly() const {
+    return sqlite3_db_readonly(db_, "main") == 1;
 }
 
 void Connection::exec(const char* text) {
@@ -250,23 +313,22 @@ int Connection::run(const Translation& t, const QString& jetSql, const Params& p
                     const std::function<bool(const QVariantList&)>* onRow, int depth) {
     switch (t.kind) {
         case Translation::Kind::Statement:
-            if (t.native && !out && !onRow) {
-                executeNative(t.sql, params);
-                return sqlite3_changes(db_);
+            // Statements written for the engine pass the translator unchanged: they are held to one
+            // statement here, as the translator holds its own.
+            if (t.native) {
+                if (const int at = secondStatementAt(db_, t.sql))
+                    throw EDatabaseError(
+                        QStringLiteral(
+                            "Ошибка в тексте SQL: несколько операторов в одном тексте (позиция %1)")
+                            .arg(at),
+                        jetSql);
             }
             return runStatement(t.sql, jetSql, params, out, onRow);
         case Translation::Kind::MultiTableUpdate: return runMultiTableUpdate(t, jetSql, params);
         case Translation::Kind::StoredQuery: {
             if (depth > 4) throw EDatabaseError(QStringLiteral("Сохранённый запрос вызывает сам себя"), jetSql);
-            ResultSet found;
-            runStatement(QStringLiteral("select type, name from sqlite_master where type in ('view','table') and "
-                                        "name = :name collate nocase"),
-                         jetSql, Params{{QStringLiteral("name"), t.sql}}, &found, nullptr);
-            if (!found.isEmpty()) {
-                const QString sql = QStringLiteral("select * from \"") +
-                                    found.rows[0][1].toString().replace(u'"', QLatin1String("\"\"")) + u'"';
-                return runStatement(sql, jetSql, params, out, onRow);
-            }
+            const QString select = storedSelect(t.sql, jetSql);
+            if (!select.isEmpty()) return runStatement(select, jetSql, params, out, onRow);
             // An action query: its statements, written for the engine, kept in StoredQueries.
             ResultSet steps;
             if (hasStoredQuery(t.sql))
@@ -283,6 +345,31 @@ int Connection::run(const Translation& t, const QString& jetSql, const Params& p
         }
     }
     return 0;
+}
+
+QString Connection::storedSelect(const QString& name, const QString& jetSql) {
+    ResultSet found;
+    runStatement(QStringLiteral("select type, name from sqlite_master where type in ('view','table') and "
+                                "name = :name collate nocase"),
+                 jetSql, Params{{QStringLiteral("name"), name}}, &found, nullptr);
+    if (found.isEmpty()) return {};
+    return QStringLiteral("select * from \"") +
+           found.rows[0][1].toString().replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
+bool Connection::returnsRows(const QString& jetSql) {
+    const Translation t = Translator::translate(jetSql);
+    switch (t.kind) {
+        case Translation::Kind::MultiTableUpdate:
+            return false;
+        case Translation::Kind::StoredQuery:
+            return !storedSelect(t.sql, jetSql).isEmpty();
+        case Translation::Kind::Statement:
+            break;
+    }
+    StatementCache::Lease lease = statements_->acquire(t.sql);
+    if (!lease.get()) raise(jetSql);
+    return sqlite3_column_count(lease.get()) > 0;
 }
 
 ResultSet Connection::select(const QString& jetSql, const Params& params) {
@@ -368,9 +455,9 @@ void Connection::commit() {
         throw EDatabaseError(QStringLiteral("Транзакция отменена"));
     }
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
+        const EDatabaseError error = engineError(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw EDatabaseError(msg);
+        throw error;
     }
 }
 

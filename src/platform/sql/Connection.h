@@ -37,12 +37,17 @@ struct ResultSet {
 
 // One open database file. Every statement passes through the Jet dialect translator before it
 // reaches the engine, so callers write their SQL in the dialect the business rules are written in.
+// select, execute, scalar and forEachRow run exactly one statement: a text with a second one is
+// refused before anything runs. Failures of the engine raise EDatabaseError with the message of
+// EngineError.h.
 class Connection {
 public:
-    enum class OpenMode { MustExist, CreateIfMissing };
+    // MustExist and CreateIfMissing open for reading and writing (and switch the file to the
+    // write-ahead log); ReadOnly reads an existing file and never creates or changes anything.
+    enum class OpenMode { MustExist, CreateIfMissing, ReadOnly };
 
-    // Opens the file; raises EDatabaseError when it cannot be opened (missing file with MustExist,
-    // not a database, locked).
+    // Opens the file; raises EDatabaseError when it cannot be opened (missing file with MustExist
+    // or ReadOnly, not a database, locked).
     static std::shared_ptr<Connection> open(const QString& filePath, OpenMode mode = OpenMode::MustExist);
     ~Connection();
     Connection(const Connection&) = delete;
@@ -51,6 +56,8 @@ public:
     QString filePath() const { return filePath_; }
     QSqlDatabase database() const;
     sqlite3* handle() const { return db_; }
+    // True when the engine will refuse every change (opened ReadOnly, or the file cannot be written).
+    bool isReadOnly() const;
 
     ResultSet select(const QString& jetSql, const Params& params = {});
     // Runs a statement that changes data; returns the number of rows changed (for a multi-table
@@ -62,6 +69,9 @@ public:
     // Do not write to the database from onRow.
     void forEachRow(const QString& jetSql, const Params& params,
                     const std::function<bool(const QVariantList& row)>& onRow, QStringList* columns = nullptr);
+    // True when the statement yields rows: a select, a pragma that answers, a stored select query
+    // called by name (action queries and changes yield none).
+    bool returnsRows(const QString& jetSql);
     // Counter value given to the row inserted last on this connection.
     qint64 lastInsertId() const;
 
@@ -88,6 +98,9 @@ private:
     int runStatement(const QString& sqliteText, const QString& jetSql, const Params& params, ResultSet* out,
                      const std::function<bool(const QVariantList&)>* onRow);
     int runMultiTableUpdate(const Translation& t, const QString& jetSql, const Params& params);
+    // The select of a stored select query (a view, or a table called by name), empty when the name
+    // is neither.
+    QString storedSelect(const QString& name, const QString& jetSql);
     void exec(const char* sqliteText);
     [[noreturn]] void raise(const QString& statement) const;
 

@@ -6,16 +6,28 @@
 
 namespace sql {
 
-// Raised for every failure of the database layer: the message carries the engine's text (or names
-// the token the dialect translator could not handle); statement() is the text that failed, if any.
+// Raised for every failure of the database layer: the message is for the user (when the engine
+// refused, a Russian explanation followed by the engine's own text, see EngineError.h; when the
+// dialect translator could not handle a statement, the token it stopped at); statement() is the
+// text that failed, if any.
 class EDatabaseError : public Exception {
 public:
     explicit EDatabaseError(QString message, QString statement = {})
         : Exception(std::move(message)), statement_(std::move(statement)) {}
+    EDatabaseError(QString message, QString statement, int engineCode, QString engineText)
+        : Exception(std::move(message)),
+          statement_(std::move(statement)),
+          engineCode_(engineCode),
+          engineText_(std::move(engineText)) {}
     const QString& statement() const noexcept { return statement_; }
+    // The engine's extended result code (0 when the engine was not involved) and its own text.
+    int engineCode() const noexcept { return engineCode_; }
+    const QString& engineText() const noexcept { return engineText_; }
 
 private:
     QString statement_;
+    int engineCode_ = 0;
+    QString engineText_;
 };
 
 }  // namespace sql
