@@ -40,7 +40,7 @@ protected:
 TEST_F(AdminToolTest, HelpListsEveryCommand) {
     const Result r = run({QStringLiteral("--help")});
     EXPECT_EQ(r.code, 0);
-    for (const char* c : {"create", "upgrade", "sql", "demo", "prepare-default"})
+    for (const char* c : {"create", "upgrade", "sql", "post", "demo", "prepare-default"})
         EXPECT_TRUE(r.out.contains(QStringLiteral("\n  %1 ").arg(QString::fromLatin1(c)))) << c;
     const Result demo = run({QStringLiteral("demo"), QStringLiteral("--help")});
     EXPECT_EQ(demo.code, 0);
@@ -145,11 +145,14 @@ TEST_F(AdminToolTest, UpgradeBringsAnOldFileUp) {
 TEST_F(AdminToolTest, DemoShopIsCompleteAndRepeatable) {
     const QString a = path(QStringLiteral("a.db")), b = path(QStringLiteral("b.db"));
     const Result r = run({QStringLiteral("demo"), a, QStringLiteral("--goods"), QStringLiteral("120"),
-                          QStringLiteral("--seed"), QStringLiteral("5")});
+                          QStringLiteral("--seed"), QStringLiteral("5"), QStringLiteral("--waybills=0")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("товаров: 120")));
     ASSERT_EQ(
-        run({QStringLiteral("demo"), b, QStringLiteral("--goods=120"), QStringLiteral("--seed=5")}).code, 0);
+        run({QStringLiteral("demo"), b, QStringLiteral("--goods=120"), QStringLiteral("--seed=5"),
+             QStringLiteral("--waybills=0")})
+            .code,
+        0);
     const QString goods = QStringLiteral("select * from Goods order by idgoods");
     EXPECT_EQ(sqlOut(a, goods), sqlOut(b, goods));
 
@@ -174,11 +177,6 @@ TEST_F(AdminToolTest, DemoShopIsCompleteAndRepeatable) {
             << role;
     EXPECT_GT(count(QStringLiteral("select count(*) from Person")), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from Naklad")), 0);
-
-    const Result waybills = run({QStringLiteral("demo"), path(QStringLiteral("c.db")),
-                                 QStringLiteral("--waybills"), QStringLiteral("5")});
-    EXPECT_EQ(waybills.code, 1);
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("c.db"))));
 }
 
 TEST(DemoNumbers, CheckDigitsAreCorrect) {

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -122,14 +124,14 @@ std::shared_ptr<Connection> Connection::open(const QString& filePath, OpenMode m
     std::shared_ptr<Connection> c(new Connection(filePath, name));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(filePath);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kDefaultBusyTimeout));
     if (!db.open()) throw EDatabaseError(db.lastError().text());
     const QVariant h = db.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(h.constData()))
         throw EDatabaseError(QStringLiteral("Драйвер базы данных не даёт доступа к SQLite"));
     c->db_ = *static_cast<sqlite3* const*>(h.constData());
     c->statements_ = std::make_unique<StatementCache>(c->db_);
-    sqlite3_busy_timeout(c->db_, 5000);
+    sqlite3_busy_timeout(c->db_, kDefaultBusyTimeout);
     if (!jet::registerJetFunctions(c->db_))
         throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(c->db_)));
     char* err = nullptr;
@@ -156,7 +158,19 @@ Connection::~Connection() {
 
 QSqlDatabase Connection::database() const { return QSqlDatabase::database(connectionName_, false); }
 
+namespace {
+bool isBusy(int code) {
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+}  // namespace
+
+void Connection::setBusyTimeout(int milliseconds) {
+    busyTimeout_ = std::max(0, milliseconds);
+    sqlite3_busy_timeout(db_, busyTimeout_);
+}
+
 void Connection::raise(const QString& statement) const {
+    if (isBusy(sqlite3_extended_errcode(db_))) throw EDatabaseBusy(statement);
     throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db_)), statement);
 }
 
@@ -368,8 +382,10 @@ void Connection::commit() {
         throw EDatabaseError(QStringLiteral("Транзакция отменена"));
     }
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const bool busy = isBusy(sqlite3_extended_errcode(db_));
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db_));
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (busy) throw EDatabaseBusy();
         throw EDatabaseError(msg);
     }
 }

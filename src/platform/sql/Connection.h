@@ -62,6 +62,11 @@ public:
     // Do not write to the database from onRow.
     void forEachRow(const QString& jetSql, const Params& params,
                     const std::function<bool(const QVariantList& row)>& onRow, QStringList* columns = nullptr);
+    // How long a write waits for another program's write lock before it fails with EDatabaseBusy
+    // (5 seconds unless set).
+    void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return busyTimeout_; }
+
     // Counter value given to the row inserted last on this connection.
     qint64 lastInsertId() const;
 
@@ -97,6 +102,8 @@ private:
     std::unique_ptr<StatementCache> statements_;
     int depth_ = 0;
     bool rollbackOnly_ = false;
+    static constexpr int kDefaultBusyTimeout = 5000;
+    int busyTimeout_ = kDefaultBusyTimeout;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
