@@ -4,7 +4,7 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: deps configure build run test bench clean format
+.PHONY: deps configure build run test bench clean format format-check tidy
 
 deps:
 	@scripts/install-deps
@@ -28,7 +28,17 @@ bench: configure
 	@scripts/run-benches $(BUILD_DIR)
 
 format:
-	@find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@scripts/source-files | xargs clang-format -i
+
+# Fails when a file differs from what `make format` would make of it.
+format-check:
+	@scripts/source-files | xargs clang-format --dry-run --Werror
+
+# The bug-prone checks of .clang-tidy over every source file; fails on any finding.
+tidy: build
+	@run-clang-tidy -quiet -p $(BUILD_DIR) -j $(JOBS) '$(CURDIR)/(src|tests|bench)/' > $(BUILD_DIR)/tidy.log 2>&1 \
+	  || { grep -E "(warning|error):" $(BUILD_DIR)/tidy.log | sort -u; echo "tidy: findings above"; exit 1; }
+	@echo "tidy: clean"
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -12,9 +12,9 @@
 
 #include "db/DatabaseCreator.h"
 #include "goods/GoodsGridModel.h"
-#include "goods/TGoodsForm.h"
-#include "goods/TGoodsGrid.h"
-#include "goods/TdmGoods.h"
+#include "goods/GoodsForm.h"
+#include "goods/GoodsGrid.h"
+#include "goods/dmGoods.h"
 #include "platform/data/Dataset.h"
 #include "platform/reportengine/ReportPageView.h"
 #include "platform/reportengine/ReportPainter.h"

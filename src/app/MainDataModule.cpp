@@ -8,7 +8,7 @@ namespace app {
 namespace {
 
 // The main window's view of the database layer's main data module.
-class TDataModHolder : public IMainDataModule {
+class TDataModHolder : public shell::IMainDataModule {
 public:
     explicit TDataModHolder(db::IShellView& view) : module_(view) {}
 
@@ -26,8 +26,8 @@ private:
 
 }  // namespace
 
-DataModuleFactory DefaultDataModuleFactory() {
-    return [](db::IShellView& view) -> std::unique_ptr<IMainDataModule> {
+shell::DataModuleFactory DefaultDataModuleFactory() {
+    return [](db::IShellView& view) -> std::unique_ptr<shell::IMainDataModule> {
         return std::make_unique<TDataModHolder>(view);
     };
 }

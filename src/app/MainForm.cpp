@@ -18,10 +18,10 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "app/AboutForm.h"
+#include "app/frmAbout.h"
 #include "app/ActionIcons.h"
 #include "app/ActionManager.h"
-#include "shared/shell/TActionRegistry.h"
+#include "shared/shell/ActionRegistry.h"
 #include "app/ApplicationEvents.h"
 #include "app/CurrncyMenu.h"
 #include "app/HelpIndex.h"

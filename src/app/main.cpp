@@ -4,7 +4,7 @@
 #include <QTranslator>
 
 #include "app/ActionIcons.h"
-#include "shared/shell/TActionRegistry.h"
+#include "shared/shell/ActionRegistry.h"
 #include "app/HelpIndex.h"
 #include "app/MainForm.h"
 #include "app/WireModules.h"

@@ -1,10 +1,9 @@
 #include "counterparties/CounterpartiesModule.h"
 
-#include "counterparties/TFReq.h"
+#include "counterparties/FReq.h"
 #include "db/DataMod.h"
-#include "shared/shell/IMainDataModule.h"
 #include "shared/shell/IShell.h"
-#include "shared/shell/TActionRegistry.h"
+#include "shared/shell/ActionRegistry.h"
 
 namespace counterparties {
 
@@ -12,30 +11,25 @@ namespace counterparties {
 void RegisterModule(shell::TActionRegistry& registry) {
     static const QString kWindow = QStringLiteral("OpenRekvizitAction");
     registry.addWorkingWindow(kWindow, [](shell::IShell& shell) -> QWidget* {
-        db::TDataMod* module = shell.dataModule() ? shell.dataModule()->dataMod() : nullptr;
-        if (!module || !module->MakConn()) return nullptr;
-        counterparties::ReqActions actions{shell.action(QStringLiteral("ReqAddName")),
+        db::TDataMod* data = shell.dataMod();
+        if (!data || !data->MakConn()) return nullptr;
+        ReqActions actions{shell.action(QStringLiteral("ReqAddName")),
                                            shell.action(QStringLiteral("ReqEditName")),
                                            shell.action(QStringLiteral("ReqDeleteName")),
                                            shell.action(QStringLiteral("ReqSave")),
                                            shell.action(QStringLiteral("EditUndo2"))};
-        auto* window = new counterparties::TFReq(shell.mainWindow(), module->MakConn(), actions);
-        // The buyer and own-firm pickers of other windows read the data module's lists.
-        QObject::connect(window, &counterparties::TFReq::requisitesChanged, window, [] {
-            if (db::TDataMod* dm = db::DataMod()) dm->RequisitesChanged();
-        });
-        return window;
+        return new TFReq(shell.mainWindow(), *data, actions);
     });
-    const auto onWindow = [](void (counterparties::TFReq::*slot)()) {
+    const auto onWindow = [](void (TFReq::*slot)()) {
         return [slot](shell::IShell& shell) {
-            if (auto* window = shell.workingWindowAs<counterparties::TFReq>(kWindow)) (window->*slot)();
+            if (auto* window = shell.workingWindowAs<TFReq>(kWindow)) (window->*slot)();
         };
     };
-    registry.addHandler(QStringLiteral("ReqAddName"), onWindow(&counterparties::TFReq::addName));
-    registry.addHandler(QStringLiteral("ReqEditName"), onWindow(&counterparties::TFReq::editName));
-    registry.addHandler(QStringLiteral("ReqDeleteName"), onWindow(&counterparties::TFReq::deleteName));
+    registry.addHandler(QStringLiteral("ReqAddName"), onWindow(&TFReq::addName));
+    registry.addHandler(QStringLiteral("ReqEditName"), onWindow(&TFReq::editName));
+    registry.addHandler(QStringLiteral("ReqDeleteName"), onWindow(&TFReq::deleteName));
     registry.addHandler(QStringLiteral("ReqSave"), [](shell::IShell& shell) {
-        if (auto* window = shell.workingWindowAs<counterparties::TFReq>(kWindow)) window->save();
+        if (auto* window = shell.workingWindowAs<TFReq>(kWindow)) window->save();
     });
 }
 

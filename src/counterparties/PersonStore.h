@@ -14,9 +14,9 @@ struct PersonRow {
 
 // The staff list (table Person): the responsible persons a waybill can name. Names reach the
 // database as bound parameters, so they are stored exactly as typed.
-class PersonStore {
+class TPersonStore {
 public:
-    explicit PersonStore(sql::ConnectionPtr connection);
+    explicit TPersonStore(sql::ConnectionPtr connection);
 
     // The persons list in the order the program shows it.
     static QString listQuery() { return QStringLiteral("select idprsn, name from Person order by name;"); }

@@ -22,9 +22,9 @@ QString groupQuery(int treeIndex) {
 
 }  // namespace
 
-RekvizitStore::RekvizitStore(sql::ConnectionPtr connection) : connection_(std::move(connection)) {}
+TRekvizitStore::TRekvizitStore(sql::ConnectionPtr connection) : connection_(std::move(connection)) {}
 
-const std::vector<RequisiteRow>& RekvizitStore::rows() {
+const std::vector<RequisiteRow>& TRekvizitStore::rows() {
     static const std::vector<RequisiteRow> list = {
         {QStringLiteral("Полное название "), QStringLiteral("name"), 255},
         {QStringLiteral("Краткое название "), QStringLiteral("nik"), 50},
@@ -41,7 +41,7 @@ const std::vector<RequisiteRow>& RekvizitStore::rows() {
     return list;
 }
 
-QString RekvizitStore::groupCaption(int treeIndex) {
+QString TRekvizitStore::groupCaption(int treeIndex) {
     switch (treeIndex) {
         case Seller:
             return QStringLiteral("Продавец");
@@ -54,18 +54,18 @@ QString RekvizitStore::groupCaption(int treeIndex) {
     }
 }
 
-const std::vector<int>& RekvizitStore::displayOrder() {
+const std::vector<int>& TRekvizitStore::displayOrder() {
     static const std::vector<int> order = {Seller, Payees, Suppliers, Buyers};
     return order;
 }
 
-QString RekvizitStore::nodeCaption(const QString& nik, const QString& name) {
+QString TRekvizitStore::nodeCaption(const QString& nik, const QString& name) {
     if (!nik.trimmed().isEmpty()) return nik;
     if (!name.trimmed().isEmpty()) return name;
     return QStringLiteral("имя не назначено");
 }
 
-std::vector<CounterpartyGroup> RekvizitStore::loadGroups() {
+std::vector<CounterpartyGroup> TRekvizitStore::loadGroups() {
     std::vector<CounterpartyGroup> groups;
     for (int index : displayOrder()) {
         CounterpartyGroup group{index, groupCaption(index), {}};
@@ -84,7 +84,7 @@ std::vector<CounterpartyGroup> RekvizitStore::loadGroups() {
     return groups;
 }
 
-std::optional<QStringList> RekvizitStore::requisites(qint64 idr) {
+std::optional<QStringList> TRekvizitStore::requisites(qint64 idr) {
     const sql::ResultSet rs =
         connection_->select(QStringLiteral("select * from Rekvizit where idr=:idr"), {{QStringLiteral("idr"), idr}});
     if (rs.isEmpty()) return std::nullopt;
@@ -93,9 +93,9 @@ std::optional<QStringList> RekvizitStore::requisites(qint64 idr) {
     return values;
 }
 
-bool RekvizitStore::hasAny() { return !connection_->select(QStringLiteral("select idr from Rekvizit")).isEmpty(); }
+bool TRekvizitStore::hasAny() { return !connection_->select(QStringLiteral("select idr from Rekvizit")).isEmpty(); }
 
-qint64 RekvizitStore::add(int treeIndex, const QString& nik) {
+qint64 TRekvizitStore::add(int treeIndex, const QString& nik) {
     connection_->execute(QStringLiteral("insert into Rekvizit (nik, name, special) values (:nik, :name, :special)"),
                          {{QStringLiteral("nik"), nik.left(rows()[RowNik].maxLength)},
                           {QStringLiteral("name"), nik.left(rows()[RowName].maxLength)},
@@ -103,7 +103,7 @@ qint64 RekvizitStore::add(int treeIndex, const QString& nik) {
     return connection_->lastInsertId();
 }
 
-QString RekvizitStore::rename(qint64 idr, const QString& nik) {
+QString TRekvizitStore::rename(qint64 idr, const QString& nik) {
     const QString stored = nik.left(rows()[RowNik].maxLength);
     connection_->execute(QStringLiteral("update Rekvizit set nik=:nik where idr=:idr"),
                          {{QStringLiteral("nik"), stored}, {QStringLiteral("idr"), idr}});
@@ -111,7 +111,7 @@ QString RekvizitStore::rename(qint64 idr, const QString& nik) {
         .toString();
 }
 
-void RekvizitStore::completeNames(QStringList& values) {
+void TRekvizitStore::completeNames(QStringList& values) {
     QString& name = values[RowName];
     QString& nik = values[RowNik];
     if (name.trimmed().isEmpty() && !nik.trimmed().isEmpty())
@@ -120,7 +120,7 @@ void RekvizitStore::completeNames(QStringList& values) {
         nik = name.left(rows()[RowNik].maxLength);
 }
 
-void RekvizitStore::save(qint64 idr, QStringList& values) {
+void TRekvizitStore::save(qint64 idr, QStringList& values) {
     completeNames(values);
     sql::Params params;
     QStringList assignments;
@@ -135,11 +135,11 @@ void RekvizitStore::save(qint64 idr, QStringList& values) {
                          params);
 }
 
-void RekvizitStore::remove(qint64 idr) {
+void TRekvizitStore::remove(qint64 idr) {
     connection_->execute(QStringLiteral("delete from Rekvizit where idr=:idr"), {{QStringLiteral("idr"), idr}});
 }
 
-bool RekvizitStore::differsFromStored(qint64 idr, const QStringList& values) {
+bool TRekvizitStore::differsFromStored(qint64 idr, const QStringList& values) {
     const auto stored = requisites(idr);
     if (!stored) return false;
     for (int i = 0; i < stored->size(); ++i)

@@ -15,11 +15,11 @@ namespace {
 // the grid changed and widens the column when needed.
 class ValueDelegate : public QStyledItemDelegate {
 public:
-    explicit ValueDelegate(RequisitesGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    explicit ValueDelegate(TRequisitesGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         auto* editor = new QLineEdit(parent);
-        const auto& rows = RekvizitStore::rows();
+        const auto& rows = TRekvizitStore::rows();
         if (index.row() >= 0 && index.row() < int(rows.size())) editor->setMaxLength(rows[size_t(index.row())].maxLength);
         QObject::connect(editor, &QLineEdit::textEdited, grid_, [this](const QString& text) {
             grid_->widenFor(text);
@@ -30,12 +30,12 @@ public:
     }
 
 private:
-    RequisitesGrid* grid_;
+    TRequisitesGrid* grid_;
 };
 
 }  // namespace
 
-RequisitesGrid::RequisitesGrid(QWidget* parent) : QTableWidget(int(RekvizitStore::rows().size()), 2, parent) {
+TRequisitesGrid::TRequisitesGrid(QWidget* parent) : QTableWidget(int(TRekvizitStore::rows().size()), 2, parent) {
     setObjectName(QStringLiteral("sgReq"));
     horizontalHeader()->hide();
     verticalHeader()->hide();
@@ -48,7 +48,7 @@ RequisitesGrid::RequisitesGrid(QWidget* parent) : QTableWidget(int(RekvizitStore
 
     QFont bold = font();
     bold.setBold(true);
-    const auto& rows = RekvizitStore::rows();
+    const auto& rows = TRekvizitStore::rows();
     for (int r = 0; r < int(rows.size()); ++r) {
         auto* caption = new QTableWidgetItem(rows[size_t(r)].caption);
         caption->setFlags(Qt::ItemIsEnabled);
@@ -63,7 +63,7 @@ RequisitesGrid::RequisitesGrid(QWidget* parent) : QTableWidget(int(RekvizitStore
     });
 }
 
-void RequisitesGrid::setValues(const QStringList& values) {
+void TRequisitesGrid::setValues(const QStringList& values) {
     loading_ = true;
     for (int r = 0; r < rowCount(); ++r) item(r, 1)->setText(values.value(r));
     loading_ = false;
@@ -71,26 +71,26 @@ void RequisitesGrid::setValues(const QStringList& values) {
     for (const QString& v : values) widenFor(v);
 }
 
-QStringList RequisitesGrid::values() const {
+QStringList TRequisitesGrid::values() const {
     QStringList list;
     for (int r = 0; r < rowCount(); ++r) list << item(r, 1)->text();
     return list;
 }
 
-void RequisitesGrid::setEditable(bool editable) {
+void TRequisitesGrid::setEditable(bool editable) {
     editable_ = editable;
     setEditTriggers(editable ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
     if (!editable) endEditing();
 }
 
-void RequisitesGrid::endEditing() {
+void TRequisitesGrid::endEditing() {
     if (QWidget* editor = indexWidget(currentIndex())) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
 }
 
-void RequisitesGrid::fitLayout() {
+void TRequisitesGrid::fitLayout() {
     QFont bold = font();
     bold.setBold(true);
     const int first = QFontMetrics(bold).horizontalAdvance(QStringLiteral("СССвидет. плательщика НДС ")) + 25;
@@ -100,17 +100,17 @@ void RequisitesGrid::fitLayout() {
     for (int r = 0; r < rowCount(); ++r) setRowHeight(r, rowHeight);
 }
 
-void RequisitesGrid::widenFor(const QString& text) {
+void TRequisitesGrid::widenFor(const QString& text) {
     const int needed = QFontMetrics(font()).horizontalAdvance(text) + 10;
     if (needed > columnWidth(1)) setColumnWidth(1, needed);
 }
 
-void RequisitesGrid::resizeEvent(QResizeEvent* event) {
+void TRequisitesGrid::resizeEvent(QResizeEvent* event) {
     QTableWidget::resizeEvent(event);
     fitLayout();
 }
 
-void RequisitesGrid::keyPressEvent(QKeyEvent* event) {
+void TRequisitesGrid::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Left && state() != QAbstractItemView::EditingState) {
         emit leaveLeft();
         event->accept();

@@ -8,10 +8,10 @@ namespace counterparties {
 // The two-column grid of the requisites window: bold captions in the first column, the values of
 // the selected counterparty in the second. It keeps its columns and rows fitted to its size and
 // widens the value column when a typed text needs it.
-class RequisitesGrid : public QTableWidget {
+class TRequisitesGrid : public QTableWidget {
     Q_OBJECT
 public:
-    explicit RequisitesGrid(QWidget* parent = nullptr);
+    explicit TRequisitesGrid(QWidget* parent = nullptr);
 
     // Fills the value column without counting as a change; an empty list empties it.
     void setValues(const QStringList& values);

@@ -11,8 +11,8 @@
 #include <QToolButton>
 
 #include "goods/GoodsViewMode.h"
-#include "goods/TGoodsForm.h"
-#include "goods/TGoodsGrid.h"
+#include "goods/GoodsForm.h"
+#include "goods/GoodsGrid.h"
 #include "goods/TypesTree.h"
 #include "goods/WindowLayout.h"
 #include "platform/ui/DBNavigator.h"

@@ -1,6 +1,6 @@
 #include "goods/GoodsFormCommandListener.h"
 
-#include "goods/TGoodsForm.h"
+#include "goods/GoodsForm.h"
 
 namespace goods {
 

@@ -1,7 +1,7 @@
 #include "goods/GoodsGUIListnr.h"
 
 #include "core/BrokerCommands.h"
-#include "goods/TGoodsForm.h"
+#include "goods/GoodsForm.h"
 
 namespace goods {
 

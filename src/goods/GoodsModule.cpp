@@ -2,9 +2,9 @@
 
 #include "db/DataMod.h"
 #include "goods/GoodsViewMode.h"
-#include "goods/TGoodsForm.h"
+#include "goods/GoodsForm.h"
 #include "shared/shell/IShell.h"
-#include "shared/shell/TActionRegistry.h"
+#include "shared/shell/ActionRegistry.h"
 
 namespace goods {
 
@@ -25,9 +25,9 @@ void RegisterModule(shell::TActionRegistry& registry) {
     registry.addWorkingWindow(
         kGoods,
         [](shell::IShell& shell) -> QWidget* {
-            db::TDataMod* dm = db::DataMod();
-            if (!dm || !dm->MakConn()) return nullptr;
-            return new TGoodsForm(shell.mainWindow(), dm->MakConn());
+            db::TDataMod* data = shell.dataMod();
+            if (!data || !data->MakConn()) return nullptr;
+            return new TGoodsForm(shell.mainWindow(), *data);
         },
         true, [](shell::IShell&) { setCurrentViewMode(ViewMode::Catalogue); });
     registry.addHandler(QStringLiteral("AddType"), onCatalogue(&TGoodsForm::AddSection));

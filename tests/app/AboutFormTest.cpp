@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "AppTestSupport.h"
-#include "app/AboutForm.h"
+#include "app/frmAbout.h"
 
 using app::TfrmAbout;
 

@@ -10,7 +10,7 @@
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
 #include "app/ActionManager.h"
-#include "shared/shell/TActionRegistry.h"
+#include "shared/shell/ActionRegistry.h"
 #include "app/CurrncyMenu.h"
 #include "app/MainForm.h"
 #include "core/IMyRegistry.h"

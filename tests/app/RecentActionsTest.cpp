@@ -5,7 +5,7 @@
 #include "AppTestSupport.h"
 #include "app/ActManObsrvr.h"
 #include "app/ActionManager.h"
-#include "shared/shell/TActionRegistry.h"
+#include "shared/shell/ActionRegistry.h"
 #include "app/MainForm.h"
 #include "core/Command.h"
 #include "core/IMyDictionary.h"

@@ -26,7 +26,7 @@ TEST(PersonsDataset, EditsInPlaceWithNamesIntact) {
     EXPECT_EQ(persons.value(QStringLiteral("name")).toString(), QStringLiteral("Иванова"));
     persons.deleteRecord();
     db.connection.reset();
-    counterparties::PersonStore reopened(db.open());
+    counterparties::TPersonStore reopened(db.open());
     const auto list = reopened.list();
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].name, QStringLiteral("О'Брайен"));

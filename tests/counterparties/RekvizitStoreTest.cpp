@@ -16,7 +16,7 @@ QStringList captions(const CounterpartyGroup& g) {
 
 }  // namespace
 
-TEST(RekvizitStore, GroupsInTreeOrderWithCaptionsSortedIgnoringCase) {
+TEST(TRekvizitStore, GroupsInTreeOrderWithCaptionsSortedIgnoringCase) {
     CounterpartyDb db;
     db.addRekvizit(3, QStringLiteral("яблоко"), QStringLiteral("ООО Яблоко"));
     db.addRekvizit(3, QVariant(), QStringLiteral("Бета полное"));
@@ -24,7 +24,7 @@ TEST(RekvizitStore, GroupsInTreeOrderWithCaptionsSortedIgnoringCase) {
     db.addRekvizit(3, QStringLiteral("Альфа"), QStringLiteral("ООО Альфа"));
     db.addRekvizit(4, QStringLiteral("Налоговая"), QString());
     db.addRekvizit(1, QStringLiteral("ИП Петров"), QString());
-    RekvizitStore store(db.connection);
+    TRekvizitStore store(db.connection);
 
     const auto groups = store.loadGroups();
     ASSERT_EQ(groups.size(), 4u);
@@ -39,12 +39,12 @@ TEST(RekvizitStore, GroupsInTreeOrderWithCaptionsSortedIgnoringCase) {
                                                 QStringLiteral("имя не назначено"), QStringLiteral("яблоко")}));
 }
 
-TEST(RekvizitStore, AddRenameSaveAndDeleteSurviveReopeningTheFile) {
+TEST(TRekvizitStore, AddRenameSaveAndDeleteSurviveReopeningTheFile) {
     CounterpartyDb db;
     const QString quoted = QStringLiteral("ТОВ \"Сонце\" О'Брайен; drop table Rekvizit; --");
     qint64 payee = 0, buyer = 0;
     {
-        RekvizitStore store(db.connection);
+        TRekvizitStore store(db.connection);
         EXPECT_FALSE(store.hasAny());
         payee = store.add(Payees, QStringLiteral("Пенсионный фонд"));
         buyer = store.add(Buyers, QStringLiteral("д'Артаньян"));
@@ -57,13 +57,13 @@ TEST(RekvizitStore, AddRenameSaveAndDeleteSurviveReopeningTheFile) {
         EXPECT_EQ(store.rename(buyer, QStringLiteral("Д'Арт")), QStringLiteral("Д'Арт"));
 
         QStringList values = *store.requisites(buyer);
-        values[RekvizitStore::RowName] = quoted;
-        values[RekvizitStore::RowNik] = QString();
+        values[TRekvizitStore::RowName] = quoted;
+        values[TRekvizitStore::RowNik] = QString();
         values[2] = QStringLiteral("12345678");
         values[10] = QStringLiteral("НДС 'A'");
         EXPECT_TRUE(store.differsFromStored(buyer, values));
         store.save(buyer, values);
-        EXPECT_EQ(values[RekvizitStore::RowNik], quoted.left(50));  // the short name takes the full one
+        EXPECT_EQ(values[TRekvizitStore::RowNik], quoted.left(50));  // the short name takes the full one
         EXPECT_FALSE(store.differsFromStored(buyer, values));
 
         store.remove(payee);
@@ -71,10 +71,10 @@ TEST(RekvizitStore, AddRenameSaveAndDeleteSurviveReopeningTheFile) {
     }
     db.connection.reset();
 
-    RekvizitStore reopened(db.open());
+    TRekvizitStore reopened(db.open());
     const auto stored = reopened.requisites(buyer);
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->at(RekvizitStore::RowName), quoted);
+    EXPECT_EQ(stored->at(TRekvizitStore::RowName), quoted);
     EXPECT_EQ(stored->at(2), QStringLiteral("12345678"));
     EXPECT_EQ(stored->at(10), QStringLiteral("НДС 'A'"));
     EXPECT_FALSE(reopened.requisites(payee).has_value());
@@ -84,32 +84,32 @@ TEST(RekvizitStore, AddRenameSaveAndDeleteSurviveReopeningTheFile) {
     EXPECT_EQ(groups[3].children[0].caption, quoted.left(50));
 }
 
-TEST(RekvizitStore, CompletesTheMissingName) {
+TEST(TRekvizitStore, CompletesTheMissingName) {
     QStringList onlyShort(11), onlyFull(11), both(11);
     onlyShort[1] = QStringLiteral("Краткое");
     onlyFull[0] = QStringLiteral("Полное");
     both[0] = QStringLiteral("A");
     both[1] = QStringLiteral("B");
-    RekvizitStore::completeNames(onlyShort);
-    RekvizitStore::completeNames(onlyFull);
-    RekvizitStore::completeNames(both);
+    TRekvizitStore::completeNames(onlyShort);
+    TRekvizitStore::completeNames(onlyFull);
+    TRekvizitStore::completeNames(both);
     EXPECT_EQ(onlyShort[0], QStringLiteral("Краткое"));
     EXPECT_EQ(onlyFull[1], QStringLiteral("Полное"));
     EXPECT_EQ(both.mid(0, 2), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
 }
 
-TEST(PersonStore, KeepsStaffSortedWithNamesIntact) {
+TEST(TPersonStore, KeepsStaffSortedWithNamesIntact) {
     CounterpartyDb db;
     qint64 ivanov = 0;
     {
-        PersonStore store(db.connection);
+        TPersonStore store(db.connection);
         ivanov = store.add(QStringLiteral("Иванов"));
         const qint64 obrien = store.add(QStringLiteral("О'Брайен"));
         store.add(QStringLiteral("Алексеев"));
         store.rename(obrien, QStringLiteral("Б'Обрайен"));
     }
     db.connection.reset();
-    PersonStore store(db.open());
+    TPersonStore store(db.open());
     auto names = [&] {
         QStringList l;
         for (const auto& p : store.list()) l << p.name;

@@ -7,9 +7,10 @@
 #include "CounterpartyDb.h"
 #include "core/IMyRegistry.h"
 #include "counterparties/RequisitesGrid.h"
-#include "counterparties/TFReq.h"
+#include "counterparties/FReq.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
+#include "fixtures/TestDataModule.h"
 
 using namespace counterparties;
 
@@ -21,9 +22,10 @@ protected:
         seller = db.addRekvizit(1, QStringLiteral("ИП Петров"), QStringLiteral("Петров Петр Петрович"));
         supplier = db.addRekvizit(2, QStringLiteral("Оптторг"), QStringLiteral("ООО Оптторг"));
         buyer = db.addRekvizit(3, QStringLiteral("Бета"), QStringLiteral("ООО Бета"));
+        data = std::make_unique<TestDataModule>(db.path());
     }
     TFReq* open() {
-        window = std::make_unique<TFReq>(nullptr, db.connection);
+        window = std::make_unique<TFReq>(nullptr, **data);
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->show();
         return window.get();
@@ -54,6 +56,7 @@ protected:
     ScriptedDialogsScope dialogs;
     CounterpartyDb db;
     qint64 seller = 0, supplier = 0, buyer = 0;
+    std::unique_ptr<TestDataModule> data;
     std::unique_ptr<TFReq> window;
 };
 

@@ -5,7 +5,7 @@
 #include "CounterpartyDb.h"
 #include "counterparties/PersonStore.h"
 #include "counterparties/PersonsDataset.h"
-#include "counterparties/TfrmPerson.h"
+#include "counterparties/frmPerson.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
 #include "platform/data/DatasetModel.h"
@@ -19,7 +19,7 @@ namespace {
 
 QStringList storedNames(const sql::ConnectionPtr& c) {
     QStringList names;
-    for (const PersonRow& p : PersonStore(c).list()) names << p.name;
+    for (const PersonRow& p : TPersonStore(c).list()) names << p.name;
     return names;
 }
 
@@ -36,8 +36,8 @@ TEST(TfrmPerson, EditsTheStaffInPlace) {
     TempSettings settings;
     ScriptedDialogsScope dialogs;
     CounterpartyDb db;
-    PersonStore(db.connection).add(QStringLiteral("Иванов"));
-    PersonStore(db.connection).add(QStringLiteral("Петров"));
+    TPersonStore(db.connection).add(QStringLiteral("Иванов"));
+    TPersonStore(db.connection).add(QStringLiteral("Петров"));
     auto persons = CreatePersonsDataset(db.connection);
     persons->open();
     {

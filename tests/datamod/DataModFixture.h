@@ -7,30 +7,10 @@
 
 #include "db/DataMod.h"
 #include "db/ShellView.h"
+#include "fixtures/TestDataModule.h"
 #include "core/IWaybillWindow.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
-
-// The main window as the database layer sees it: only the progress is remembered.
-class QuietShell : public db::IShellView {
-public:
-    void setActionsEnabled(bool value) override { actionsEnabled = value; }
-    void setCaption(const QString&) override {}
-    void setDatabaseStatus(const QString&) override {}
-    void setHint(const QString&) override {}
-    void beginProgress(const QString& label, int maximum) override {
-        progressLabel = label;
-        progressMaximum = maximum;
-    }
-    void stepProgress() override { ++progressSteps; }
-    void endProgress() override {}
-    void closeChildForms() override {}
-
-    bool actionsEnabled = false;
-    QString progressLabel;
-    int progressMaximum = -1;
-    int progressSteps = 0;
-};
 
 // A waybill window that records what the data module asks of it.
 class RecordingWaybillWindow : public IWaybillWindow {

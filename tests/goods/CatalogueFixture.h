@@ -3,9 +3,10 @@
 #include "GoodsTestDb.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
-#include "goods/TGoodsForm.h"
-#include "goods/TGoodsGrid.h"
-#include "goods/TdmGoods.h"
+#include "fixtures/TestDataModule.h"
+#include "goods/GoodsForm.h"
+#include "goods/GoodsGrid.h"
+#include "goods/dmGoods.h"
 #include "goods/TypesTree.h"
 #include "platform/data/Dataset.h"
 
@@ -20,11 +21,13 @@ struct Catalogue {
     int paint = db.addSection(QStringLiteral("Краски"));
     int empty = db.addSection(QStringLiteral("Пустой"));
     goods::TGoodsForm* form = nullptr;
+    std::unique_ptr<TestDataModule> data;
 
     explicit Catalogue(bool openNow = true) {
         db.addArticle(tools, QStringLiteral("Молоток"), 300, 200, 2, 1);
         db.addArticle(saws, QStringLiteral("Ножовка"), 500, 400, 1, 0);
         for (int i = 1; i <= 10; ++i) db.addArticle(paint, QStringLiteral("Эмаль %1").arg(i), 100, 80, i, 0);
+        data = std::make_unique<TestDataModule>(db.path());
         if (openNow) open();
     }
     ~Catalogue() { delete form; }
@@ -34,7 +37,7 @@ struct Catalogue {
             form->close();
             delete form;
         }
-        form = new goods::TGoodsForm(mainWindow, db.connPtr());
+        form = new goods::TGoodsForm(mainWindow, **data);
         form->setAttribute(Qt::WA_DeleteOnClose, false);
         form->StartUp();
     }

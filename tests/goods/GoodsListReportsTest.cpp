@@ -2,11 +2,11 @@
 
 #include "fixtures/CapturedReports.h"
 #include "GoodsTestDb.h"
-#include "goods/GoodsListReports.h"
+#include "goods/GoodsListReport.h"
 #include "goods/GoodsSql.h"
-#include "goods/TdmGoods.h"
+#include "goods/dmGoods.h"
 #include "platform/data/Dataset.h"
-#include "shared/reportmaker/TOneBandReport.h"
+#include "shared/reportmaker/OneBandReport.h"
 
 using namespace goods;
 

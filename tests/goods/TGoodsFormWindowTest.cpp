@@ -12,10 +12,6 @@
 #include "core/IMyRegistry.h"
 #include "core/Mediator.h"
 #include "db/DataMod.h"
-#include "db/DbFileFinder.h"
-#include "db/IADOConnect.h"
-#include "db/ShellView.h"
-#include "db/StoredDbPath.h"
 #include "goods/GoodsGridModel.h"
 #include "goods/GoodsHooks.h"
 #include "goods/StayOnTopInProgram.h"
@@ -23,18 +19,6 @@
 using namespace goods;
 
 namespace {
-
-class SilentShell : public db::IShellView {
-public:
-    void setActionsEnabled(bool) override {}
-    void setCaption(const QString&) override {}
-    void setDatabaseStatus(const QString&) override {}
-    void setHint(const QString&) override {}
-    void beginProgress(const QString&, int) override {}
-    void stepProgress() override {}
-    void endProgress() override {}
-    void closeChildForms() override {}
-};
 
 // Counts the refreshes of the goods lookups, as the waybill window receives them.
 class LookupRefreshCounter : public Mediator::TCommandListener {
@@ -68,35 +52,20 @@ TEST(TGoodsFormWindow, StoredChangeReopensTheMainGoodsListAndRefreshesLookups) {
     Catalogue c;
     LookupRefreshCounter lookups;
     c.select(c.paint);
-    // No main data module: nothing to reopen and nobody told.
-    storeArticle(c, QStringLiteral("Грунт"));
+    // The main data module the window was given: its goods list feeds the waybill's article pickers.
+    db::TDataMod& module = **c.data;
+    storeArticle(c, QStringLiteral("Олифа"));
+    const qint64 id = c.goods().value(QStringLiteral("idgoods")).toLongLong();
+    EXPECT_FALSE(module.GoodsTable.locate(QStringLiteral("idgoods"), id));
     QCoreApplication::sendPostedEvents(c.form);
-    EXPECT_EQ(lookups.count, 0);
+    EXPECT_TRUE(module.GoodsTable.isActive());
+    EXPECT_TRUE(module.GoodsTable.locate(QStringLiteral("idgoods"), id));
+    EXPECT_EQ(lookups.count, 1);
 
-    QTemporaryDir programDir;
-    db::DbFileFinder::setProgramDirForTests(programDir.path());
-    db::ReleaseADOConnect();
-    db::StoredDbPath::write(c.db.path());
-    SilentShell shell;
-    {
-        db::TDataMod module(shell);
-        ASSERT_TRUE(module.IsConnected());
-        ASSERT_EQ(db::DataMod(), &module);
-        storeArticle(c, QStringLiteral("Олифа"));
-        const qint64 id = c.goods().value(QStringLiteral("idgoods")).toLongLong();
-        EXPECT_FALSE(module.GoodsTable.locate(QStringLiteral("idgoods"), id));
-        QCoreApplication::sendPostedEvents(c.form);
-        EXPECT_TRUE(module.GoodsTable.isActive());
-        EXPECT_TRUE(module.GoodsTable.locate(QStringLiteral("idgoods"), id));
-        EXPECT_EQ(lookups.count, 1);
-
-        // Hiding an article is a stored change too.
-        c.goods().deleteRecord();
-        QCoreApplication::sendPostedEvents(c.form);
-        EXPECT_EQ(lookups.count, 2);
-    }
-    db::ReleaseADOConnect();
-    db::DbFileFinder::setProgramDirForTests(QString());
+    // Hiding an article is a stored change too.
+    c.goods().deleteRecord();
+    QCoreApplication::sendPostedEvents(c.form);
+    EXPECT_EQ(lookups.count, 2);
 }
 
 TEST(TGoodsFormWindow, ArticleCreatedElsewhereShowsAfterTheReopenMessage) {

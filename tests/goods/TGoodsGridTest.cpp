@@ -11,13 +11,14 @@
 #include "GoodsTestDb.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
+#include "fixtures/TestDataModule.h"
 #include "goods/GoodsFilterHeader.h"
 #include "goods/GoodsFrozenColumns.h"
 #include "goods/GoodsGridModel.h"
 #include "goods/GoodsHooks.h"
-#include "goods/TGoodsForm.h"
-#include "goods/TGoodsGrid.h"
-#include "goods/TdmGoods.h"
+#include "goods/GoodsForm.h"
+#include "goods/GoodsGrid.h"
+#include "goods/dmGoods.h"
 #include "goods/TypesTree.h"
 #include "platform/data/Dataset.h"
 
@@ -35,12 +36,14 @@ struct ShownCatalogue {
     qint64 hammer = db.addArticle(tools, QStringLiteral("Молоток"), 300, 200, 2, 1);
     qint64 primer = 0;  // nothing in the shop, some in the warehouse
     TGoodsForm* form = nullptr;
+    std::unique_ptr<TestDataModule> data;
 
     explicit ShownCatalogue(int width = 1200) {
         db.addArticle(tools, QStringLiteral("Ножовка"), 500, 400, 1, 0);
         for (int i = 1; i <= 10; ++i) db.addArticle(paint, QStringLiteral("Эмаль %1").arg(i), 100, 80, i, 0);
         primer = db.addArticle(paint, QStringLiteral("Грунт"), 50, 40, 0, 5);
-        form = new TGoodsForm(nullptr, db.connPtr());
+        data = std::make_unique<TestDataModule>(db.path());
+        form = new TGoodsForm(nullptr, **data);
         form->setAttribute(Qt::WA_DeleteOnClose, false);
         form->resize(width, 600);
         form->show();

@@ -6,7 +6,7 @@
 #include "GoodsTestDb.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "goods/GoodsSql.h"
-#include "goods/TdmGoods.h"
+#include "goods/dmGoods.h"
 #include "platform/data/DataDriver.h"
 #include "platform/data/Dataset.h"
 

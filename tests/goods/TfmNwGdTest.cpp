@@ -5,7 +5,7 @@
 
 #include "GoodsTestDb.h"
 #include "fixtures/TempSettings.h"
-#include "goods/TfmNwGd.h"
+#include "goods/fmNwGd.h"
 
 using namespace goods;
 

@@ -11,9 +11,9 @@
 #include "platform/data/MemTable.h"
 #include "platform/reportengine/ReportPainter.h"
 #include "shared/reportmaker/ReportErrors.h"
-#include "shared/reportmaker/TExport.h"
-#include "shared/reportmaker/TMasterDetailReportMaker.h"
-#include "shared/reportmaker/TOneBandReport.h"
+#include "shared/reportmaker/Export.h"
+#include "shared/reportmaker/MasterDetailReportMaker.h"
+#include "shared/reportmaker/OneBandReport.h"
 
 using namespace reportmaker;
 using reportengine::HAlign;

@@ -7,7 +7,7 @@ namespace dialogs {
 // What the name dialog decides, apart from its widgets: it holds one line of text that the caller
 // sets before showing and reads back after; every change typed into the box becomes the value, and
 // closing with a text that is empty or blanks only turns any answer into Cancel.
-class NameDialogState {
+class TNameDialogState {
 public:
     void setValue(const QString& value) { value_ = value; }
     const QString& value() const { return value_; }

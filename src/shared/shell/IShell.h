@@ -2,12 +2,12 @@
 
 #include <QString>
 
+#include "shared/shell/IMainDataModule.h"
+
 class QAction;
 class QWidget;
 
 namespace shell {
-
-class IMainDataModule;
 
 // The main window as the modules' wiring sees it: the place that owns the working windows, the action
 // list and the main data module. Working windows are kept by a key (the name of the action that opens
@@ -22,6 +22,9 @@ public:
     virtual bool isConnected() const = 0;
     // The main data module, or null before the first start-up tick.
     virtual IMainDataModule* dataModule() const = 0;
+    // Working windows get their data from the database layer's main data module (its connection and
+    // shared datasets), handed to their constructor; null before the start-up tick.
+    db::TDataMod* dataMod() const { return dataModule() ? dataModule()->dataMod() : nullptr; }
 
     // The open working window kept under the key, or null.
     virtual QWidget* workingWindow(const QString& key) const = 0;

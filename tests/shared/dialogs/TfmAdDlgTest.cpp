@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "shared/dialogs/TfmAdDlg.h"
+#include "shared/dialogs/fmAdDlg.h"
 #include "fixtures/ScriptedDialogsScope.h"
 
 using dialogs::TfmAdDlg;

@@ -1,4 +1,4 @@
-#include "goods/TdmGoods.h"
+#include "goods/dmGoods.h"
 
 #include <QTimer>
 

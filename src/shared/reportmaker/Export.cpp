@@ -1,4 +1,4 @@
-#include "shared/reportmaker/TExport.h"
+#include "shared/reportmaker/Export.h"
 
 #include <QDir>
 

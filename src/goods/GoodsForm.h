@@ -20,6 +20,10 @@ class QTimer;
 class QToolBar;
 class QWidget;
 
+namespace db {
+class TDataMod;
+}
+
 namespace ui {
 class DBNavigator;
 }
@@ -43,7 +47,8 @@ class TGoodsForm : public QMainWindow {
 public:
     // Actions are looked up in the main window by name (the catalogue buttons are main-window
     // actions); an action the main window does not have is made here.
-    TGoodsForm(QWidget* mainWindow, sql::ConnectionPtr conn);
+    // The window works on the main data module: its connection and its shared goods list.
+    TGoodsForm(QWidget* mainWindow, db::TDataMod& data);
     ~TGoodsForm() override;
 
     // The start-up tick, 100 ms after creation: the data module and the tree.
@@ -113,6 +118,7 @@ private:
     int contextMenuChoice() const;
 
     QWidget* mainWindow_;
+    db::TDataMod& data_;
     sql::ConnectionPtr conn_;
     std::unique_ptr<TdmGoods> dm_;
     std::unique_ptr<TGoodsFormCommandListener> commandListener_;

@@ -1,4 +1,4 @@
-#include "goods/TfmNwGd.h"
+#include "goods/fmNwGd.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

@@ -35,7 +35,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    NameDialogState state_;
+    TNameDialogState state_;
     QLineEdit* edit_;
     QPushButton* ok_;
     QPushButton* cancel_;

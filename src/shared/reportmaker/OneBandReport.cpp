@@ -1,4 +1,4 @@
-#include "shared/reportmaker/TOneBandReport.h"
+#include "shared/reportmaker/OneBandReport.h"
 
 #include "shared/reportmaker/ReportErrors.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared/reportmaker/TMyReport.h"
-#include "shared/reportmaker/TRepColumns.h"
+#include "shared/reportmaker/MyReport.h"
+#include "shared/reportmaker/RepColumns.h"
 
 namespace data {
 class Dataset;

@@ -1,8 +1,8 @@
-#include "goods/GoodsListReports.h"
+#include "goods/GoodsListReport.h"
 
 #include "platform/data/MemTable.h"
 #include "platform/reportengine/PreparedReport.h"
-#include "shared/reportmaker/TOneBandReport.h"
+#include "shared/reportmaker/OneBandReport.h"
 
 namespace goods {
 

@@ -1,4 +1,4 @@
-#include "shared/dialogs/TfmAdDlg.h"
+#include "shared/dialogs/fmAdDlg.h"
 
 #include <QCursor>
 #include <QHBoxLayout>
@@ -58,7 +58,7 @@ void TfmAdDlg::showEvent(QShowEvent* event) {
 
 std::optional<QString> TfmAdDlg::ask(const QString& caption, const QString& value, QWidget* parent) {
     if (!dynamic_cast<ui::QtDialogs*>(&ui::Dialogs::instance())) {
-        NameDialogState state;
+        TNameDialogState state;
         state.setValue(value);
         const auto answer = ui::Dialogs::instance().inputText(caption, QString(), value);
         if (answer) state.edited(*answer);

@@ -1,4 +1,4 @@
-#include "goods/TGoodsForm.h"
+#include "goods/GoodsForm.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -19,18 +19,18 @@
 #include "core/KeepInsideMainWindow.h"
 #include "core/Mediator.h"
 #include "core/WindowFunctions.h"
-#include "shared/dialogs/TfmAdDlg.h"
+#include "shared/dialogs/fmAdDlg.h"
 #include "db/DataMod.h"
 #include "goods/GoodsFormBars.h"
 #include "goods/GoodsFormCommandListener.h"
 #include "goods/GoodsGUIListnr.h"
 #include "goods/GoodsHooks.h"
-#include "goods/GoodsListReports.h"
+#include "goods/GoodsListReport.h"
 #include "goods/GoodsTotals.h"
 #include "goods/GoodsViewMode.h"
 #include "goods/StayOnTopInProgram.h"
-#include "goods/TGoodsGrid.h"
-#include "goods/TdmGoods.h"
+#include "goods/GoodsGrid.h"
+#include "goods/dmGoods.h"
 #include "goods/TypesTree.h"
 #include "goods/WindowLayout.h"
 #include "platform/data/Dataset.h"
@@ -69,8 +69,8 @@ int TGoodsForm::goodsChangedEventType() {
     return QEvent::User + 0x402;
 }
 
-TGoodsForm::TGoodsForm(QWidget* mainWindow, sql::ConnectionPtr conn)
-    : QMainWindow(mainWindow, Qt::Window), mainWindow_(mainWindow), conn_(std::move(conn)) {
+TGoodsForm::TGoodsForm(QWidget* mainWindow, db::TDataMod& data)
+    : QMainWindow(mainWindow, Qt::Window), mainWindow_(mainWindow), data_(data), conn_(data.MakConn()) {
     setObjectName(kForm);
     setWindowTitle(QStringLiteral("Справочник товаров"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -444,9 +444,8 @@ void TGoodsForm::ReopenGoods() {
 
 void TGoodsForm::GoodsTableChanged() {
     // The article pickers of the waybill lines read the main data module's goods list.
-    db::TDataMod* module = db::DataMod();
-    if (!module || !module->IsConnected() || !module->GoodsTable.connection()) return;
-    data::Dataset& goods = module->GoodsTable;
+    if (!data_.IsConnected() || !data_.GoodsTable.connection()) return;
+    data::Dataset& goods = data_.GoodsTable;
     if (goods.isEditing()) goods.cancel();
     goods.close();
     goods.open();

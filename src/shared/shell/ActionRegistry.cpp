@@ -1,4 +1,4 @@
-#include "shared/shell/TActionRegistry.h"
+#include "shared/shell/ActionRegistry.h"
 
 namespace shell {
 

@@ -1,4 +1,4 @@
-#include "counterparties/TfrmPerson.h"
+#include "counterparties/frmPerson.h"
 
 #include <QCursor>
 #include <QHeaderView>

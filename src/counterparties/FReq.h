@@ -12,9 +12,13 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace db {
+class TDataMod;
+}
+
 namespace counterparties {
 
-class RequisitesGrid;
+class TRequisitesGrid;
 
 // The actions of the requisites window. The main window owns them, puts them on its menus and routes
 // them to the open window; the window puts the same actions on its toolbar. A window created without
@@ -32,7 +36,9 @@ struct ReqActions {
 class TFReq : public QWidget {
     Q_OBJECT
 public:
-    TFReq(QWidget* parent, sql::ConnectionPtr connection, ReqActions actions = {});
+    // The window works on the main data module: its connection, and its requisites lists, which
+    // follow every change made here.
+    TFReq(QWidget* parent, db::TDataMod& data, ReqActions actions = {});
     ~TFReq() override;
 
     // Roles of the tree items: the counterparty number (0 for a group) and the group's tree index.
@@ -40,7 +46,7 @@ public:
     static constexpr int GroupRole = Qt::UserRole + 2;
 
     QTreeWidget* tree() const { return tree_; }
-    RequisitesGrid* grid() const { return grid_; }
+    TRequisitesGrid* grid() const { return grid_; }
     const ReqActions& actions() const { return actions_; }
     // "Сотрудники": the staff dialog, from the window's own toolbar.
     QAction* personsAction() const { return personsAction_; }
@@ -85,12 +91,12 @@ private:
     void restoreLayout();
     void storeLayout();
 
-    RekvizitStore store_;
+    TRekvizitStore store_;
     ReqActions actions_;
     QToolBar* toolbar_;
     QSplitter* splitter_;
     QTreeWidget* tree_;
-    RequisitesGrid* grid_;
+    TRequisitesGrid* grid_;
     QMenu* treeMenu_;
     QAction* personsAction_;
     qint64 currentIdr_ = 0;

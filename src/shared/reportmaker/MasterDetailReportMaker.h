@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "shared/reportmaker/TMyReport.h"
-#include "shared/reportmaker/TRepColumns.h"
+#include "shared/reportmaker/MyReport.h"
+#include "shared/reportmaker/RepColumns.h"
 
 namespace data {
 class Dataset;

@@ -1,4 +1,4 @@
-#include "counterparties/TFReq.h"
+#include "counterparties/FReq.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,8 +16,9 @@
 
 #include "counterparties/RequisitesGrid.h"
 #include "counterparties/PersonsDataset.h"
-#include "shared/dialogs/TfmAdDlg.h"
-#include "counterparties/TfrmPerson.h"
+#include "db/DataMod.h"
+#include "shared/dialogs/fmAdDlg.h"
+#include "counterparties/frmPerson.h"
 #include "core/IMyRegistry.h"
 #include "core/KeepInsideMainWindow.h"
 #include "core/WindowFunctions.h"
@@ -40,8 +41,10 @@ QIcon twoStateIcon(QStyle::StandardPixmap normal, QStyle::StandardPixmap selecte
 
 }  // namespace
 
-TFReq::TFReq(QWidget* parent, sql::ConnectionPtr connection, ReqActions actions)
-    : QWidget(parent, Qt::Window), store_(std::move(connection)), actions_(actions) {
+TFReq::TFReq(QWidget* parent, db::TDataMod& data, ReqActions actions)
+    : QWidget(parent, Qt::Window), store_(data.MakConn()), actions_(actions) {
+    // The buyer and own-firm pickers of other windows read the data module's lists.
+    connect(this, &TFReq::requisitesChanged, this, [&data] { data.RequisitesChanged(); });
     setObjectName(kWindowName);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Реквизиты"));
@@ -77,7 +80,7 @@ TFReq::TFReq(QWidget* parent, sql::ConnectionPtr connection, ReqActions actions)
     treeMenu_->addAction(actions_.editName);
     treeMenu_->addAction(actions_.deleteName);
 
-    grid_ = new RequisitesGrid(this);
+    grid_ = new TRequisitesGrid(this);
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setObjectName(QStringLiteral("Splitter1"));
@@ -97,8 +100,8 @@ TFReq::TFReq(QWidget* parent, sql::ConnectionPtr connection, ReqActions actions)
         if (QTreeWidgetItem* item = tree_->itemAt(pos)) tree_->setCurrentItem(item);
         treeMenu_->popup(tree_->viewport()->mapToGlobal(pos));
     });
-    connect(grid_, &RequisitesGrid::edited, this, [this] { actions_.save->setEnabled(true); });
-    connect(grid_, &RequisitesGrid::leaveLeft, this, [this] { tree_->setFocus(); });
+    connect(grid_, &TRequisitesGrid::edited, this, [this] { actions_.save->setEnabled(true); });
+    connect(grid_, &TRequisitesGrid::leaveLeft, this, [this] { tree_->setFocus(); });
 
     TKeepInsideMainWindow::install(this);
     restoreLayout();
@@ -270,8 +273,8 @@ bool TFReq::save() {
     if (stored) {
         grid_->setValues(values);
         if (currentItem_)
-            currentItem_->setText(0, RekvizitStore::nodeCaption(values[RekvizitStore::RowNik],
-                                                                values[RekvizitStore::RowName]));
+            currentItem_->setText(0, TRekvizitStore::nodeCaption(values[TRekvizitStore::RowNik],
+                                                                values[TRekvizitStore::RowName]));
         emit requisitesChanged();
     }
     actions_.save->setEnabled(false);
@@ -301,7 +304,7 @@ void TFReq::addName() {
         return;  // a refused insert is cancelled and nothing is added
     }
     emit requisitesChanged();
-    auto* child = new QTreeWidgetItem(QStringList{RekvizitStore::nodeCaption(name->left(50), *name)});
+    auto* child = new QTreeWidgetItem(QStringList{TRekvizitStore::nodeCaption(name->left(50), *name)});
     child->setData(0, IdrRole, idr);
     child->setData(0, GroupRole, treeIndex);
     setLeafIcons(child);
@@ -323,11 +326,11 @@ void TFReq::editName() {
     }
     // Only the short name is taken from the database, so other cells typed meanwhile stay.
     QStringList values = grid_->values();
-    values[RekvizitStore::RowNik] = stored;
+    values[TRekvizitStore::RowNik] = stored;
     const bool otherChanges = actions_.save->isEnabled();
     grid_->setValues(values);
     actions_.save->setEnabled(otherChanges);
-    item->setText(0, RekvizitStore::nodeCaption(stored, values[RekvizitStore::RowName]));
+    item->setText(0, TRekvizitStore::nodeCaption(stored, values[TRekvizitStore::RowName]));
     emit requisitesChanged();
 }
 

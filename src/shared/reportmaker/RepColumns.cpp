@@ -1,4 +1,4 @@
-#include "shared/reportmaker/TRepColumns.h"
+#include "shared/reportmaker/RepColumns.h"
 
 #include "platform/VariantNumbers.h"
 #include "platform/data/Dataset.h"

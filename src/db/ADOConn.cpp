@@ -1,4 +1,4 @@
-#include "db/TADOConn.h"
+#include "db/ADOConn.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "app/AboutForm.h"
+#include "app/frmAbout.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

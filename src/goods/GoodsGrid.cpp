@@ -1,4 +1,4 @@
-#include "goods/TGoodsGrid.h"
+#include "goods/GoodsGrid.h"
 
 #include <QDrag>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "shared/reportmaker/TMasterDetailReportMaker.h"
+#include "shared/reportmaker/MasterDetailReportMaker.h"
 
 #include "platform/data/MemTable.h"
 #include "shared/reportmaker/ReportErrors.h"

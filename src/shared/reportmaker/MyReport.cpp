@@ -1,8 +1,8 @@
-#include "shared/reportmaker/TMyReport.h"
+#include "shared/reportmaker/MyReport.h"
 
 #include "platform/reportengine/ReportLayout.h"
 #include "platform/reportengine/ReportViewer.h"
-#include "shared/reportmaker/TRepColumns.h"
+#include "shared/reportmaker/RepColumns.h"
 
 namespace reportmaker {
 
