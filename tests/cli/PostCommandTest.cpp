@@ -60,8 +60,8 @@ TEST_F(PostCommandTest, PrintsTheStockOfEveryArticleMoved) {
     const qint64 receipt = db.addNaklad(kReceipt, kShop, 77, kShop);
     db.addLine(receipt, nails, 10, 6, 4);
     ASSERT_EQ(post(receipt).code, 0);
-    EXPECT_EQ(pricetags::NewPriceFile::read(pricetags::NewPriceFile::defaultPath(), receipt).size(), 1u);
-    EXPECT_TRUE(pricetags::NewPriceFile::defaultPath().startsWith(data.path()));
+    EXPECT_EQ(pricetags::TNewPriceFile::read(pricetags::TNewPriceFile::defaultPath(), receipt).size(), 1u);
+    EXPECT_TRUE(pricetags::TNewPriceFile::defaultPath().startsWith(data.path()));
 }
 
 TEST_F(PostCommandTest, RefusesWhatItCannotPostAndChangesNothing) {

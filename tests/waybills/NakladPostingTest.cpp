@@ -167,7 +167,7 @@ TEST_F(PostingTest, NewPriceListHoldsEachChangedPriceAsManyTimesAsTagsAreWanted)
     const TNakladPosting::Result r = post(receipt);
     ASSERT_EQ(r.outcome, TNakladPosting::Outcome::Posted);
     EXPECT_EQ(r.newPriceRows, 6);
-    const auto rows = pricetags::NewPriceFile::read(newPrices(), receipt);
+    const auto rows = pricetags::TNewPriceFile::read(newPrices(), receipt);
     ASSERT_EQ(rows.size(), 6u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(rows[size_t(i)], (pricetags::NewPriceRow{cheaper, QStringLiteral("Арбуз"),
@@ -176,7 +176,7 @@ TEST_F(PostingTest, NewPriceListHoldsEachChangedPriceAsManyTimesAsTagsAreWanted)
                                                                QStringLiteral("%1  Вафли").arg(dearer), qlonglong(2),
                                                                12.5, receipt}));
     }
-    EXPECT_TRUE(pricetags::NewPriceFile::read(newPrices(), receipt + 1).empty());
+    EXPECT_TRUE(pricetags::TNewPriceFile::read(newPrices(), receipt + 1).empty());
     EXPECT_EQ(db.goodsValue(dearer, QStringLiteral("price")).toDouble(), 12.5);
 }
 
@@ -185,14 +185,14 @@ TEST_F(PostingTest, ReceiptWithoutNewPricesKeepsThePreviousList) {
     const qint64 first = db.addNaklad(kReceipt, kShop, 77, kShop);
     db.addLine(first, tea, 10, 120, 80);
     ASSERT_EQ(post(first).outcome, TNakladPosting::Outcome::Posted);
-    ASSERT_EQ(pricetags::NewPriceFile::read(newPrices(), first).size(), 1u);  // Repeat is 1 unless set
+    ASSERT_EQ(pricetags::TNewPriceFile::read(newPrices(), first).size(), 1u);  // Repeat is 1 unless set
 
     const qint64 second = db.addNaklad(kReceipt, kShop, 77, kShop);
     db.addLine(second, tea, 10, 120, 80);
     const TNakladPosting::Result r = post(second);
     ASSERT_EQ(r.outcome, TNakladPosting::Outcome::Posted);
     EXPECT_EQ(r.newPriceRows, 0);
-    EXPECT_EQ(pricetags::NewPriceFile::read(newPrices(), first).size(), 1u);
+    EXPECT_EQ(pricetags::TNewPriceFile::read(newPrices(), first).size(), 1u);
 }
 
 TEST_F(PostingTest, CancelAtTheSecondQuestionLeavesEverythingAsBefore) {
@@ -384,7 +384,7 @@ TEST_P(PostingFailures, RollBackAndShowTheError) {
     const QStringList before = db.snapshot();
     const TNakladPosting::Result r = post(idnakl);
     EXPECT_EQ(r.outcome, TNakladPosting::Outcome::Failed);
-    EXPECT_EQ(r.message, c.message.arg(idnakl));
+    EXPECT_EQ(r.message, QString(c.message).replace(QStringLiteral("%1"), QString::number(idnakl)));
     EXPECT_EQ(answers.shown.last(), r.message);
     EXPECT_FALSE(answers.shown.contains(QStringLiteral("Сохранить?")));
     EXPECT_EQ(db.snapshot(), before);

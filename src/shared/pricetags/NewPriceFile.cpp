@@ -45,11 +45,11 @@ NewPriceRow parseRow(const QXmlStreamAttributes& a, const QString& path) {
 
 }  // namespace
 
-QString NewPriceFile::defaultPath() {
+QString TNewPriceFile::defaultPath() {
     return GetAppDataFolder() + QStringLiteral("NewPrice.xml");
 }
 
-std::vector<NewPriceRow> NewPriceFile::readAll(const QString& path) {
+std::vector<NewPriceRow> TNewPriceFile::readAll(const QString& path) {
     std::vector<NewPriceRow> rows;
     QFile f(path);
     if (!f.exists()) return rows;
@@ -66,13 +66,13 @@ std::vector<NewPriceRow> NewPriceFile::readAll(const QString& path) {
     return rows;
 }
 
-std::vector<NewPriceRow> NewPriceFile::read(const QString& path, qint64 idnakl) {
+std::vector<NewPriceRow> TNewPriceFile::read(const QString& path, qint64 idnakl) {
     std::vector<NewPriceRow> rows = readAll(path);
     std::erase_if(rows, [&](const NewPriceRow& r) { return r.idnakl != idnakl; });
     return rows;
 }
 
-NewPriceFile::Pending::Pending(const QString& path, const std::vector<NewPriceRow>& rows)
+TNewPriceFile::Pending::Pending(const QString& path, const std::vector<NewPriceRow>& rows)
     : file_(std::make_unique<QSaveFile>(path)) {
     if (!file_->open(QIODevice::WriteOnly)) throw ENewPriceFile(cannotWrite(path, file_->errorString()));
     QXmlStreamWriter xml(file_.get());
@@ -95,11 +95,11 @@ NewPriceFile::Pending::Pending(const QString& path, const std::vector<NewPriceRo
         throw ENewPriceFile(cannotWrite(path, file_->errorString()));
 }
 
-NewPriceFile::Pending::~Pending() {
+TNewPriceFile::Pending::~Pending() {
     if (file_) file_->cancelWriting();
 }
 
-void NewPriceFile::Pending::commit() {
+void TNewPriceFile::Pending::commit() {
     const QString path = file_->fileName();
     if (!file_->commit()) throw ENewPriceFile(cannotWrite(path, file_->errorString()));
     file_.reset();

@@ -33,7 +33,7 @@ struct NewPriceRow {
 //     <NewPrice>
 //       <row idgoods="12" mark="Сахар" IDmark="12  Сахар" ided="1" price="61.5" idnakl="340"/>
 //     </NewPrice>
-class NewPriceFile {
+class TNewPriceFile {
 public:
     // "<application data folder>/NewPrice.xml"; raises EMyAppData when the folder cannot be made.
     static QString defaultPath();
