@@ -46,7 +46,9 @@ int PostCommand::run(const CommandArgs& args, QTextStream& out) {
     out << QStringLiteral("idgoods\trest%1\tfrest").arg(place);
     if (transfer) out << QStringLiteral("\trest%1").arg(other);
     out << '\n';
-    auto number = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15); };
+    auto number = [](const QVariant& v) {
+        return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15);
+    };
     QSet<qint64> shown;
     for (const QVariantList& row : rows.rows) {
         if (shown.contains(row[0].toLongLong())) continue;

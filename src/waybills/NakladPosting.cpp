@@ -115,14 +115,15 @@ void TNakladPosting::postInTransaction(Result& r) {
     std::unique_ptr<pricetags::TNewPriceFile::Pending> newPrices;
     if (h.idk == kReceipt && options_.writeNewPrices) {
         std::vector<pricetags::NewPriceRow> rows;
-        c_.forEachRow(posting_sql::NewPriceSelect(std::max(0, TagRepeat())), number, [&](const QVariantList& v) {
-            rows.push_back({v[0].toLongLong(), v[1].toString(), v[2].toString(), v[3], v[4].toDouble(),
-                            v[5].toLongLong()});
-            return true;
-        });
+        c_.forEachRow(posting_sql::NewPriceSelect(std::max(0, TagRepeat())), number,
+                      [&](const QVariantList& v) {
+                          rows.push_back({v[0].toLongLong(), v[1].toString(), v[2].toString(), v[3],
+                                          v[4].toDouble(), v[5].toLongLong()});
+                          return true;
+                      });
         if (!rows.empty()) {
-            const QString path =
-                options_.newPriceFile.isEmpty() ? pricetags::TNewPriceFile::defaultPath() : options_.newPriceFile;
+            const QString path = options_.newPriceFile.isEmpty() ? pricetags::TNewPriceFile::defaultPath()
+                                                                 : options_.newPriceFile;
             newPrices = std::make_unique<pricetags::TNewPriceFile::Pending>(path, rows);
             r.newPriceRows = int(rows.size());
         }

@@ -20,9 +20,9 @@ QString TNakladStore::PostedMessage(qint64 idnakl) {
 }
 
 std::optional<NakladHeader> TNakladStore::Read(sql::Connection& c, qint64 idnakl) {
-    const sql::ResultSet r =
-        c.select(QStringLiteral("select idnakl, data, idk, idow, otkogo, komu, done from Naklad where idnakl=:idnakl"),
-                 number(idnakl));
+    const sql::ResultSet r = c.select(
+        QStringLiteral("select idnakl, data, idk, idow, otkogo, komu, done from Naklad where idnakl=:idnakl"),
+        number(idnakl));
     if (r.isEmpty()) return std::nullopt;
     const QVariantList& row = r.rows.front();
     NakladHeader h;
@@ -58,7 +58,8 @@ qint64 TNakladStore::Create(sql::Connection& c, int idk, const QDateTime& date) 
 void TNakladStore::Delete(sql::Connection& c, qint64 idnakl) {
     sql::Transaction t(c);
     const std::optional<NakladHeader> h = Read(c, idnakl);
-    if (h && h->done) throw ENakladRefused(QStringLiteral("Накладная № %1 проведена, её нельзя удалить").arg(idnakl));
+    if (h && h->done)
+        throw ENakladRefused(QStringLiteral("Накладная № %1 проведена, её нельзя удалить").arg(idnakl));
     c.execute(QStringLiteral("delete * from Journal where idnakl=:idnakl"), number(idnakl));
     c.execute(QStringLiteral("delete * from Naklad where idnakl=:idnakl"), number(idnakl));
     t.commit();

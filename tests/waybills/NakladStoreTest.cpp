@@ -12,7 +12,8 @@ class NakladStoreTest : public ::testing::Test {
 protected:
     int lines(qint64 idnakl) {
         return db.conn()
-            .scalar(QStringLiteral("select count(*) from Journal where idnakl=:n"), {{QStringLiteral("n"), idnakl}})
+            .scalar(QStringLiteral("select count(*) from Journal where idnakl=:n"),
+                    {{QStringLiteral("n"), idnakl}})
             .toInt();
     }
     WaybillTestDb db;
@@ -36,8 +37,8 @@ TEST_F(NakladStoreTest, FailureOfTheSecondDeleteKeepsTheLines) {
     const qint64 idnakl = db.addNaklad(kSale, kShop, kShop, 0);
     db.addLine(idnakl, tea, 1);
     db.addLine(idnakl, tea, 2);
-    db.conn().executeNative(
-        QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON Naklad BEGIN SELECT RAISE(ABORT, 'занято'); END"));
+    db.conn().executeNative(QStringLiteral(
+        "CREATE TRIGGER keep BEFORE DELETE ON Naklad BEGIN SELECT RAISE(ABORT, 'занято'); END"));
     EXPECT_THROW(TNakladStore::Delete(db.conn(), idnakl), sql::EDatabaseError);
     EXPECT_TRUE(TNakladStore::Read(db.conn(), idnakl));
     EXPECT_EQ(lines(idnakl), 2);
@@ -55,7 +56,8 @@ TEST_F(NakladStoreTest, PostedWaybillIsNotDeleted) {
 
 // A new waybill of each kind holds the kind's place and parties and is unposted.
 TEST_F(NakladStoreTest, NewWaybillsTakeTheKindsPlaceAndParties) {
-    const int expected[8][3] = {{1, 0, 1}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {2, 2, 1}, {1, 0, 1}, {1, 1, 0}, {1, 1, 0}};
+    const int expected[8][3] = {{1, 0, 1}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0},
+                                {2, 2, 1}, {1, 0, 1}, {1, 1, 0}, {1, 1, 0}};
     for (int idk = 1; idk <= 8; ++idk) {
         const qint64 n = TNakladStore::Create(db.conn(), idk, QDateTime(QDate(2024, 3, 5), QTime(10, 30)));
         const NakladHeader h = TNakladStore::Require(db.conn(), n);
@@ -70,10 +72,12 @@ TEST_F(NakladStoreTest, NewWaybillsTakeTheKindsPlaceAndParties) {
 }
 
 TEST(NakladKinds, HeaderListsAndPlaces) {
-    EXPECT_EQ(KindInfo(kSale)->toSql,
-              QStringLiteral("select idr as id, nik as name from Rekvizit where special = 3 union select 0 as "
-                             "id,'Розница' as name from Rekvizit  order by name"));
-    EXPECT_EQ(KomuSql(kTransfer, 1), QStringLiteral("select idow as id,owner as name from Owner where idow<>1"));
+    EXPECT_EQ(
+        KindInfo(kSale)->toSql,
+        QStringLiteral("select idr as id, nik as name from Rekvizit where special = 3 union select 0 as "
+                       "id,'Розница' as name from Rekvizit  order by name"));
+    EXPECT_EQ(KomuSql(kTransfer, 1),
+              QStringLiteral("select idow as id,owner as name from Owner where idow<>1"));
     EXPECT_FALSE(KindInfo(kStocktaking)->toVisible);
     EXPECT_EQ(KindInfo(kSupplierReturn)->fromLabel, QStringLiteral("От кого"));
     EXPECT_EQ(KindInfo(0), nullptr);

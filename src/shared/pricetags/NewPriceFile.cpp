@@ -54,7 +54,8 @@ std::vector<NewPriceRow> TNewPriceFile::readAll(const QString& path) {
     QFile f(path);
     if (!f.exists()) return rows;
     if (!f.open(QIODevice::ReadOnly))
-        throw ENewPriceFile(QStringLiteral("Не удалось прочитать список новых цен '%1': %2").arg(path, f.errorString()));
+        throw ENewPriceFile(
+            QStringLiteral("Не удалось прочитать список новых цен '%1': %2").arg(path, f.errorString()));
     QXmlStreamReader xml(&f);
     if (!xml.readNextStartElement() || xml.name() != kRoot)
         throw ENewPriceFile(damaged(path, QStringLiteral("это не список новых цен")));
@@ -84,9 +85,11 @@ TNewPriceFile::Pending::Pending(const QString& path, const std::vector<NewPriceR
         xml.writeAttribute(QStringLiteral("idgoods"), QString::number(r.idgoods));
         xml.writeAttribute(QStringLiteral("mark"), r.mark);
         xml.writeAttribute(QStringLiteral("IDmark"), r.IDmark);
-        if (!r.ided.isNull()) xml.writeAttribute(QStringLiteral("ided"), QString::number(r.ided.toLongLong()));
+        if (!r.ided.isNull())
+            xml.writeAttribute(QStringLiteral("ided"), QString::number(r.ided.toLongLong()));
         // The shortest text that reads back as the same number.
-        xml.writeAttribute(QStringLiteral("price"), QString::number(r.price, 'g', QLocale::FloatingPointShortest));
+        xml.writeAttribute(QStringLiteral("price"),
+                           QString::number(r.price, 'g', QLocale::FloatingPointShortest));
         xml.writeAttribute(QStringLiteral("idnakl"), QString::number(r.idnakl));
     }
     xml.writeEndElement();
