@@ -8,37 +8,49 @@ namespace cli {
 
 QString DemoCommand::details() const {
     return QStringLiteral(
-        "Создает новую базу данных (существующий файл не перезаписывается) и заполняет ее\n"
-        "демонстрационным магазином продуктов и хозтоваров: дерево разделов, единицы измерения,\n"
-        "товары с закупочной и розничной ценой и остатками в магазине и на складе, реквизиты\n"
-        "предпринимателя, поставщиков, покупателей и получателей обязательных платежей, сотрудники.\n\n"
-        "Файл появляется на месте, только когда он заполнен полностью.\n\n"
-        "  --goods N  число товаров (по умолчанию 300, до 1000000)\n"
-        "  --seed S   начальное число генератора: одно и то же число дает один и тот же магазин\n");
+               "Создает новую базу данных (существующий файл не перезаписывается) и заполняет ее\n"
+               "демонстрационным магазином продуктов и хозтоваров: дерево разделов, единицы измерения,\n"
+               "товары с закупочной и розничной ценой и остатками в магазине и на складе, реквизиты\n"
+               "предпринимателя, поставщиков, покупателей и получателей обязательных платежей, сотрудники;\n"
+               "и историю за последние двенадцать месяцев: накладные всех восьми типов (приход от\n"
+               "поставщиков, розничные продажи и продажи покупателям, возвраты покупателей, переброски\n"
+               "между складом и магазином, брак, переучеты, исправления, возвраты поставщикам), проведенные\n"
+               "программой, кроме нескольких последних, оставленных открытыми.\n\n"
+               "Файл появляется на месте, только когда он заполнен полностью.\n\n"
+               "  --goods N     число товаров (по умолчанию 300, до 1000000)\n"
+               "  --waybills M  число накладных (по умолчанию %1, 0 - без истории; в среднем около\n"
+               "                десяти строк на накладную: 100000 дают большой магазин для замеров)\n"
+               "  --seed S      начальное число генератора: одно и то же число дает один и тот же магазин\n")
+        .arg(DemoWaybills::kDefaultCount);
 }
 
-DemoShopBuilder::Summary DemoCommand::createDemo(const QString& path, DemoShopBuilder::Options options,
-                                                 int waybills) {
-    if (waybills > 0 && !DemoWaybills::available()) throw Exception(DemoWaybills::unavailableMessage());
-    DemoShopBuilder::Summary summary;
+DemoCommand::Summary DemoCommand::createDemo(const QString& path, DemoShopBuilder::Options options,
+                                             int waybills) {
+    Summary summary;
     db::DatabaseCreator::createNew(path, db::DbVersion::programFileVersion(), [&](sql::Connection& c) {
-        summary = DemoShopBuilder(c, options).build();
+        summary.shop = DemoShopBuilder(c, options).build();
         if (waybills > 0) {
             QRandomGenerator random(options.seed ^ 0x5eedu);
-            DemoWaybills::fill(c, waybills, random);
+            summary.waybills = DemoWaybills::fill(c, waybills, random);
         }
     });
     return summary;
 }
 
-QString DemoCommand::describe(const DemoShopBuilder::Summary& s) {
-    return QStringLiteral(
-               "разделов: %1, единиц измерения: %2, товаров: %3, контрагентов: %4, сотрудников: %5")
-        .arg(s.sections)
-        .arg(s.units)
-        .arg(s.goods)
-        .arg(s.counterparties)
-        .arg(s.persons);
+QString DemoCommand::describe(const Summary& s) {
+    QString text =
+        QStringLiteral("разделов: %1, единиц измерения: %2, товаров: %3, контрагентов: %4, сотрудников: %5")
+            .arg(s.shop.sections)
+            .arg(s.shop.units)
+            .arg(s.shop.goods)
+            .arg(s.shop.counterparties)
+            .arg(s.shop.persons);
+    if (s.waybills.waybills > 0)
+        text += QStringLiteral("\nнакладных: %1 (строк: %2), из них не проведено: %3")
+                    .arg(s.waybills.waybills)
+                    .arg(s.waybills.lines)
+                    .arg(s.waybills.open);
+    return text;
 }
 
 int DemoCommand::run(const CommandArgs& args, QTextStream& out) {
@@ -46,8 +58,10 @@ int DemoCommand::run(const CommandArgs& args, QTextStream& out) {
     DemoShopBuilder::Options options;
     options.goods = int(args.number(QStringLiteral("goods"), 300, 1, 1000000));
     options.seed = quint32(args.number(QStringLiteral("seed"), 1, 0, 0xffffffffLL));
+    const int waybills =
+        int(args.number(QStringLiteral("waybills"), DemoWaybills::kDefaultCount, 0, 10000000));
     const QString file = args.positional()[0];
-    const DemoShopBuilder::Summary s = createDemo(file, options);
+    const Summary s = createDemo(file, options, waybills);
     out << QStringLiteral("Создана демонстрационная база данных: %1\n").arg(file) << describe(s) << '\n';
     return 0;
 }

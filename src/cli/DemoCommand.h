@@ -2,6 +2,7 @@
 
 #include "cli/AdminCommand.h"
 #include "cli/DemoShopBuilder.h"
+#include "cli/DemoWaybills.h"
 
 namespace cli {
 
@@ -15,14 +16,19 @@ public:
         return QStringLiteral("создать базу данных демонстрационного магазина");
     }
     QString details() const override;
-    QStringList valueOptions() const override { return {QStringLiteral("goods"), QStringLiteral("seed")}; }
+    QStringList valueOptions() const override {
+        return {QStringLiteral("goods"), QStringLiteral("waybills"), QStringLiteral("seed")};
+    }
     int run(const CommandArgs& args, QTextStream& out) override;
 
-    // Creates the file with the demo shop and, when waybills > 0, the waybills of DemoWaybills; the
-    // file appears at the path only when complete.
-    static DemoShopBuilder::Summary createDemo(const QString& path, DemoShopBuilder::Options options,
-                                               int waybills = 0);
-    static QString describe(const DemoShopBuilder::Summary& s);
+    struct Summary {
+        DemoShopBuilder::Summary shop;
+        DemoWaybills::Summary waybills;
+    };
+    // Creates the file with the demo shop and `waybills` waybills of its history; a file that fails
+    // half-way is removed again.
+    static Summary createDemo(const QString& path, DemoShopBuilder::Options options, int waybills = 0);
+    static QString describe(const Summary& s);
 };
 
 }  // namespace cli

@@ -20,7 +20,8 @@ int PrepareDefaultCommand::run(const CommandArgs& args, QTextStream& out) {
     args.requirePositional(1, synopsis());
     const QString file = QFileInfo(args.positional()[0]).absoluteFilePath();
     if (!QFileInfo::exists(file)) {
-        const DemoShopBuilder::Summary s = DemoCommand::createDemo(file, DemoShopBuilder::Options{});
+        const DemoCommand::Summary s =
+            DemoCommand::createDemo(file, DemoShopBuilder::Options{}, DemoWaybills::kDefaultCount);
         out << QStringLiteral("Создана демонстрационная база данных: %1\n").arg(file)
             << DemoCommand::describe(s) << '\n';
     } else {

@@ -15,6 +15,7 @@
 #include "cli/DemoWaybills.h"
 #include "cli/SqlCommand.h"
 #include "db/DatabaseCreator.h"
+#include "db/DbVersion.h"
 #include "db/DbFile.h"
 #include "db/NativeSql.h"
 #include "db/StoredDbPath.h"
@@ -49,7 +50,7 @@ protected:
 TEST_F(AdminToolTest, HelpListsEveryCommand) {
     const Result r = run({QStringLiteral("--help")});
     EXPECT_EQ(r.code, 0);
-    for (const char* c : {"create", "upgrade", "sql", "demo", "prepare-default"})
+    for (const char* c : {"create", "upgrade", "sql", "post", "demo", "prepare-default"})
         EXPECT_TRUE(r.out.contains(QStringLiteral("\n  %1 ").arg(QString::fromLatin1(c)))) << c;
     const Result demo = run({QStringLiteral("demo"), QStringLiteral("--help")});
     EXPECT_EQ(demo.code, 0);
@@ -308,11 +309,14 @@ TEST_F(AdminToolTest, UpgradeBringsAnOldFileUp) {
 TEST_F(AdminToolTest, DemoShopIsCompleteAndRepeatable) {
     const QString a = path(QStringLiteral("a.db")), b = path(QStringLiteral("b.db"));
     const Result r = run({QStringLiteral("demo"), a, QStringLiteral("--goods"), QStringLiteral("120"),
-                          QStringLiteral("--seed"), QStringLiteral("5")});
+                          QStringLiteral("--seed"), QStringLiteral("5"), QStringLiteral("--waybills=0")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("товаров: 120")));
     ASSERT_EQ(
-        run({QStringLiteral("demo"), b, QStringLiteral("--goods=120"), QStringLiteral("--seed=5")}).code, 0);
+        run({QStringLiteral("demo"), b, QStringLiteral("--goods=120"), QStringLiteral("--seed=5"),
+             QStringLiteral("--waybills=0")})
+            .code,
+        0);
     const QString goods = QStringLiteral("select * from Goods order by idgoods");
     EXPECT_EQ(sqlOut(a, goods), sqlOut(b, goods));
 
@@ -337,13 +341,6 @@ TEST_F(AdminToolTest, DemoShopIsCompleteAndRepeatable) {
             << role;
     EXPECT_GT(count(QStringLiteral("select count(*) from Person")), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from Naklad")), 0);
-
-    const Result waybills = run({QStringLiteral("demo"), path(QStringLiteral("c.db")),
-                                 QStringLiteral("--waybills"), QStringLiteral("5")});
-    EXPECT_EQ(waybills.code, 2);
-    EXPECT_TRUE(waybills.err.startsWith(QStringLiteral("Неизвестный параметр --waybills")))
-        << waybills.err.toStdString();
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("c.db"))));
 }
 
 // A demo killed while it writes leaves nothing at the path, so the next demo there succeeds.
@@ -351,9 +348,9 @@ TEST_F(AdminToolTest, KilledDemoLeavesThePathFree) {
     const QString file = path(QStringLiteral("demo.db"));
     EXPECT_EXIT(
         {
-            // The shop is written; the process dies while the waybills would be written.
-            cli::DemoWaybills::install([](sql::Connection&, int, QRandomGenerator&) -> int { _exit(3); });
-            cli::DemoCommand::createDemo(file, cli::DemoShopBuilder::Options{}, 10);
+            // The structure is written; the process dies while the shop's content is written.
+            db::DatabaseCreator::createNew(file, db::DbVersion::programFileVersion(),
+                                           [](sql::Connection&) { _exit(3); });
         },
         ::testing::ExitedWithCode(3), "");
     EXPECT_FALSE(QFile::exists(file));

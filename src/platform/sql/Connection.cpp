@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -168,7 +170,7 @@ std::shared_ptr<Connection> Connection::open(const QString& filePath, OpenMode m
     const QString name = QStringLiteral("tovarix-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     std::shared_ptr<Connection> c(new Connection(filePath, name));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kDefaultBusyTimeout);
     if (mode == OpenMode::ReadOnly) {
         // A reader creates nothing beside the file. A write-ahead-log file that nobody has open
         // would get its log and shared-memory files created and left behind (a reader may not
@@ -192,7 +194,7 @@ std::shared_ptr<Connection> Connection::open(const QString& filePath, OpenMode m
         throw EDatabaseError(QStringLiteral("Драйвер базы данных не даёт доступа к SQLite"));
     c->db_ = *static_cast<sqlite3* const*>(h.constData());
     c->statements_ = std::make_unique<StatementCache>(c->db_);
-    sqlite3_busy_timeout(c->db_, 5000);
+    sqlite3_busy_timeout(c->db_, kDefaultBusyTimeout);
     if (!jet::registerJetFunctions(c->db_)) throw engineError(c->db_);
     if (mode != OpenMode::ReadOnly &&
         sqlite3_exec(c->db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -215,7 +217,19 @@ Connection::~Connection() {
 
 QSqlDatabase Connection::database() const { return QSqlDatabase::database(connectionName_, false); }
 
+namespace {
+bool isBusy(int code) {
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+}  // namespace
+
+void Connection::setBusyTimeout(int milliseconds) {
+    busyTimeout_ = std::max(0, milliseconds);
+    sqlite3_busy_timeout(db_, busyTimeout_);
+}
+
 void Connection::raise(const QString& statement) const {
+    if (isBusy(sqlite3_extended_errcode(db_))) throw EDatabaseBusy(statement);
     throw engineError(db_, statement);
 }
 
@@ -283,11 +297,12 @@ int Connection::runMultiTableUpdate(const Translation& t, const QString& jetSql,
             for (int k = 0; k < tables; ++k)
                 idx.push_back(sqlite3_bind_parameter_index(stmt, (kRowidParam + QString::number(k)).toUtf8().constData()));
             rowidIndexes.push_back(std::move(idx));
+            // The caller's parameters are the same for every pair and stay bound across resets.
+            bindParams(stmt, params, jetSql);
         }
         for (const QVariantList& pair : pairs.rows) {
             for (size_t s = 0; s < leases.size(); ++s) {
                 sqlite3_stmt* stmt = leases[s].get();
-                bindParams(stmt, params, jetSql);
                 for (int k = 0; k < tables; ++k)
                     if (rowidIndexes[s][size_t(k)] > 0)
                         sqlite3_bind_int64(stmt, rowidIndexes[s][size_t(k)], pair[k].toLongLong());
@@ -455,8 +470,10 @@ void Connection::commit() {
         throw EDatabaseError(QStringLiteral("Транзакция отменена"));
     }
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const bool busy = isBusy(sqlite3_extended_errcode(db_));
         const EDatabaseError error = engineError(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (busy) throw EDatabaseBusy();
         throw error;
     }
 }

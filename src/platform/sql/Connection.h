@@ -72,6 +72,11 @@ public:
     // True when the statement yields rows: a select, a pragma that answers, a stored select query
     // called by name (action queries and changes yield none).
     bool returnsRows(const QString& jetSql);
+    // How long a write waits for another program's write lock before it fails with EDatabaseBusy
+    // (5 seconds unless set).
+    void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return busyTimeout_; }
+
     // Counter value given to the row inserted last on this connection.
     qint64 lastInsertId() const;
 
@@ -110,6 +115,8 @@ private:
     std::unique_ptr<StatementCache> statements_;
     int depth_ = 0;
     bool rollbackOnly_ = false;
+    static constexpr int kDefaultBusyTimeout = 5000;
+    int busyTimeout_ = kDefaultBusyTimeout;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

@@ -30,4 +30,16 @@ private:
     QString engineText_;
 };
 
+// Another program holds the database's write lock and did not release it within the connection's
+// busy timeout: nothing was written, and the same action can be tried again later.
+class EDatabaseBusy : public EDatabaseError {
+public:
+    explicit EDatabaseBusy(QString statement = {}) : EDatabaseError(busyMessage(), std::move(statement)) {}
+    static QString busyMessage() {
+        return QStringLiteral(
+            "База данных занята: другая программа записывает в неё данные. Изменения не сохранены, "
+            "повторите действие немного позже.");
+    }
+};
+
 }  // namespace sql
