@@ -201,8 +201,10 @@ std::vector<int> History::kinds(int count) {
     // Every kind appears at least once, spread over the year.
     if (count >= 8)
         for (int k = 1; k <= 8; ++k)
-            if (std::find(kinds.begin(), kinds.end(), k) == kinds.end())
-                kinds[size_t((k - 1) * count / 8 + int(random_.bounded(quint32(count / 8))))] = k;
+            if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) {
+                const int at = (k - 1) * count / 8 + int(random_.bounded(quint32(count / 8)));
+                kinds[size_t(at)] = k;
+            }
     return kinds;
 }
 
