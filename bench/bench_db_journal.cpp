@@ -71,13 +71,17 @@ qint64 writePayments(sql::Connection& c, int count) {
     return timer.elapsed();
 }
 
+// The program's connect: the first connection checks the whole file, the second finds it checked.
 void reportOpening(const QString& file, const QString& what) {
     QElapsedTimer timer;
     timer.start();
-    { sql::ConnectionPtr c = db::DbFile::open(file); }
+    sql::ConnectionPtr first = db::DbFile::open(file);
     report(
         QStringLiteral("opening %1 (%2 MB), its checks included").arg(what).arg(QFileInfo(file).size() >> 20),
         timer.elapsed());
+    timer.restart();
+    sql::ConnectionPtr second = db::DbFile::open(file);
+    report(QStringLiteral("a second connection to it"), timer.elapsed());
 }
 
 }  // namespace

@@ -46,10 +46,11 @@ void TADOConn::openFile(const QString& path) {
     try {
         connection_ = DbFile::open(path);
     } catch (const sql::EDatabaseError& e) {
-        // A file that cannot be opened is forgotten, so the next start asks for another one; the
-        // user learns why before being asked.
+        // A file that cannot be opened is forgotten, so the next start asks for another one. When
+        // the file is there (damaged, write-protected, another program's), the user learns why
+        // before being asked; a file that is gone is simply asked for again.
         StoredDbPath::clear();
-        ui::showError(e.message());
+        if (QFileInfo::exists(path)) ui::showError(e.message());
         throw;
     } catch (...) {
         StoredDbPath::clear();

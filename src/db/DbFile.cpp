@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <cstring>
 
 #include "db/Schema.h"
@@ -23,6 +25,31 @@ QStringList missingBaseTables(sql::Connection& c) {
     for (const TableDef& t : Schema::oldStructureTables())
         if (!present.contains(t.name.toLower())) missing << t.name;
     return missing;
+}
+
+// What a file and its write-ahead log looked like: a file whose stamp is unchanged has not been
+// written since. An empty log (a connection has just opened the file) counts as no log.
+struct Stamp {
+    qint64 size = -1, modified = -1, logSize = 0, logModified = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp stampOf(const QString& path) {
+    const QFileInfo file(path), log(path + QStringLiteral("-wal"));
+    Stamp s{file.size(), file.lastModified().toMSecsSinceEpoch()};
+    if (log.exists() && log.size() > 0) {
+        s.logSize = log.size();
+        s.logModified = log.lastModified().toMSecsSinceEpoch();
+    }
+    return s;
+}
+
+// Files this process found sound, with their stamp at the time of the check. The program opens
+// two connections to its file at start; the second does not read the whole file again.
+QMutex soundFilesMutex;
+QHash<QString, Stamp>& soundFiles() {
+    static QHash<QString, Stamp> files;
+    return files;
 }
 
 bool damagedCode(int engineCode) {
@@ -124,7 +151,18 @@ sql::ConnectionPtr DbFile::open(const QString& path, Access access) {
         if (missing.size() == int(Schema::oldStructureTables().size()))
             throw sql::EDatabaseError(otherProgramMessage(path));
         if (!missing.isEmpty()) throw sql::EDatabaseError(missingTablesMessage(path, missing));
-        requireIntact(*reader);
+        const QString key = info.canonicalFilePath();
+        const Stamp stamp = stampOf(path);
+        bool known;
+        {
+            QMutexLocker lock(&soundFilesMutex);
+            known = soundFiles().value(key) == stamp;
+        }
+        if (!known) {
+            requireIntact(*reader);
+            QMutexLocker lock(&soundFilesMutex);
+            soundFiles().insert(key, stamp);
+        }
     } catch (const sql::EDatabaseError& e) {
         if ((e.engineCode() & 0xff) == SQLITE_NOTADB) throw sql::EDatabaseError(notDatabaseMessage(path));
         if (damagedCode(e.engineCode())) throw sql::EDatabaseError(damagedMessage(path, e.engineText()));

@@ -17,7 +17,8 @@ public:
     // Opens an existing database file of the program. The file is first looked at through a reader
     // that changes nothing, and refused (sql::EDatabaseError with a message for the user, the file
     // left as it was) when it is missing, not a database, a database of another program (it lacks
-    // the tables every file of the program has) or damaged (the engine's quick integrity check).
+    // the tables every file of the program has) or damaged (the engine's quick integrity check,
+    // skipped when this process found the file sound before and it has not been written since).
     // ReadWrite then refuses a file that cannot be written, naming the file or its folder;
     // ReadOnly gives that reader, which never creates or changes anything.
     static sql::ConnectionPtr open(const QString& path, Access access = Access::ReadWrite);

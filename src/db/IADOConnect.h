@@ -26,8 +26,8 @@ public:
     virtual void Reconnect() = 0;
     // Opens the stored file, asking for one when none is stored; nothing when already open. Raises
     // EDbFileNotChosen when the user cancels, sql::EDatabaseError when the file cannot be opened
-    // (the stored file is forgotten then, and the user is shown why: a missing, damaged or
-    // write-protected file, a file of another program).
+    // (the stored file is forgotten then, and the user is shown why when the file exists: damaged,
+    // write-protected, another program's).
     virtual void Open() = 0;
     virtual bool IsOpen() const = 0;
     virtual void Close() = 0;

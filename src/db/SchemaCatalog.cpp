@@ -166,7 +166,7 @@ void SchemaCatalog::rebuildTable(const QString& table, const QString& newCreateS
     for (const QVariantList& row : info.rows)
         columns << quoteIdent(row.value(info.columnIndex(QStringLiteral("name"))).toString());
     // Dropping the table drops its indexes and triggers: they are made again on the new one.
-    const sql::ResultSet indexes = c_.select(
+    const sql::ResultSet dependents = c_.select(
         QStringLiteral("select sql from sqlite_master where type in ('index', 'trigger') and tbl_name=:t "
                        "and sql is not null order by type"),
         {{QStringLiteral("t"), table}});
@@ -181,7 +181,7 @@ void SchemaCatalog::rebuildTable(const QString& table, const QString& newCreateS
     NativeSql::exec(c_, QStringLiteral("DROP TABLE %1").arg(quoteIdent(table)));
     NativeSql::exec(c_,
                     QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(temp), quoteIdent(table)));
-    for (const QVariantList& row : indexes.rows) NativeSql::exec(c_, row.value(0).toString());
+    for (const QVariantList& row : dependents.rows) NativeSql::exec(c_, row.value(0).toString());
     if (!sequence.isNull())
         c_.execute(QStringLiteral("update sqlite_sequence set seq = :s where name = :t and seq < :s"),
                    {{QStringLiteral("s"), sequence}, {QStringLiteral("t"), table}});

@@ -140,6 +140,21 @@ TEST_F(SchemaUpgradeTest, ColumnDifferingInCaseRaisesTheEngineMessage) {
     EXPECT_FALSE(SchemaCatalog(*c).FieldExists(QStringLiteral("Goods"), QStringLiteral("sold")));
 }
 
+// A table rebuilt to change a column's rule keeps the triggers that hold its money columns.
+TEST_F(SchemaUpgradeTest, RebuiltTableKeepsItsMoneyRounding) {
+    const QString p = path(QStringLiteral("new.db"));
+    DatabaseCreator::createNew(p, kVersion);
+    const QStringList before = DbSnapshot::of(p).triggers;
+    {
+        sql::ConnectionPtr c = DbFile::open(p);
+        ASSERT_TRUE(SchemaCatalog(*c).SetValidationRule(QStringLiteral("AccText"), QStringLiteral("price"),
+                                                        QStringLiteral(">= 0")));
+        c->execute(QStringLiteral("insert into AccText (price) values (0.12345)"));
+    }
+    EXPECT_EQ(DbSnapshot::of(p).triggers, before);
+    EXPECT_DOUBLE_EQ(scalarOn(p, QStringLiteral("select price from AccText")).toDouble(), 0.1235);
+}
+
 TEST(SchemaUpgradeSteps, ListHasEveryStructureStepInOrder) {
     const auto& steps = SchemaUpgrade::steps();
     ASSERT_EQ(steps.size(), 84u);

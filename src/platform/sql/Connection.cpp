@@ -233,10 +233,6 @@ void Connection::raise(const QString& statement) const {
     throw engineError(db_, statement);
 }
 
-bool Connection::isReadOnly() const {
-    return sqlite3_db_readonly(db_, "main") == 1;
-}
-
 void Connection::exec(const char* text) {
     if (sqlite3_exec(db_, text, nullptr, nullptr, nullptr) != SQLITE_OK) raise(QString::fromUtf8(text));
 }

@@ -56,8 +56,6 @@ public:
     QString filePath() const { return filePath_; }
     QSqlDatabase database() const;
     sqlite3* handle() const { return db_; }
-    // True when the engine will refuse every change (opened ReadOnly, or the file cannot be written).
-    bool isReadOnly() const;
 
     ResultSet select(const QString& jetSql, const Params& params = {});
     // Runs a statement that changes data; returns the number of rows changed (for a multi-table
