@@ -6,12 +6,13 @@
 
 namespace cli {
 
-// demo FILE [--goods N] [--seed S]: a new database with a demo shop. The waybill history joins as
-// an option once the waybills module installs its filler (DemoWaybills).
+// demo FILE [--goods N] [--waybills M] [--seed S]: a new database with a demo shop and its history.
 class DemoCommand : public AdminCommand {
 public:
     QString name() const override { return QStringLiteral("demo"); }
-    QString synopsis() const override { return QStringLiteral("demo FILE [--goods N] [--seed S]"); }
+    QString synopsis() const override {
+        return QStringLiteral("demo FILE [--goods N] [--waybills M] [--seed S]");
+    }
     QString summary() const override {
         return QStringLiteral("создать базу данных демонстрационного магазина");
     }

@@ -55,8 +55,7 @@ TEST_F(AdminToolTest, HelpListsEveryCommand) {
     const Result demo = run({QStringLiteral("demo"), QStringLiteral("--help")});
     EXPECT_EQ(demo.code, 0);
     EXPECT_TRUE(demo.out.contains(QStringLiteral("--goods N")));
-    EXPECT_FALSE(demo.out.contains(QStringLiteral("--waybills")));  // advertised only once it works
-    EXPECT_FALSE(run({QStringLiteral("--help")}).out.contains(QStringLiteral("--waybills")));
+    EXPECT_TRUE(demo.out.contains(QStringLiteral("--waybills M")));
 }
 
 TEST_F(AdminToolTest, WrongUsageExitsWithTwo) {
