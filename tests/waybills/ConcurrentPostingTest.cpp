@@ -61,7 +61,7 @@ TEST_F(ConcurrentPosting, WriterWaitsBoundedThenHearsTheDatabaseIsBusyAndWritesN
     ASSERT_EQ(TNakladPosting(db.conn(), answers).Post(sale).outcome, TNakladPosting::Outcome::Posted);
 
     EXPECT_FALSE(wrote);
-    EXPECT_EQ(message, sql::EDatabaseBusy::busyMessage());
+    EXPECT_TRUE(message.startsWith(sql::EDatabaseBusy::busyMessage())) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("База данных занята")));
     EXPECT_GE(waited, 250);
     EXPECT_LT(waited, 3000);
@@ -90,7 +90,8 @@ TEST_F(ConcurrentPosting, PostingThatFindsTheDatabaseBusySaysSoEvenForASale) {
     const TNakladPosting::Result r = TNakladPosting(db.conn(), answers).Post(sale);
     other->rollback();
     EXPECT_EQ(r.outcome, TNakladPosting::Outcome::Failed);
-    EXPECT_EQ(r.message, TNakladPosting::ErrorText(sql::EDatabaseBusy::busyMessage()));
+    EXPECT_TRUE(r.message.startsWith(TNakladPosting::ErrorText(sql::EDatabaseBusy::busyMessage())))
+        << r.message.toStdString();
     EXPECT_EQ(db.snapshot(), before);
     EXPECT_FALSE(db.isDone(sale));
 }

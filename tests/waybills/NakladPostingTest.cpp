@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QFile>
 #include <functional>
 #include <tuple>
 
+#include "platform/sql/EngineError.h"
 #include "core/Broker.h"
 #include "core/IMyRegistry.h"
 #include "fixtures/ScriptedDialogsScope.h"
@@ -408,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral(
                         "Возможно, вы пытаетесь списать больше товара, чем числится. Проверьте накладную.")},
         FailureCase{"WriteOffRefusedByTheDatabase", kWriteOff, kShop, true, false,
-                    kError + QStringLiteral("склад закрыт")},
+                    kError + sql::engineError(SQLITE_CONSTRAINT_TRIGGER, QStringLiteral("склад закрыт")).message()},
         FailureCase{"AlreadyPosted", kSale, kShop, false, true,
                     kError + QStringLiteral("Накладная № %1 уже проведена")},
         FailureCase{"UnknownKind", 9, kShop, false, false,

@@ -229,8 +229,9 @@ void Connection::setBusyTimeout(int milliseconds) {
 }
 
 void Connection::raise(const QString& statement) const {
-    if (isBusy(sqlite3_extended_errcode(db_))) throw EDatabaseBusy(statement);
-    throw engineError(db_, statement);
+    const EDatabaseError error = engineError(db_, statement);
+    if (isBusy(sqlite3_extended_errcode(db_))) throw EDatabaseBusy(error);
+    throw error;
 }
 
 void Connection::exec(const char* text) {
@@ -468,7 +469,7 @@ void Connection::commit() {
         const bool busy = isBusy(sqlite3_extended_errcode(db_));
         const EDatabaseError error = engineError(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (busy) throw EDatabaseBusy();
+        if (busy) throw EDatabaseBusy(error);
         throw error;
     }
 }

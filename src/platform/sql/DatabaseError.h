@@ -35,10 +35,12 @@ private:
 class EDatabaseBusy : public EDatabaseError {
 public:
     explicit EDatabaseBusy(QString statement = {}) : EDatabaseError(busyMessage(), std::move(statement)) {}
+    // The engine's refusal as the database layer words it (the lead below and the engine's text).
+    explicit EDatabaseBusy(const EDatabaseError& engine) : EDatabaseError(engine) {}
     static QString busyMessage() {
         return QStringLiteral(
-            "База данных занята: другая программа записывает в неё данные. Изменения не сохранены, "
-            "повторите действие немного позже.");
+            "База данных занята: её сейчас изменяет другая программа или другой пользователь. Изменения "
+            "не сохранены, повторите действие немного позже.");
     }
 };
 

@@ -61,9 +61,7 @@ QString engineMessage(int code, const QString& engineText) {
             break;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            what = QStringLiteral(
-                "База данных занята: её сейчас изменяет другая программа или другой пользователь. "
-                "Повторите действие немного позже.");
+            what = EDatabaseBusy::busyMessage();
             break;
         case SQLITE_READONLY:
             what = QStringLiteral(
