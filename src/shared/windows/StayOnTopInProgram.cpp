@@ -1,18 +1,30 @@
-#include "goods/StayOnTopInProgram.h"
+#include "shared/windows/StayOnTopInProgram.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
-namespace goods {
+namespace windows {
 
 TStayOnTopInProgram* TStayOnTopInProgram::install(QWidget* window) {
     return new TStayOnTopInProgram(window);
 }
 
+namespace {
+const char* const kKept = "stayOnTopInProgram";
+
+// Whether the activated window belongs to another kept window.
+bool isKept(const QWindow* activated) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == activated) return w->property(kKept).toBool();
+    return false;
+}
+}  // namespace
+
 TStayOnTopInProgram::TStayOnTopInProgram(QWidget* window) : QObject(window), window_(window) {
     setObjectName(QStringLiteral("StayOnTopInProgram"));
+    window->setProperty(kKept, true);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &TStayOnTopInProgram::activeWindowChanged);
 }
 
@@ -23,6 +35,7 @@ bool TStayOnTopInProgram::shouldRaiseOver(const QWidget* window, const QWindow* 
     // Only ordinary top-level windows; dialogs, pop-ups and tool tips stay where they are.
     if ((activated->flags() & Qt::WindowType_Mask) != Qt::Window) return false;
     if (activated->modality() != Qt::NonModal || QApplication::activeModalWidget()) return false;
+    if (isKept(activated)) return false;
     // Windows of the kept window itself already lie above it.
     for (const QWindow* p = activated->transientParent(); p; p = p->transientParent())
         if (p == own) return false;
@@ -37,4 +50,4 @@ void TStayOnTopInProgram::activeWindowChanged(QWindow* activated) {
     });
 }
 
-}  // namespace goods
+}  // namespace windows

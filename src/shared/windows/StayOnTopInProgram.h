@@ -6,12 +6,13 @@
 class QWidget;
 class QWindow;
 
-namespace goods {
+namespace windows {
 
 // Keeps a window above the other windows of the program: whenever another ordinary window of the
-// program becomes active (the main window, a waybill, the journal), the kept window is raised over
-// it without taking the focus. Dialogs and modal windows are left alone so that a message box is
-// never covered, and other applications are not affected at all.
+// program becomes active (the main window, the journal), the kept window is raised over it without
+// taking the focus. Dialogs and modal windows are left alone so that a message box is never covered,
+// and other applications are not affected at all. Two kept windows (the catalogue and the waybill)
+// do not fight: the one activated last stays above the other.
 class TStayOnTopInProgram : public QObject {
     Q_OBJECT
 public:
@@ -29,4 +30,4 @@ private:
     QPointer<QWidget> window_;
 };
 
-}  // namespace goods
+}  // namespace windows
