@@ -26,6 +26,7 @@ struct ColumnDef {
     const char* title;
     int width;
     Qt::Alignment alignment;
+    const char* sample;  // a typical value the column should show whole
 };
 
 const Qt::Alignment kCentre = Qt::AlignCenter;
@@ -34,16 +35,25 @@ const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 
 // The columns in order, with their titles, widths and alignment; the last four are always hidden.
 const ColumnDef kColumns[] = {
-    {"recnomer", "№", 30, kRight},           {"idlookup", "код товара", 77, kRight},
-    {"idgoodslookup", "название", 271, kLeft}, {"edizm", "ед. изм.", 41, kCentre},
-    {"edizm1", "ед. изм.", 42, kCentre},      {"catnomer", "серийный номер", 67, kLeft},
-    {"frest", "остаток", 53, kCentre},        {"restlookup1", "числится", 51, kCentre},
-    {"restlookup2", "числится", 54, kCentre}, {"amount", "кол-во", 47, kCentre},
-    {"zak", "закупка", 53, kRight},           {"price", "цена", 49, kRight},
-    {"percent", "наценка", 51, kRight},       {"onsum", "на сумму", 54, kRight},
-    {"onsumzak", "на сумму", 54, kRight},     {"idgoods", "", 40, kRight},
-    {"ided", "", 40, kRight},                 {"nacenka", "", 40, kRight},
-    {"sumamount", "", 40, kRight},
+    {"recnomer", "№", 30, kRight, "0000"},
+    {"idlookup", "код товара", 77, kRight, "000000"},
+    {"idgoodslookup", "название", 271, kLeft, ""},
+    {"edizm", "ед. изм.", 41, kCentre, "шт"},
+    {"edizm1", "ед. изм.", 42, kCentre, "шт"},
+    {"catnomer", "серийный номер", 67, kLeft, "4600000000000"},
+    {"frest", "остаток", 53, kCentre, "0000,000"},
+    {"restlookup1", "числится", 51, kCentre, "0000,000"},
+    {"restlookup2", "числится", 54, kCentre, "0000,000"},
+    {"amount", "кол-во", 47, kCentre, "0000,000"},
+    {"zak", "закупка", 53, kRight, "00000,00"},
+    {"price", "цена", 49, kRight, "00000,00"},
+    {"percent", "наценка", 51, kRight, "000,00 %"},
+    {"onsum", "на сумму", 54, kRight, "000000,00"},
+    {"onsumzak", "на сумму", 54, kRight, "000000,00"},
+    {"idgoods", "", 40, kRight, ""},
+    {"ided", "", 40, kRight, ""},
+    {"nacenka", "", 40, kRight, ""},
+    {"sumamount", "", 40, kRight, ""},
 };
 
 const QString kName = QStringLiteral("idgoodslookup");
@@ -143,8 +153,9 @@ void TNakladLinesGrid::setUpColumns() {
     for (int i = 0; i < int(std::size(kColumns)); ++i) {
         const QString title = QString::fromUtf8(kColumns[i].title);
         setColumnTitle(i, title);
-        // The design's widths, widened where this font needs more room for the title.
-        setColumnWidth(i, std::max(kColumns[i].width, fm.horizontalAdvance(title) + 14));
+        // The design's widths, widened where this font needs more room for the title or a figure.
+        const int text = std::max(fm.horizontalAdvance(title), fm.horizontalAdvance(QString::fromUtf8(kColumns[i].sample)));
+        setColumnWidth(i, std::max(kColumns[i].width, text + 14));
     }
     horizontalHeader()->setSectionResizeMode(column(kName), QHeaderView::Stretch);
     for (const char* hidden : {"onsumzak", "idgoods", "ided", "nacenka", "sumamount"})
@@ -442,9 +453,10 @@ void TNakladLinesGrid::keyPressEvent(QKeyEvent* e) {
     }
     const int key = e->key();
     const auto mods = e->modifiers();
-    const int c = currentIndex().column();
     const bool editable = canEditLines();
     const int name = column(kName);
+    // An empty list has no current cell: typing there starts the first line at its name.
+    const int c = currentIndex().isValid() ? currentIndex().column() : name;
 
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         e->accept();

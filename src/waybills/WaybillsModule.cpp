@@ -40,6 +40,13 @@ void RegisterModule(shell::TActionRegistry& registry) {
     registry.addWorkingWindow(kWindow, [](shell::IShell& shell) -> QWidget* {
         db::TDataMod* data = shell.dataMod();
         if (!data || !data->MakConn()) return nullptr;
+        // A window opened by "Накладная" starts on the newest waybill; whoever opens it on another
+        // one (the journal, the broker's "show waybill") moves the list afterwards.
+        try {
+            data->NakladQuery.checkBrowseMode();
+            if (data->NakladQuery.isActive()) data->NakladQuery.last();
+        } catch (const Exception&) {
+        }
         NakladFormLinks links{[&shell] { shell.openWorkingWindow(kCatalogue); },
                               [&shell] { return shell.workingWindow(kCatalogue); }, nullptr};
         return new TNakladForm(shell.mainWindow(), *data, std::move(links));

@@ -46,7 +46,10 @@ void TStayOnTopInProgram::activeWindowChanged(QWindow* activated) {
     if (!shouldRaiseOver(window_, activated)) return;
     // After the activation has settled, so that the window manager does not raise the other again.
     QTimer::singleShot(0, this, [this, activated = QPointer<QWindow>(activated)] {
-        if (activated && shouldRaiseOver(window_, activated)) window_->raise();
+        // Only if it is still the active one: another window of the program (the waybill opened by
+        // an action of the main window) may have been activated meanwhile.
+        if (activated && QGuiApplication::focusWindow() == activated && shouldRaiseOver(window_, activated))
+            window_->raise();
     });
 }
 
