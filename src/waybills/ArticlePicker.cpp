@@ -115,7 +115,7 @@ void TArticlePicker::start(const QRect& cell, const QString& text, bool showList
 }
 
 void TArticlePicker::acceptCurrent() {
-    if (!isVisible()) return;
+    if (isHidden()) return;
     QAbstractItemView* list = completer_->popup();
     if (list->isVisible() && completer_->completionCount() > 0) {
         // The list's current row, else its first one: the article the typed text led to.

@@ -54,7 +54,7 @@ public:
     // whole list.
     void start(const QRect& cell, const QString& text, bool showList);
     QCompleter* completer() const { return completer_; }
-    bool isPicking() const { return isVisible(); }
+    bool isPicking() const { return !isHidden(); }
     // Accepts the article of the list's current row, or of the text when it names one exactly.
     void acceptCurrent();
     void dismiss();

@@ -432,13 +432,14 @@ void TNakladForm::pour(PourSource source, const QList<qint64>& ids) {
     } catch (const Exception& e) {
         ui::showError(e.message());
     }
-    grid_->setFocus();
-    grid_->setCurrentColumn(grid_->column(kind_ == kStocktaking ? QStringLiteral("frest") : QStringLiteral("amount")));
     try {
         reopenLines();
     } catch (const Exception& e) {
         ui::showError(e.message());
     }
+    // The new lines wait for their quantities (a stocktaking's for the counted stock).
+    grid_->setFocus();
+    grid_->setCurrentColumn(grid_->column(kind_ == kStocktaking ? QStringLiteral("frest") : QStringLiteral("amount")));
 }
 
 void TNakladForm::AddGoods(const QList<qint64>& idgoods) {
