@@ -3,11 +3,13 @@
 // transaction, and the time to make the demo shop with a year of 100 000 waybills.
 #include <sqlite3.h>
 
+#include <time.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
+
 #include <algorithm>
 #include <vector>
 
@@ -32,8 +34,9 @@ void check(sqlite3* db, int rc) {
 // A sale of the shop with kLines lines of different articles.
 qint64 writeSale(sql::Connection& c, QRandomGenerator& random) {
     sql::Transaction t(c);
-    c.execute(QStringLiteral("insert into Naklad(data, idow, otkogo, komu, idk, done, idprsn) "
-                             "values(46000, 1, 1, 0, 2, false, 0)"));
+    c.execute(
+        QStringLiteral("insert into Naklad(data, idow, otkogo, komu, idk, done, idprsn) "
+                       "values(46000, 1, 1, 0, 2, false, 0)"));
     const qint64 idnakl = c.lastInsertId();
     std::vector<int> ids;
     while (int(ids.size()) < kLines) {
@@ -41,9 +44,10 @@ qint64 writeSale(sql::Connection& c, QRandomGenerator& random) {
         if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
     }
     for (int id : ids)
-        c.execute(QStringLiteral("insert into Journal(idnakl, idgoods, amount, price, zak, ided) "
-                                 "values(:n, :g, :a, 10, 8, 1)"),
-                  {{QStringLiteral("n"), idnakl}, {QStringLiteral("g"), id}, {QStringLiteral("a"), 1 + id % 3}});
+        c.execute(
+            QStringLiteral("insert into Journal(idnakl, idgoods, amount, price, zak, ided) "
+                           "values(:n, :g, :a, 10, 8, 1)"),
+            {{QStringLiteral("n"), idnakl}, {QStringLiteral("g"), id}, {QStringLiteral("a"), 1 + id % 3}});
     t.commit();
     return idnakl;
 }
@@ -58,9 +62,11 @@ void postByHand(sql::Connection& c, qint64 idnakl) {
         return s;
     };
     sqlite3_stmt* lines = prepare("SELECT idoper, idgoods, amount FROM Journal WHERE idnakl = ?");
-    sqlite3_stmt* stock = prepare("UPDATE Goods SET rest1 = ifnull(rest1, 0) - ifnull(?, 0) WHERE idgoods = ?");
+    sqlite3_stmt* stock =
+        prepare("UPDATE Goods SET rest1 = ifnull(rest1, 0) - ifnull(?, 0) WHERE idgoods = ?");
     sqlite3_stmt* line = prepare(
-        "UPDATE Journal SET frest = (SELECT rest1 FROM Goods WHERE idgoods = ?), saletime = ? WHERE idoper = ?");
+        "UPDATE Journal SET frest = (SELECT rest1 FROM Goods WHERE idgoods = ?), saletime = ? WHERE idoper = "
+        "?");
     sqlite3_stmt* done = prepare("UPDATE Naklad SET done = -1 WHERE idnakl = ?");
     check(db, sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
     const double now = c.scalar(QStringLiteral("select servertime from SrvrTime")).toDouble();
@@ -71,7 +77,8 @@ void postByHand(sql::Connection& c, qint64 idnakl) {
     std::vector<Row> rows;
     sqlite3_bind_int64(lines, 1, idnakl);
     while (sqlite3_step(lines) == SQLITE_ROW)
-        rows.push_back({sqlite3_column_int64(lines, 0), sqlite3_column_int64(lines, 1), sqlite3_column_double(lines, 2)});
+        rows.push_back({sqlite3_column_int64(lines, 0), sqlite3_column_int64(lines, 1),
+                        sqlite3_column_double(lines, 2)});
     for (const Row& r : rows) {
         sqlite3_bind_double(stock, 1, r.amount);
         sqlite3_bind_int64(stock, 2, r.idgoods);
@@ -89,6 +96,14 @@ void postByHand(sql::Connection& c, qint64 idnakl) {
     check(db, sqlite3_step(done));
     check(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
     for (sqlite3_stmt* s : {lines, stock, line, done}) sqlite3_finalize(s);
+}
+
+// Processor time of this process in milliseconds: the other programs on a shared machine do not
+// count in it, the waits for the disk do not either.
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 double median(std::vector<double> v) {
@@ -112,25 +127,35 @@ int main(int argc, char* argv[]) {
         sql::ConnectionPtr c = db::DbFile::open(file);
         QRandomGenerator random(5);
         waybills::TUnattendedPosting answers;
-        std::vector<double> program, hand;
+        std::vector<double> program, hand, programCpu, handCpu;
         for (int run = 0; run < kRuns; ++run) {
             // Alternated, so both see the same cache and file size.
             const qint64 a = writeSale(*c, random), b = writeSale(*c, random);
             timer.restart();
+            double cpu = cpuMs();
             const auto r = waybills::TNakladPosting(*c, answers).Post(a);
+            programCpu.push_back(cpuMs() - cpu);
             program.push_back(double(timer.nsecsElapsed()) / 1e6);
             if (r.outcome != waybills::TNakladPosting::Outcome::Posted) throw Exception(r.message);
             timer.restart();
+            cpu = cpuMs();
             postByHand(*c, b);
+            handCpu.push_back(cpuMs() - cpu);
             hand.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        const double p = median(program), h = median(hand);
-        out << QStringLiteral("posting a sale of %1 lines (median of %2): program %3 ms, by hand %4 ms, ratio %5\n")
-                   .arg(kLines)
-                   .arg(kRuns)
-                   .arg(p, 0, 'f', 2)
-                   .arg(h, 0, 'f', 2)
-                   .arg(p / h, 0, 'f', 2);
+        auto figure = [&](const QString& what, const std::vector<double>& p, const std::vector<double>& h) {
+            out << QStringLiteral(
+                       "posting a sale of %1 lines, %2 (median of %3): program %4 ms, by hand %5 ms, "
+                       "ratio %6\n")
+                       .arg(kLines)
+                       .arg(what)
+                       .arg(kRuns)
+                       .arg(median(p), 0, 'f', 2)
+                       .arg(median(h), 0, 'f', 2)
+                       .arg(median(p) / median(h), 0, 'f', 2);
+        };
+        figure(QStringLiteral("elapsed"), program, hand);
+        figure(QStringLiteral("processor time"), programCpu, handCpu);
         out.flush();
 
         const QString big = dir.filePath(QStringLiteral("big.db"));

@@ -60,8 +60,8 @@ int slot(int place) {
 // Shares of the kinds per thousand waybills: a small shop mostly sells; it receives goods a few
 // times a week, moves them from the warehouse to the floor, counts a shelf now and then.
 const std::pair<int, int> kKindShares[] = {
-    {kSale, 680},      {kReceipt, 120},  {kTransfer, 80},  {kCustomerReturn, 30},
-    {kWriteOff, 30},   {kCorrection, 25}, {kSupplierReturn, 20}, {kStocktaking, 15},
+    {kSale, 680},    {kReceipt, 120},   {kTransfer, 80},       {kCustomerReturn, 30},
+    {kWriteOff, 30}, {kCorrection, 25}, {kSupplierReturn, 20}, {kStocktaking, 15},
 };
 
 class History {
@@ -91,6 +91,7 @@ private:
         return order_[std::min(order_.size() - 1, size_t(double(order_.size()) * u * u))];
     }
     double low(const Article& a) const { return a.byWeight ? 3.0 : 6.0; }
+    double reorderPoint(const Article& a) const { return a.byWeight ? 8.0 : 15.0; }
 
     Waybill sale();
     Waybill receipt();
@@ -106,7 +107,9 @@ private:
     void add(Waybill& w, size_t a, double amount) {
         w.lines.push_back({a, amount, goods_[a].price, goods_[a].zak, QVariant()});
     }
-    QString number(int digits) { return QString::number(between(int(std::pow(10, digits - 1)), int(std::pow(10, digits)) - 1)); }
+    QString number(int digits) {
+        return QString::number(between(int(std::pow(10, digits - 1)), int(std::pow(10, digits)) - 1));
+    }
 
     sql::Connection& c_;
     QRandomGenerator& random_;
@@ -114,18 +117,31 @@ private:
     std::vector<size_t> order_;   // by popularity
     std::vector<std::vector<size_t>> sections_;
     std::vector<qint64> suppliers_, buyers_, persons_;
-    std::vector<size_t> reorder_;          // articles whose stock runs low
-    std::vector<size_t> refill_;           // articles the shop runs out of while the warehouse has some
-    std::vector<Line> recentSales_;        // for customer returns
+    // Articles whose stock runs low, and those the shop runs out of while the warehouse has some;
+    // each at most once in its list.
+    std::vector<size_t> reorder_, refill_;
+    std::vector<char> inReorder_, inRefill_;
+    static void push(std::vector<size_t>& list, std::vector<char>& in, size_t a) {
+        if (!in[a]) list.push_back(a);
+        in[a] = 1;
+    }
+    static size_t pop(std::vector<size_t>& list, std::vector<char>& in) {
+        const size_t a = list.back();
+        list.pop_back();
+        in[a] = 0;
+        return a;
+    }
+    std::vector<Line> recentSales_;  // for customer returns
     size_t recentNext_ = 0;
 };
 
 void History::load() {
     QSet<qint64> weightUnits;
-    c_.forEachRow(QStringLiteral("select ided from Edizm where ed in ('кг', 'м')"), {}, [&](const QVariantList& r) {
-        weightUnits.insert(r[0].toLongLong());
-        return true;
-    });
+    c_.forEachRow(QStringLiteral("select ided from Edizm where ed in ('кг', 'м')"), {},
+                  [&](const QVariantList& r) {
+                      weightUnits.insert(r[0].toLongLong());
+                      return true;
+                  });
     QHash<qint64, size_t> sectionIndex;
     c_.forEachRow(
         QStringLiteral("select idgoods, idtype, ided, catnomer, price, zak, rest1, rest2 from Goods "
@@ -150,7 +166,10 @@ void History::load() {
             goods_.push_back(std::move(a));
             return true;
         });
-    if (goods_.empty()) throw Exception(QStringLiteral("В демонстрационном магазине нет товаров для накладных"));
+    if (goods_.empty())
+        throw Exception(QStringLiteral("В демонстрационном магазине нет товаров для накладных"));
+    inReorder_.assign(goods_.size(), 0);
+    inRefill_.assign(goods_.size(), 0);
     order_.resize(goods_.size());
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
     for (size_t k = order_.size(); k > 1; --k) std::swap(order_[k - 1], order_[random_.bounded(quint32(k))]);
@@ -190,7 +209,8 @@ std::vector<int> History::kinds(int count) {
 bool History::take(Waybill& w, size_t a, double wanted, std::unordered_map<size_t, double>& taken) {
     const Article& g = goods_[a];
     const double available = g.rest[slot(w.idow)] - taken[a];
-    double amount = g.byWeight ? round3(std::min(wanted, available)) : std::floor(std::min(wanted, available) + 1e-9);
+    double amount =
+        g.byWeight ? round3(std::min(wanted, available)) : std::floor(std::min(wanted, available) + 1e-9);
     if (!positive(amount) || (g.byWeight && amount < 0.05)) return false;
     taken[a] += amount;
     add(w, a, amount);
@@ -204,7 +224,9 @@ Waybill History::sale() {
     w.idow = chance(buyer ? 40 : 4) ? kWarehouse : kShop;
     w.otkogo = w.idow;
     w.komu = buyer ? pick(buyers_) : 0;
-    const int lines = buyer ? between(4, 22) : std::min(20, 1 + int(-std::log(1 - random_.generateDouble()) * 4));
+    // A shopping basket: mostly a handful of articles, now and then a full trolley.
+    const int lines =
+        buyer ? between(5, 30) : std::min(30, 1 + int(-std::log(1 - random_.generateDouble()) * 7));
     const double scale = buyer ? between(2, 10) : 1;
     std::unordered_map<size_t, double> taken;
     for (int i = 0; i < lines; ++i) {
@@ -216,7 +238,8 @@ Waybill History::sale() {
             if (take(w, a, wanted * scale, taken)) break;
         }
         // Now and then the same article is rung up twice.
-        if (!w.lines.empty() && chance(3)) take(w, w.lines.back().article, goods_[w.lines.back().article].byWeight ? 0.5 : 1, taken);
+        if (!w.lines.empty() && chance(3))
+            take(w, w.lines.back().article, goods_[w.lines.back().article].byWeight ? 0.5 : 1, taken);
     }
     for (const Line& l : w.lines) {
         if (recentSales_.size() < 300) {
@@ -236,21 +259,27 @@ Waybill History::receipt() {
     w.idow = chance(75) ? kWarehouse : kShop;
     w.otkogo = pick(suppliers_);
     w.komu = w.idow;
+    // What runs low is ordered up to a level that lasts a while; what is well stocked is not.
     const int lines = between(8, 40);
     std::unordered_set<size_t> chosen;
+    auto runsLow = [&](size_t a) { return goods_[a].rest[0] + goods_[a].rest[1] < reorderPoint(goods_[a]); };
     while (int(chosen.size()) < lines && !reorder_.empty()) {
-        const size_t a = reorder_.back();
-        reorder_.pop_back();
-        if (goods_[a].rest[0] + goods_[a].rest[1] < low(goods_[a])) chosen.insert(a);
+        const size_t a = pop(reorder_, inReorder_);
+        if (runsLow(a)) chosen.insert(a);
     }
-    for (int attempt = 0; int(chosen.size()) < lines && attempt < lines * 3; ++attempt) chosen.insert(popular());
+    for (int attempt = 0; int(chosen.size()) < lines && attempt < lines * 3; ++attempt) {
+        const size_t a = popular();
+        if (runsLow(a)) chosen.insert(a);
+    }
+    while (chosen.size() < 3) chosen.insert(popular());  // a delivery brings something
     std::vector<size_t> sorted(chosen.begin(), chosen.end());
     std::sort(sorted.begin(), sorted.end());
     const bool newPrices = chance(15);
     for (size_t a : sorted) {
         const Article& g = goods_[a];
-        const double stock = g.rest[0] + g.rest[1];
-        const double amount = g.byWeight ? between(10, 60) : std::max(10.0, double(between(30, 150)) - std::floor(std::max(0.0, stock)));
+        const double stock = std::max(0.0, g.rest[0] + g.rest[1]);
+        const double target = g.byWeight ? between(15, 40) : between(30, 120);
+        const double amount = std::max(5.0, std::round(target - stock));
         Line l{a, amount, g.price, g.zak, QVariant()};
         if (newPrices && chance(30)) {
             const double f = 1.02 + 0.06 * random_.generateDouble();
@@ -278,15 +307,15 @@ Waybill History::transfer() {
         const Article& g = goods_[a];
         if (toShop) {
             const double target = g.byWeight ? between(5, 15) : between(10, 30);
-            if (g.rest[0] < target / 2 && take(w, a, target - std::max(0.0, g.rest[0]), taken)) chosen.insert(a);
+            if (g.rest[0] < target / 2 && take(w, a, target - std::max(0.0, g.rest[0]), taken))
+                chosen.insert(a);
         } else if (g.rest[0] > (g.byWeight ? 10 : 20)) {
-            if (take(w, a, g.byWeight ? round3(g.rest[0] * 0.4) : std::floor(g.rest[0] * 0.4), taken)) chosen.insert(a);
+            if (take(w, a, g.byWeight ? round3(g.rest[0] * 0.4) : std::floor(g.rest[0] * 0.4), taken))
+                chosen.insert(a);
         }
     };
     while (toShop && int(chosen.size()) < lines && !refill_.empty()) {
-        const size_t a = refill_.back();
-        refill_.pop_back();
-        consider(a);
+        consider(pop(refill_, inRefill_));
     }
     for (int attempt = 0; int(chosen.size()) < lines && attempt < lines * 6; ++attempt) consider(popular());
     // A transfer moves at least something.
@@ -380,14 +409,21 @@ Waybill History::count(int idk) {
 
 Waybill History::make(int idk) {
     switch (idk) {
-        case kReceipt: return receipt();
-        case kTransfer: return transfer();
-        case kCustomerReturn: return customerReturn();
-        case kWriteOff: return writeOff();
-        case kSupplierReturn: return supplierReturn();
+        case kReceipt:
+            return receipt();
+        case kTransfer:
+            return transfer();
+        case kCustomerReturn:
+            return customerReturn();
+        case kWriteOff:
+            return writeOff();
+        case kSupplierReturn:
+            return supplierReturn();
         case kStocktaking:
-        case kCorrection: return count(idk);
-        default: return sale();
+        case kCorrection:
+            return count(idk);
+        default:
+            return sale();
     }
 }
 
@@ -403,15 +439,18 @@ void History::apply(const Waybill& w) {
                 break;
             case kSale:
             case kWriteOff:
-            case kSupplierReturn: g.rest[p] -= l.amount; break;
+            case kSupplierReturn:
+                g.rest[p] -= l.amount;
+                break;
             case kTransfer:
                 g.rest[p] -= l.amount;
                 g.rest[1 - p] += l.amount;
                 break;
-            default: g.rest[p] += l.amount;
+            default:
+                g.rest[p] += l.amount;
         }
-        if (g.rest[0] + g.rest[1] < low(g)) reorder_.push_back(l.article);
-        if (g.rest[0] < low(g) / 2 && positive(g.rest[1])) refill_.push_back(l.article);
+        if (g.rest[0] + g.rest[1] < reorderPoint(g)) push(reorder_, inReorder_, l.article);
+        if (g.rest[0] < low(g) / 2 && positive(g.rest[1])) push(refill_, inRefill_, l.article);
     }
 }
 
@@ -454,8 +493,9 @@ DemoWaybills::Summary DemoWaybills::fill(sql::Connection& c, int count, QRandomG
     const int open = openCount(count);
 
     QSqlQuery header(c.database()), line(c.database());
-    if (!header.prepare(QStringLiteral("INSERT INTO Naklad (data, idow, otkogo, komu, idk, done, idprsn, notes) "
-                                       "VALUES (?, ?, ?, ?, ?, 0, ?, ?)")) ||
+    if (!header.prepare(
+            QStringLiteral("INSERT INTO Naklad (data, idow, otkogo, komu, idk, done, idprsn, notes) "
+                           "VALUES (?, ?, ?, ?, ?, 0, ?, ?)")) ||
         !line.prepare(QStringLiteral("INSERT INTO Journal (idgoods, amount, price, zak, frest, idnakl, ided, "
                                      "catnomer) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")))
         throw sql::EDatabaseError(header.lastError().databaseText() + line.lastError().databaseText());
@@ -472,41 +512,42 @@ DemoWaybills::Summary DemoWaybills::fill(sql::Connection& c, int count, QRandomG
     c.executeNative(QStringLiteral("PRAGMA synchronous=OFF"));
     constexpr int kBatch = 100;
     try {
-    for (int i = 0; i < count; ++i) {
-        if (i % kBatch == 0) c.begin();
-        const Waybill w = history.make(kinds[size_t(i)]);
-        header.bindValue(0, when[size_t(i)]);
-        header.bindValue(1, w.idow);
-        header.bindValue(2, w.otkogo);
-        header.bindValue(3, w.komu);
-        header.bindValue(4, w.idk);
-        header.bindValue(5, history.person());
-        header.bindValue(6, w.notes.isEmpty() ? QVariant() : QVariant(w.notes));
-        execPrepared(header);
-        const qint64 idnakl = c.lastInsertId();
-        for (const Line& l : w.lines) {
-            line.bindValue(0, history.goodsId(l.article));
-            line.bindValue(1, l.amount);
-            line.bindValue(2, l.price);
-            line.bindValue(3, l.zak);
-            line.bindValue(4, l.frest);
-            line.bindValue(5, idnakl);
-            line.bindValue(6, history.unit(l.article));
-            line.bindValue(7, history.catnomer(l.article));
-            execPrepared(line);
+        for (int i = 0; i < count; ++i) {
+            if (i % kBatch == 0) c.begin();
+            const Waybill w = history.make(kinds[size_t(i)]);
+            header.bindValue(0, when[size_t(i)]);
+            header.bindValue(1, w.idow);
+            header.bindValue(2, w.otkogo);
+            header.bindValue(3, w.komu);
+            header.bindValue(4, w.idk);
+            header.bindValue(5, history.person());
+            header.bindValue(6, w.notes.isEmpty() ? QVariant() : QVariant(w.notes));
+            execPrepared(header);
+            const qint64 idnakl = c.lastInsertId();
+            for (const Line& l : w.lines) {
+                line.bindValue(0, history.goodsId(l.article));
+                line.bindValue(1, l.amount);
+                line.bindValue(2, l.price);
+                line.bindValue(3, l.zak);
+                line.bindValue(4, l.frest);
+                line.bindValue(5, idnakl);
+                line.bindValue(6, history.unit(l.article));
+                line.bindValue(7, history.catnomer(l.article));
+                execPrepared(line);
+            }
+            summary.lines += int(w.lines.size());
+            ++summary.waybills;
+            if (i < count - open) {
+                moment =
+                    std::min(when[size_t(i)] + (2.0 + random.bounded(28)) / 1440.0, sql::toJetDateTime(now));
+                const TNakladPosting::Result r = posting.Post(idnakl);
+                if (r.outcome != TNakladPosting::Outcome::Posted) throw Exception(r.message);
+                history.apply(w);
+            } else {
+                ++summary.open;
+            }
+            if (i % kBatch == kBatch - 1 || i == count - 1) c.commit();
         }
-        summary.lines += int(w.lines.size());
-        ++summary.waybills;
-        if (i < count - open) {
-            moment = std::min(when[size_t(i)] + (2.0 + random.bounded(28)) / 1440.0, sql::toJetDateTime(now));
-            const TNakladPosting::Result r = posting.Post(idnakl);
-            if (r.outcome != TNakladPosting::Outcome::Posted) throw Exception(r.message);
-            history.apply(w);
-        } else {
-            ++summary.open;
-        }
-        if (i % kBatch == kBatch - 1 || i == count - 1) c.commit();
-    }
     } catch (...) {
         if (c.inTransaction()) c.rollback();
         throw;

@@ -28,8 +28,8 @@ int PostCommand::run(const CommandArgs& args, QTextStream& out) {
                          .arg(args.positional()[1]));
     sql::ConnectionPtr c = db::DbFile::open(args.positional()[0]);
 
-    const waybills::NakladHeader before = waybills::NakladStore::Require(*c, idnakl);
-    if (before.done) throw Exception(waybills::NakladStore::PostedMessage(idnakl));
+    const waybills::NakladHeader before = waybills::TNakladStore::Require(*c, idnakl);
+    if (before.done) throw Exception(waybills::TNakladStore::PostedMessage(idnakl));
     waybills::TUnattendedPosting answers;
     const waybills::TNakladPosting::Result r = waybills::TNakladPosting(*c, answers).Post(idnakl);
     if (r.outcome != waybills::TNakladPosting::Outcome::Posted) throw Exception(r.message);
@@ -46,7 +46,9 @@ int PostCommand::run(const CommandArgs& args, QTextStream& out) {
     out << QStringLiteral("idgoods\trest%1\tfrest").arg(place);
     if (transfer) out << QStringLiteral("\trest%1").arg(other);
     out << '\n';
-    auto number = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15); };
+    auto number = [](const QVariant& v) {
+        return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15);
+    };
     QSet<qint64> shown;
     for (const QVariantList& row : rows.rows) {
         if (shown.contains(row[0].toLongLong())) continue;

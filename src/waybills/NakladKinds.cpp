@@ -12,9 +12,10 @@ const QString kHiddenTo = QStringLiteral("select 0 as id,owner as name from Owne
 std::array<NakladKindInfo, 8> makeKinds() {
     const QString owners = kOwners;
     return {{
-        {kReceipt, QStringLiteral("Prihod"), QStringLiteral("Приход"), kShop, 0, kShop, QStringLiteral("Поставщик"),
-         QStringLiteral("Кому"), true, QStringLiteral("select idr as id,nik as name from Rekvizit where special=2"),
-         owners, PlaceSource::To},
+        {kReceipt, QStringLiteral("Prihod"), QStringLiteral("Приход"), kShop, 0, kShop,
+         QStringLiteral("Поставщик"), QStringLiteral("Кому"), true,
+         QStringLiteral("select idr as id,nik as name from Rekvizit where special=2"), owners,
+         PlaceSource::To},
         {kSale, QStringLiteral("Sale"), QStringLiteral("Продажа"), kShop, kShop, 0, QStringLiteral("Отдел"),
          QStringLiteral("Кому"), true,
          QStringLiteral("select idow as id,owner as name from Owner where idow in (1,2)"),
@@ -35,8 +36,8 @@ std::array<NakladKindInfo, 8> makeKinds() {
          QStringLiteral("select idow as id,owner as name from Owner where idow = 1"), PlaceSource::To},
         {kWriteOff, QStringLiteral("Brak"), QStringLiteral("Брак"), kShop, kShop, 0, QStringLiteral("Отдел"),
          QString(), false, owners, kHiddenTo, PlaceSource::From},
-        {kSupplierReturn, QStringLiteral("actVzvrtPostav"), QStringLiteral("Возврат постав."), kShop, kShop, 0,
-         QStringLiteral("От кого"), QStringLiteral("Кому"), true,
+        {kSupplierReturn, QStringLiteral("actVzvrtPostav"), QStringLiteral("Возврат постав."), kShop, kShop,
+         0, QStringLiteral("От кого"), QStringLiteral("Кому"), true,
          QStringLiteral("select idow as id,owner as name from Owner where (idow = 1) or (idow = 2)"),
          QStringLiteral("select 0 as id, null as name from Rekvizit union select idr as id, nik as name from "
                         "Rekvizit where special = 2 order by name"),
@@ -69,14 +70,21 @@ RequiredFieldsCheck CheckRequiredFields(int idk, const QVariant& otkogo, const Q
     bool needFrom = false, needTo = false;
     switch (idk) {
         case kReceipt:
-        case kTransfer: needFrom = needTo = true; break;
+        case kTransfer:
+            needFrom = needTo = true;
+            break;
         case kSale:
         case kStocktaking:
         case kCorrection:
-        case kWriteOff: needFrom = true; break;
+        case kWriteOff:
+            needFrom = true;
+            break;
         case kCustomerReturn:
-        case kSupplierReturn: needTo = true; break;
-        default: break;
+        case kSupplierReturn:
+            needTo = true;
+            break;
+        default:
+            break;
     }
     RequiredFieldsCheck check;
     const NakladKindInfo* k = KindInfo(idk);

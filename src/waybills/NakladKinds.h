@@ -26,8 +26,8 @@ enum class PlaceSource { From, To };
 // How a kind looks in the waybill header and what a new waybill of it holds.
 struct NakladKindInfo {
     int idk;
-    QString action;   // the main-window action that creates one ("Prihod")
-    QString caption;  // its caption ("Приход")
+    QString action;          // the main-window action that creates one ("Prihod")
+    QString caption;         // its caption ("Приход")
     int idow, otkogo, komu;  // a new waybill's place, "from" and "to"
     QString fromLabel;
     QString toLabel;  // empty when the "to" field is hidden

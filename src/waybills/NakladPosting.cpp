@@ -50,14 +50,14 @@ TNakladPosting::Result TNakladPosting::Post(qint64 idnakl) {
     }
     try {
         dialogs_.FinishPendingEdits();
-        r.header = NakladStore::Require(c_, idnakl);
+        r.header = TNakladStore::Require(c_, idnakl);
     } catch (const EAbort&) {
         r.outcome = Outcome::Failed;  // an edit refused with its own message
         return r;
     } catch (const std::exception& e) {
         return fail(r, ErrorText(QString::fromUtf8(e.what())));
     }
-    if (r.header.done) return fail(r, ErrorText(NakladStore::PostedMessage(idnakl)));
+    if (r.header.done) return fail(r, ErrorText(TNakladStore::PostedMessage(idnakl)));
     const RequiredFieldsCheck check = CheckRequiredFields(r.header.idk, r.header.otkogo, r.header.komu);
     if (!check.complete) {
         r.outcome = Outcome::Incomplete;
@@ -92,8 +92,8 @@ void TNakladPosting::postInTransaction(Result& r) {
     // The header again, now under the write lock: another copy of the program may have posted or
     // changed the waybill since it was checked.
     NakladHeader& h = r.header;
-    h = NakladStore::Require(c_, h.idnakl);
-    if (h.done) throw ENakladRefused(NakladStore::PostedMessage(h.idnakl));
+    h = TNakladStore::Require(c_, h.idnakl);
+    if (h.done) throw ENakladRefused(TNakladStore::PostedMessage(h.idnakl));
     const RequiredFieldsCheck check = CheckRequiredFields(h.idk, h.otkogo, h.komu);
     if (!check.complete) throw ENakladRefused(check.message);
     const QString stock = posting_sql::StockStatement(h.idk, h.idow);
@@ -112,18 +112,19 @@ void TNakladPosting::postInTransaction(Result& r) {
 
     // The new prices are read while the catalogue still holds the old ones; the file replaces the
     // previous list only once the posting is committed.
-    std::unique_ptr<pricetags::NewPriceFile::Pending> newPrices;
+    std::unique_ptr<pricetags::TNewPriceFile::Pending> newPrices;
     if (h.idk == kReceipt && options_.writeNewPrices) {
         std::vector<pricetags::NewPriceRow> rows;
-        c_.forEachRow(posting_sql::NewPriceSelect(std::max(0, TagRepeat())), number, [&](const QVariantList& v) {
-            rows.push_back({v[0].toLongLong(), v[1].toString(), v[2].toString(), v[3], v[4].toDouble(),
-                            v[5].toLongLong()});
-            return true;
-        });
+        c_.forEachRow(posting_sql::NewPriceSelect(std::max(0, TagRepeat())), number,
+                      [&](const QVariantList& v) {
+                          rows.push_back({v[0].toLongLong(), v[1].toString(), v[2].toString(), v[3],
+                                          v[4].toDouble(), v[5].toLongLong()});
+                          return true;
+                      });
         if (!rows.empty()) {
-            const QString path =
-                options_.newPriceFile.isEmpty() ? pricetags::NewPriceFile::defaultPath() : options_.newPriceFile;
-            newPrices = std::make_unique<pricetags::NewPriceFile::Pending>(path, rows);
+            const QString path = options_.newPriceFile.isEmpty() ? pricetags::TNewPriceFile::defaultPath()
+                                                                 : options_.newPriceFile;
+            newPrices = std::make_unique<pricetags::TNewPriceFile::Pending>(path, rows);
             r.newPriceRows = int(rows.size());
         }
     }

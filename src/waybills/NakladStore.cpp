@@ -11,18 +11,18 @@ sql::Params number(qint64 idnakl) {
 }
 }  // namespace
 
-QString NakladStore::NotFoundMessage(qint64 idnakl) {
+QString TNakladStore::NotFoundMessage(qint64 idnakl) {
     return QStringLiteral("Накладная № %1 не найдена").arg(idnakl);
 }
 
-QString NakladStore::PostedMessage(qint64 idnakl) {
+QString TNakladStore::PostedMessage(qint64 idnakl) {
     return QStringLiteral("Накладная № %1 уже проведена").arg(idnakl);
 }
 
-std::optional<NakladHeader> NakladStore::Read(sql::Connection& c, qint64 idnakl) {
-    const sql::ResultSet r =
-        c.select(QStringLiteral("select idnakl, data, idk, idow, otkogo, komu, done from Naklad where idnakl=:idnakl"),
-                 number(idnakl));
+std::optional<NakladHeader> TNakladStore::Read(sql::Connection& c, qint64 idnakl) {
+    const sql::ResultSet r = c.select(
+        QStringLiteral("select idnakl, data, idk, idow, otkogo, komu, done from Naklad where idnakl=:idnakl"),
+        number(idnakl));
     if (r.isEmpty()) return std::nullopt;
     const QVariantList& row = r.rows.front();
     NakladHeader h;
@@ -36,13 +36,13 @@ std::optional<NakladHeader> NakladStore::Read(sql::Connection& c, qint64 idnakl)
     return h;
 }
 
-NakladHeader NakladStore::Require(sql::Connection& c, qint64 idnakl) {
+NakladHeader TNakladStore::Require(sql::Connection& c, qint64 idnakl) {
     std::optional<NakladHeader> h = Read(c, idnakl);
     if (!h) throw ENakladRefused(NotFoundMessage(idnakl));
     return *h;
 }
 
-qint64 NakladStore::Create(sql::Connection& c, int idk, const QDateTime& date) {
+qint64 TNakladStore::Create(sql::Connection& c, int idk, const QDateTime& date) {
     const NakladKindInfo* k = KindInfo(idk);
     if (!k) throw ENakladRefused(QStringLiteral("Неизвестный тип накладной: %1").arg(idk));
     c.execute(QStringLiteral("insert into Naklad(data, idow, otkogo, komu, idk, done, idprsn) "
@@ -55,10 +55,11 @@ qint64 NakladStore::Create(sql::Connection& c, int idk, const QDateTime& date) {
     return c.lastInsertId();
 }
 
-void NakladStore::Delete(sql::Connection& c, qint64 idnakl) {
+void TNakladStore::Delete(sql::Connection& c, qint64 idnakl) {
     sql::Transaction t(c);
     const std::optional<NakladHeader> h = Read(c, idnakl);
-    if (h && h->done) throw ENakladRefused(QStringLiteral("Накладная № %1 проведена, её нельзя удалить").arg(idnakl));
+    if (h && h->done)
+        throw ENakladRefused(QStringLiteral("Накладная № %1 проведена, её нельзя удалить").arg(idnakl));
     c.execute(QStringLiteral("delete * from Journal where idnakl=:idnakl"), number(idnakl));
     c.execute(QStringLiteral("delete * from Naklad where idnakl=:idnakl"), number(idnakl));
     t.commit();

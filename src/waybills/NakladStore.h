@@ -24,7 +24,7 @@ struct NakladHeader {
     bool done = false;
 };
 
-class NakladStore {
+class TNakladStore {
 public:
     static std::optional<NakladHeader> Read(sql::Connection& c, qint64 idnakl);
     // Like Read, but a missing waybill raises ENakladRefused ("Накладная № 5 не найдена").

@@ -20,8 +20,8 @@ bool TPostingMessageBoxes::ConfirmSave() {
 }
 
 void TPostingMessageBoxes::ShowIncomplete(const RequiredFieldsCheck& check) {
-    ui::Dialogs::instance().messageBox(check.message, QStringLiteral("Внимание!"), ui::Icon::Information, ui::Ok,
-                                       ui::Ok);
+    ui::Dialogs::instance().messageBox(check.message, QStringLiteral("Внимание!"), ui::Icon::Information,
+                                       ui::Ok, ui::Ok);
 }
 
 void TPostingMessageBoxes::ShowError(const QString& text) {

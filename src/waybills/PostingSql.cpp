@@ -25,20 +25,26 @@ QString StockStatement(int idk, int place) {
                    QStringLiteral(", g.ided=j.ided, g.catnomer=j.catnomer") + kWhere;
         case kSale:
         case kWriteOff:
-        case kSupplierReturn: return kJoin + moveStock(place, u'-') + kWhere;
+        case kSupplierReturn:
+            return kJoin + moveStock(place, u'-') + kWhere;
         case kStocktaking:
         case kCorrection:
-        case kCustomerReturn: return kJoin + moveStock(place, u'+') + kWhere;
+        case kCustomerReturn:
+            return kJoin + moveStock(place, u'+') + kWhere;
         case kTransfer:
-            return kJoin + moveStock(place, u'-') + QStringLiteral(", ") + moveStock(OtherPlace(place), u'+') + kWhere;
-        default: return {};
+            return kJoin + moveStock(place, u'-') + QStringLiteral(", ") +
+                   moveStock(OtherPlace(place), u'+') + kWhere;
+        default:
+            return {};
     }
 }
 
 QString NewPriceSelect(int repeat) {
     return QStringLiteral(
-               "select j.idgoods, g.mark, g.idgoods & \"  \" & g.mark as IDmark, j.ided,j.price,j.idnakl from "
-               "(Goods g inner join Journal j on g.idgoods=j.idgoods) , (select TOP %1 gg.idgoods from Goods gg) "
+               "select j.idgoods, g.mark, g.idgoods & \"  \" & g.mark as IDmark, j.ided,j.price,j.idnakl "
+               "from "
+               "(Goods g inner join Journal j on g.idgoods=j.idgoods) , (select TOP %1 gg.idgoods from Goods "
+               "gg) "
                "where (j.price<>g.price) and (j.idnakl=:idnakl) order by g.mark")
         .arg(repeat);
 }

@@ -58,8 +58,9 @@ TEST(DemoWaybills, AYearOfEveryKindPostedConsistentlyWithTheStock) {
     EXPECT_EQ(count(*c, QStringLiteral("not done")), s.open);
     EXPECT_EQ(count(*c, QStringLiteral("not done and idnakl > %1").arg(600 - s.open)), s.open);  // the latest
     EXPECT_EQ(c->scalar(QStringLiteral("select count(distinct idk) from Naklad")).toInt(), 8);
-    for (const char* kind : {"idk = 2 and komu > 0", "idk = 2 and komu = 0", "idk = 5 and idow = 1",
-                             "idk = 5 and idow = 2", "idk = 1 and idow = 2", "idk = 6", "idk = 8 and komu > 0"})
+    for (const char* kind :
+         {"idk = 2 and komu > 0", "idk = 2 and komu = 0", "idk = 5 and idow = 1", "idk = 5 and idow = 2",
+          "idk = 1 and idow = 2", "idk = 6", "idk = 8 and komu > 0"})
         EXPECT_GT(count(*c, QString::fromLatin1(kind)), 0) << kind;
     EXPECT_GT(count(*c, QStringLiteral("idk = 2")), 300);  // mostly sales
 
@@ -70,32 +71,37 @@ TEST(DemoWaybills, AYearOfEveryKindPostedConsistentlyWithTheStock) {
     EXPECT_EQ(count(*c, QStringLiteral("exists (select 1 from Naklad b where b.idnakl > Naklad.idnakl and "
                                        "b.data < Naklad.data)")),
               0);
-    EXPECT_EQ(c->scalar(QStringLiteral("select count(*) from Journal j inner join Naklad n on j.idnakl = n.idnakl "
-                                       "where n.done and (j.saletime < n.data or j.saletime > :now)"),
-                        {{QStringLiteral("now"), now}})
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        c->scalar(QStringLiteral("select count(*) from Journal j inner join Naklad n on j.idnakl = n.idnakl "
+                                 "where n.done and (j.saletime < n.data or j.saletime > :now)"),
+                  {{QStringLiteral("now"), now}})
+            .toInt(),
+        0);
 
     QHash<qint64, Stock> expected = stockOf(*before);
-    c->forEachRow(QStringLiteral("select n.idk, n.idow, j.idgoods, j.amount from Journal j inner join Naklad n "
-                                 "on j.idnakl = n.idnakl where n.done order by j.idoper"),
-                  {}, [&](const QVariantList& r) {
-                      Stock& s = expected[r[2].toLongLong()];
-                      double* place = r[1].toInt() == kShop ? &s.rest1 : &s.rest2;
-                      double* other = r[1].toInt() == kShop ? &s.rest2 : &s.rest1;
-                      const double amount = r[3].toDouble();
-                      switch (r[0].toInt()) {
-                          case kSale:
-                          case kWriteOff:
-                          case kSupplierReturn: *place -= amount; break;
-                          case kTransfer:
-                              *place -= amount;
-                              *other += amount;
-                              break;
-                          default: *place += amount;
-                      }
-                      return true;
-                  });
+    c->forEachRow(
+        QStringLiteral("select n.idk, n.idow, j.idgoods, j.amount from Journal j inner join Naklad n "
+                       "on j.idnakl = n.idnakl where n.done order by j.idoper"),
+        {}, [&](const QVariantList& r) {
+            Stock& s = expected[r[2].toLongLong()];
+            double* place = r[1].toInt() == kShop ? &s.rest1 : &s.rest2;
+            double* other = r[1].toInt() == kShop ? &s.rest2 : &s.rest1;
+            const double amount = r[3].toDouble();
+            switch (r[0].toInt()) {
+                case kSale:
+                case kWriteOff:
+                case kSupplierReturn:
+                    *place -= amount;
+                    break;
+                case kTransfer:
+                    *place -= amount;
+                    *other += amount;
+                    break;
+                default:
+                    *place += amount;
+            }
+            return true;
+        });
     const QHash<qint64, Stock> now_ = stockOf(*c);
     ASSERT_EQ(now_.size(), expected.size());
     for (auto it = now_.begin(); it != now_.end(); ++it) {

@@ -15,7 +15,9 @@ namespace {
 
 class PostCommandTest : public ::testing::Test {
 protected:
-    PostCommandTest() : previousData_(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", data.path().toUtf8()); }
+    PostCommandTest() : previousData_(qgetenv("XDG_DATA_HOME")) {
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    }
     ~PostCommandTest() override { qputenv("XDG_DATA_HOME", previousData_); }
 
     struct Result {
@@ -47,7 +49,8 @@ TEST_F(PostCommandTest, PrintsTheStockOfEveryArticleMoved) {
     db.addLine(sale, nails, 4.5);
     Result r = post(sale);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("idgoods\trest1\tfrest\n%1\t2.5\t2.5\n%2\t1\t1\n").arg(nails).arg(hammer));
+    EXPECT_EQ(r.out,
+              QStringLiteral("idgoods\trest1\tfrest\n%1\t2.5\t2.5\n%2\t1\t1\n").arg(nails).arg(hammer));
     EXPECT_TRUE(db.isDone(sale));
 
     const qint64 transfer = db.addNaklad(kTransfer, kWarehouse, kWarehouse, kShop);
@@ -60,8 +63,8 @@ TEST_F(PostCommandTest, PrintsTheStockOfEveryArticleMoved) {
     const qint64 receipt = db.addNaklad(kReceipt, kShop, 77, kShop);
     db.addLine(receipt, nails, 10, 6, 4);
     ASSERT_EQ(post(receipt).code, 0);
-    EXPECT_EQ(pricetags::NewPriceFile::read(pricetags::NewPriceFile::defaultPath(), receipt).size(), 1u);
-    EXPECT_TRUE(pricetags::NewPriceFile::defaultPath().startsWith(data.path()));
+    EXPECT_EQ(pricetags::TNewPriceFile::read(pricetags::TNewPriceFile::defaultPath(), receipt).size(), 1u);
+    EXPECT_TRUE(pricetags::TNewPriceFile::defaultPath().startsWith(data.path()));
 }
 
 TEST_F(PostCommandTest, RefusesWhatItCannotPostAndChangesNothing) {
@@ -81,7 +84,8 @@ TEST_F(PostCommandTest, RefusesWhatItCannotPostAndChangesNothing) {
         {posted, 1, QStringLiteral("Ошибка: Накладная № %1 уже проведена\n").arg(posted)},
         {999, 1, QStringLiteral("Ошибка: Накладная № 999 не найдена\n")},
         {incomplete, 1, QStringLiteral("Ошибка: Заполните поле 'Поставщик'\n")},
-        {QStringLiteral("пять"), 2, QStringLiteral("Номер накладной должен быть целым положительным числом: пять")},
+        {QStringLiteral("пять"), 2,
+         QStringLiteral("Номер накладной должен быть целым положительным числом: пять")},
     };
     for (const auto& c : cases) {
         const Result r = post(c.number);

@@ -50,7 +50,8 @@ TEST_F(ConcurrentPosting, WriterWaitsBoundedThenHearsTheDatabaseIsBusyAndWritesN
         QElapsedTimer timer;
         timer.start();
         try {
-            other->execute(QStringLiteral("update Goods set price = 99 where idgoods=:i"), {{QStringLiteral("i"), tea}});
+            other->execute(QStringLiteral("update Goods set price = 99 where idgoods=:i"),
+                           {{QStringLiteral("i"), tea}});
             wrote = true;
         } catch (const sql::EDatabaseBusy& e) {
             message = e.message();
@@ -65,14 +66,19 @@ TEST_F(ConcurrentPosting, WriterWaitsBoundedThenHearsTheDatabaseIsBusyAndWritesN
     EXPECT_GE(waited, 250);
     EXPECT_LT(waited, 3000);
     EXPECT_FALSE(other->inTransaction());
-    EXPECT_EQ(other->scalar(QStringLiteral("select price from Goods where idgoods=:i"), {{QStringLiteral("i"), tea}})
-                  .toDouble(),
-              100);
-    EXPECT_EQ(other->scalar(QStringLiteral("select rest1 from Goods where idgoods=:i"), {{QStringLiteral("i"), tea}})
-                  .toDouble(),
-              7);
+    EXPECT_EQ(
+        other
+            ->scalar(QStringLiteral("select price from Goods where idgoods=:i"), {{QStringLiteral("i"), tea}})
+            .toDouble(),
+        100);
+    EXPECT_EQ(
+        other
+            ->scalar(QStringLiteral("select rest1 from Goods where idgoods=:i"), {{QStringLiteral("i"), tea}})
+            .toDouble(),
+        7);
     // Once the posting is committed the same write goes through.
-    EXPECT_EQ(other->execute(QStringLiteral("update Goods set price = 99 where idgoods=:i"), {{QStringLiteral("i"), tea}}),
+    EXPECT_EQ(other->execute(QStringLiteral("update Goods set price = 99 where idgoods=:i"),
+                             {{QStringLiteral("i"), tea}}),
               1);
 }
 

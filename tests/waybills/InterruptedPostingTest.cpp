@@ -36,12 +36,15 @@ protected:
         State s;
         s.integrity = c->scalar(QStringLiteral("pragma integrity_check")).toString();
         s.done = c->scalar(QStringLiteral("select done from Naklad where idnakl = 1")).toInt() != 0;
-        c->forEachRow(QStringLiteral("select rest1 from Goods order by idgoods"), {}, [&](const QVariantList& r) {
-            s.stock << r[0].toDouble();
-            return true;
-        });
-        s.linesWithStock = c->scalar(QStringLiteral("select count(*) from Journal where frest is not null")).toInt();
-        s.linesWithTime = c->scalar(QStringLiteral("select count(*) from Journal where saletime is not null")).toInt();
+        c->forEachRow(QStringLiteral("select rest1 from Goods order by idgoods"), {},
+                      [&](const QVariantList& r) {
+                          s.stock << r[0].toDouble();
+                          return true;
+                      });
+        s.linesWithStock =
+            c->scalar(QStringLiteral("select count(*) from Journal where frest is not null")).toInt();
+        s.linesWithTime =
+            c->scalar(QStringLiteral("select count(*) from Journal where saletime is not null")).toInt();
         return s;
     }
 

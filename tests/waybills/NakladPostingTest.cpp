@@ -4,11 +4,11 @@
 #include <functional>
 #include <tuple>
 
-#include "fixtures/WaybillTestDb.h"
 #include "core/Broker.h"
 #include "core/IMyRegistry.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
+#include "fixtures/WaybillTestDb.h"
 #include "shared/pricetags/NewPriceFile.h"
 #include "waybills/NakladKinds.h"
 #include "waybills/NakladPosting.h"
@@ -53,11 +53,16 @@ public:
 // Header parties that make a waybill of the kind complete for posting (77 is a counterparty).
 std::pair<QVariant, QVariant> partiesFor(int idk, int idow) {
     switch (idk) {
-        case kReceipt: return {77, idow};
-        case kTransfer: return {idow, OtherPlace(idow)};
-        case kCustomerReturn: return {0, idow};
-        case kSupplierReturn: return {idow, 77};
-        default: return {idow, 0};
+        case kReceipt:
+            return {77, idow};
+        case kTransfer:
+            return {idow, OtherPlace(idow)};
+        case kCustomerReturn:
+            return {0, idow};
+        case kSupplierReturn:
+            return {idow, 77};
+        default:
+            return {idow, 0};
     }
 }
 
@@ -167,16 +172,17 @@ TEST_F(PostingTest, NewPriceListHoldsEachChangedPriceAsManyTimesAsTagsAreWanted)
     const TNakladPosting::Result r = post(receipt);
     ASSERT_EQ(r.outcome, TNakladPosting::Outcome::Posted);
     EXPECT_EQ(r.newPriceRows, 6);
-    const auto rows = pricetags::NewPriceFile::read(newPrices(), receipt);
+    const auto rows = pricetags::TNewPriceFile::read(newPrices(), receipt);
     ASSERT_EQ(rows.size(), 6u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(rows[size_t(i)], (pricetags::NewPriceRow{cheaper, QStringLiteral("Арбуз"),
-                                                           QStringLiteral("%1  Арбуз").arg(cheaper), kNull, 25, receipt}));
+        EXPECT_EQ(rows[size_t(i)],
+                  (pricetags::NewPriceRow{cheaper, QStringLiteral("Арбуз"),
+                                          QStringLiteral("%1  Арбуз").arg(cheaper), kNull, 25, receipt}));
         EXPECT_EQ(rows[size_t(i + 3)], (pricetags::NewPriceRow{dearer, QStringLiteral("Вафли"),
-                                                               QStringLiteral("%1  Вафли").arg(dearer), qlonglong(2),
-                                                               12.5, receipt}));
+                                                               QStringLiteral("%1  Вафли").arg(dearer),
+                                                               qlonglong(2), 12.5, receipt}));
     }
-    EXPECT_TRUE(pricetags::NewPriceFile::read(newPrices(), receipt + 1).empty());
+    EXPECT_TRUE(pricetags::TNewPriceFile::read(newPrices(), receipt + 1).empty());
     EXPECT_EQ(db.goodsValue(dearer, QStringLiteral("price")).toDouble(), 12.5);
 }
 
@@ -185,14 +191,14 @@ TEST_F(PostingTest, ReceiptWithoutNewPricesKeepsThePreviousList) {
     const qint64 first = db.addNaklad(kReceipt, kShop, 77, kShop);
     db.addLine(first, tea, 10, 120, 80);
     ASSERT_EQ(post(first).outcome, TNakladPosting::Outcome::Posted);
-    ASSERT_EQ(pricetags::NewPriceFile::read(newPrices(), first).size(), 1u);  // Repeat is 1 unless set
+    ASSERT_EQ(pricetags::TNewPriceFile::read(newPrices(), first).size(), 1u);  // Repeat is 1 unless set
 
     const qint64 second = db.addNaklad(kReceipt, kShop, 77, kShop);
     db.addLine(second, tea, 10, 120, 80);
     const TNakladPosting::Result r = post(second);
     ASSERT_EQ(r.outcome, TNakladPosting::Outcome::Posted);
     EXPECT_EQ(r.newPriceRows, 0);
-    EXPECT_EQ(pricetags::NewPriceFile::read(newPrices(), first).size(), 1u);
+    EXPECT_EQ(pricetags::TNewPriceFile::read(newPrices(), first).size(), 1u);
 }
 
 TEST_F(PostingTest, CancelAtTheSecondQuestionLeavesEverythingAsBefore) {
@@ -277,7 +283,8 @@ TEST_F(PostingTest, MessageBoxesAskAndWarnWithTheProgramsCaptions) {
     EXPECT_EQ(dialogs->last()->caption, QStringLiteral("Ошибка"));
     EXPECT_EQ(dialogs->last()->icon, ui::Icon::Error);
     EXPECT_EQ(dialogs->last()->text,
-              QStringLiteral("Возникла ошибка при проводке накладной. \nОшибка: Накладная № %1 уже проведена").arg(sale));
+              QStringLiteral("Возникла ошибка при проводке накладной. \nОшибка: Накладная № %1 уже проведена")
+                  .arg(sale));
 }
 
 // The header check of each kind: the fields it needs, the labels named and the field focused.
@@ -303,7 +310,8 @@ using Focus = RequiredFieldsCheck::Focus;
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RequiredFields,
     ::testing::Values(
-        RequiredCase{"ReceiptWithNeither", kReceipt, 0, kNull, "Заполните поле 'Поставщик'   'Кому'", Focus::To},
+        RequiredCase{"ReceiptWithNeither", kReceipt, 0, kNull, "Заполните поле 'Поставщик'   'Кому'",
+                     Focus::To},
         RequiredCase{"ReceiptWithoutSupplier", kReceipt, kNull, 1, "Заполните поле 'Поставщик'", Focus::From},
         RequiredCase{"ReceiptComplete", kReceipt, 5, 2, "", Focus::None},
         RequiredCase{"RetailSaleNeedsNoBuyer", kSale, 1, 0, "", Focus::None},
@@ -336,7 +344,7 @@ TEST_P(PostingCommands, AreSentOnlyForANamedBuyer) {
     const qint64 tea = db.addArticle(QStringLiteral("Чай"), 4);
     const qint64 buyer = db.addCounterparty(QStringLiteral("Кафе"), 3);
     const QVariant party = c.namedBuyer ? QVariant(buyer) : QVariant(0);
-    const qint64 idnakl = c.idk == kSale ? db.addNaklad(kSale, kShop, kShop, party)
+    const qint64 idnakl = c.idk == kSale             ? db.addNaklad(kSale, kShop, kShop, party)
                           : c.idk == kCustomerReturn ? db.addNaklad(kCustomerReturn, kShop, party, kShop)
                                                      : db.addNaklad(c.idk, kShop, 77, kShop);
     db.addLine(idnakl, tea, 1);
@@ -379,12 +387,13 @@ TEST_P(PostingFailures, RollBackAndShowTheError) {
     db.addLine(idnakl, tea, 1);
     if (c.alreadyPosted) db.conn().execute(QStringLiteral("update Naklad set done = true"));
     if (c.databaseRefuses)
-        db.conn().executeNative(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF rest1, rest2 ON Goods "
-                                               "BEGIN SELECT RAISE(ABORT, 'склад закрыт'); END"));
+        db.conn().executeNative(
+            QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF rest1, rest2 ON Goods "
+                           "BEGIN SELECT RAISE(ABORT, 'склад закрыт'); END"));
     const QStringList before = db.snapshot();
     const TNakladPosting::Result r = post(idnakl);
     EXPECT_EQ(r.outcome, TNakladPosting::Outcome::Failed);
-    EXPECT_EQ(r.message, c.message.arg(idnakl));
+    EXPECT_EQ(r.message, QString(c.message).replace(QStringLiteral("%1"), QString::number(idnakl)));
     EXPECT_EQ(answers.shown.last(), r.message);
     EXPECT_FALSE(answers.shown.contains(QStringLiteral("Сохранить?")));
     EXPECT_EQ(db.snapshot(), before);
@@ -396,12 +405,17 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, PostingFailures,
     ::testing::Values(
         FailureCase{"SaleRefusedByTheDatabase", kSale, kShop, true, false,
-                    QStringLiteral("Возможно, вы пытаетесь списать больше товара, чем числится. Проверьте накладную.")},
-        FailureCase{"WriteOffRefusedByTheDatabase", kWriteOff, kShop, true, false, kError + QStringLiteral("склад закрыт")},
-        FailureCase{"AlreadyPosted", kSale, kShop, false, true, kError + QStringLiteral("Накладная № %1 уже проведена")},
-        FailureCase{"UnknownKind", 9, kShop, false, false, kError + QStringLiteral("Неизвестный тип накладной: 9")},
-        FailureCase{"NoStockPlace", kCustomerReturn, 0, false, false,
-                    kError + QStringLiteral("Не указан отдел накладной: место хранения 0 не магазин и не склад")}),
+                    QStringLiteral(
+                        "Возможно, вы пытаетесь списать больше товара, чем числится. Проверьте накладную.")},
+        FailureCase{"WriteOffRefusedByTheDatabase", kWriteOff, kShop, true, false,
+                    kError + QStringLiteral("склад закрыт")},
+        FailureCase{"AlreadyPosted", kSale, kShop, false, true,
+                    kError + QStringLiteral("Накладная № %1 уже проведена")},
+        FailureCase{"UnknownKind", 9, kShop, false, false,
+                    kError + QStringLiteral("Неизвестный тип накладной: 9")},
+        FailureCase{
+            "NoStockPlace", kCustomerReturn, 0, false, false,
+            kError + QStringLiteral("Не указан отдел накладной: место хранения 0 не магазин и не склад")}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PostingTest, MissingWaybillIsRefused) {

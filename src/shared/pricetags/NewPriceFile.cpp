@@ -45,16 +45,17 @@ NewPriceRow parseRow(const QXmlStreamAttributes& a, const QString& path) {
 
 }  // namespace
 
-QString NewPriceFile::defaultPath() {
+QString TNewPriceFile::defaultPath() {
     return GetAppDataFolder() + QStringLiteral("NewPrice.xml");
 }
 
-std::vector<NewPriceRow> NewPriceFile::readAll(const QString& path) {
+std::vector<NewPriceRow> TNewPriceFile::readAll(const QString& path) {
     std::vector<NewPriceRow> rows;
     QFile f(path);
     if (!f.exists()) return rows;
     if (!f.open(QIODevice::ReadOnly))
-        throw ENewPriceFile(QStringLiteral("Не удалось прочитать список новых цен '%1': %2").arg(path, f.errorString()));
+        throw ENewPriceFile(
+            QStringLiteral("Не удалось прочитать список новых цен '%1': %2").arg(path, f.errorString()));
     QXmlStreamReader xml(&f);
     if (!xml.readNextStartElement() || xml.name() != kRoot)
         throw ENewPriceFile(damaged(path, QStringLiteral("это не список новых цен")));
@@ -66,13 +67,13 @@ std::vector<NewPriceRow> NewPriceFile::readAll(const QString& path) {
     return rows;
 }
 
-std::vector<NewPriceRow> NewPriceFile::read(const QString& path, qint64 idnakl) {
+std::vector<NewPriceRow> TNewPriceFile::read(const QString& path, qint64 idnakl) {
     std::vector<NewPriceRow> rows = readAll(path);
     std::erase_if(rows, [&](const NewPriceRow& r) { return r.idnakl != idnakl; });
     return rows;
 }
 
-NewPriceFile::Pending::Pending(const QString& path, const std::vector<NewPriceRow>& rows)
+TNewPriceFile::Pending::Pending(const QString& path, const std::vector<NewPriceRow>& rows)
     : file_(std::make_unique<QSaveFile>(path)) {
     if (!file_->open(QIODevice::WriteOnly)) throw ENewPriceFile(cannotWrite(path, file_->errorString()));
     QXmlStreamWriter xml(file_.get());
@@ -84,9 +85,11 @@ NewPriceFile::Pending::Pending(const QString& path, const std::vector<NewPriceRo
         xml.writeAttribute(QStringLiteral("idgoods"), QString::number(r.idgoods));
         xml.writeAttribute(QStringLiteral("mark"), r.mark);
         xml.writeAttribute(QStringLiteral("IDmark"), r.IDmark);
-        if (!r.ided.isNull()) xml.writeAttribute(QStringLiteral("ided"), QString::number(r.ided.toLongLong()));
+        if (!r.ided.isNull())
+            xml.writeAttribute(QStringLiteral("ided"), QString::number(r.ided.toLongLong()));
         // The shortest text that reads back as the same number.
-        xml.writeAttribute(QStringLiteral("price"), QString::number(r.price, 'g', QLocale::FloatingPointShortest));
+        xml.writeAttribute(QStringLiteral("price"),
+                           QString::number(r.price, 'g', QLocale::FloatingPointShortest));
         xml.writeAttribute(QStringLiteral("idnakl"), QString::number(r.idnakl));
     }
     xml.writeEndElement();
@@ -95,11 +98,11 @@ NewPriceFile::Pending::Pending(const QString& path, const std::vector<NewPriceRo
         throw ENewPriceFile(cannotWrite(path, file_->errorString()));
 }
 
-NewPriceFile::Pending::~Pending() {
+TNewPriceFile::Pending::~Pending() {
     if (file_) file_->cancelWriting();
 }
 
-void NewPriceFile::Pending::commit() {
+void TNewPriceFile::Pending::commit() {
     const QString path = file_->fileName();
     if (!file_->commit()) throw ENewPriceFile(cannotWrite(path, file_->errorString()));
     file_.reset();

@@ -17,9 +17,9 @@ TOVARIX_EXCEPTION(ENewPriceFile, Exception)
 // One price tag to print: an article of a receipt whose selling price changed.
 struct NewPriceRow {
     qint64 idgoods = 0;
-    QString mark;    // article name
-    QString IDmark;  // the article number, two blanks and the name
-    QVariant ided;   // unit of the receipt's line; null when the line has none
+    QString mark;      // article name
+    QString IDmark;    // the article number, two blanks and the name
+    QVariant ided;     // unit of the receipt's line; null when the line has none
     double price = 0;  // the new selling price
     qint64 idnakl = 0;
 
@@ -33,7 +33,7 @@ struct NewPriceRow {
 //     <NewPrice>
 //       <row idgoods="12" mark="Сахар" IDmark="12  Сахар" ided="1" price="61.5" idnakl="340"/>
 //     </NewPrice>
-class NewPriceFile {
+class TNewPriceFile {
 public:
     // "<application data folder>/NewPrice.xml"; raises EMyAppData when the folder cannot be made.
     static QString defaultPath();
