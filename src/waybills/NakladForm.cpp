@@ -25,6 +25,7 @@
 #include "waybills/NakladFormBars.h"
 #include "waybills/NakladFormCommandListener.h"
 #include "waybills/NakladHeader.h"
+#include "waybills/LinePrices.h"
 #include "waybills/NakladKinds.h"
 #include "waybills/NakladLinesGrid.h"
 #include "waybills/NakladPosting.h"
@@ -237,7 +238,7 @@ void TNakladForm::DeleteNaklad() {
         // The waybill before it stays current; the first one's place goes to the last.
         headers.prior();
         const QVariant remembered = headers.value(QStringLiteral("idnakl"));
-        NakladStore::Delete(*conn, number);
+        TNakladStore::Delete(*conn, number);
         headers.close();
         headers.open();
         if (headers.isEmpty() || !headers.locate(QStringLiteral("idnakl"), remembered)) headers.last();
@@ -499,8 +500,14 @@ void TNakladForm::ChangeLinePrices(PriceChange mode, double total) {
     data::Dataset& lines = data_.JournalQuery;
     const QVariant current =
         lines.isActive() && !lines.isEmpty() ? lines.value(QStringLiteral("idoper")) : QVariant();
-    const QString condition = TNakladLines::LinesCondition(current, grid_->selectedIdopers());
-    TNakladLines::ChangePrices(*conn, condition, mode, total);
+    const QString condition = TLinePrices::SelectedLinesCondition(current, grid_->selectedIdopers());
+    switch (mode) {
+        case PriceChange::Percent3: TLinePrices::Discount(*conn, kind_, done_, 3, condition); break;
+        case PriceChange::Percent5: TLinePrices::Discount(*conn, kind_, done_, 5, condition); break;
+        case PriceChange::Percent10: TLinePrices::Discount(*conn, kind_, done_, 10, condition); break;
+        case PriceChange::AtCost: TLinePrices::AtCost(*conn, kind_, done_, condition); break;
+        case PriceChange::Total: TLinePrices::ToTotal(*conn, kind_, done_, total, condition); break;
+    }
     reopenLines(current);
 }
 
@@ -509,12 +516,12 @@ void TNakladForm::TotalEntered() {
     edTotal_->clear();
     if (text.isEmpty()) return;
     try {
-        const std::optional<double> total = TNakladLines::ParseTotal(text);
+        const std::optional<float> total = TLinePrices::ParseTotal(text);
         if (!total) throw Exception(text);
-        ChangeLinePrices(PriceChange::Total, *total);
+        ChangeLinePrices(PriceChange::Total, double(*total));
     } catch (const Exception&) {
-        ui::Dialogs::instance().messageBox(QStringLiteral("В поле  [Всего на сумму]  нужно вводить только число"),
-                                           QStringLiteral("Внимание!"), ui::Icon::Error, ui::Ok, ui::Ok);
+        ui::Dialogs::instance().messageBox(TLinePrices::NotANumberMessage(), QStringLiteral("Внимание!"),
+                                           ui::Icon::Error, ui::Ok, ui::Ok);
     }
 }
 

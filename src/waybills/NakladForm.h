@@ -32,6 +32,9 @@ class TNakladFormCommandListener;
 class TNakladHeader;
 class TNakladLinesGrid;
 
+// How the prices of a sale's lines change (the sale's pop-up menu).
+enum class PriceChange { Percent3, Percent5, Percent10, AtCost, Total };
+
 // What the waybill window reaches of the rest of the program through the main window.
 struct NakladFormLinks {
     std::function<void()> openCatalogue;        // the main window's "Товары"

@@ -111,46 +111,6 @@ NakladTotals TNakladLines::Totals(sql::Connection& c, qint64 idnakl) {
     return t;
 }
 
-QString TNakladLines::LinesCondition(const QVariant& currentIdoper, const QList<qint64>& selected) {
-    if (currentIdoper.isNull() || !currentIdoper.isValid()) return QStringLiteral("idoper = 0");
-    QStringList ids{QString::number(currentIdoper.toLongLong())};
-    for (qint64 id : selected) ids << QString::number(id);
-    return QStringLiteral("idoper in (") + ids.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
-int TNakladLines::ChangePrices(sql::Connection& c, const QString& condition, PriceChange mode, double total) {
-    const QString where = QStringLiteral(" where ") + condition;
-    switch (mode) {
-        case PriceChange::Percent3:
-        case PriceChange::Percent5:
-        case PriceChange::Percent10: {
-            const double percent = mode == PriceChange::Percent3 ? 3.0 : mode == PriceChange::Percent5 ? 5.0 : 10.0;
-            return c.execute(QStringLiteral("update Journal set price=price-price*(:percent/100)") + where,
-                             {{QStringLiteral("percent"), percent}});
-        }
-        case PriceChange::AtCost: return c.execute(QStringLiteral("update Journal set price=zak") + where);
-        case PriceChange::Total: {
-            const QVariant sum = c.scalar(QStringLiteral("select sum(price*amount) from Journal") + where);
-            const double now = sum.isNull() ? 0.0 : sum.toDouble();
-            const double factor = now > 0 ? total / now : 1.0;
-            return c.execute(QStringLiteral("update Journal set price=price*:factor") + where,
-                             {{QStringLiteral("factor"), factor}});
-        }
-    }
-    return 0;
-}
-
-std::optional<double> TNakladLines::ParseTotal(const QString& text) {
-    QString t = text.trimmed();
-    const int point = t.indexOf(QLatin1Char('.'));
-    if (point >= 0) t[point] = QLatin1Char(',');
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok || t.isEmpty() || !std::isfinite(value)) return std::nullopt;
-    return double(float(value));
-}
-
 double TNakladLines::CountedDifference(double counted, const QVariant& recorded) {
     if (recorded.isNull() || !recorded.isValid()) return counted;
     return counted - recorded.toDouble();

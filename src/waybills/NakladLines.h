@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <optional>
 
 namespace sql {
 class Connection;
@@ -17,9 +16,6 @@ enum class PourSource {
     Sections,  // sections of the catalogue's tree: their articles that are not hidden
 };
 
-// How the prices of a sale's lines change.
-enum class PriceChange { Percent3, Percent5, Percent10, AtCost, Total };
-
 // The footer figures of a waybill's lines, summed by the database: the number of lines with an
 // article, the markup money, the sales value and the purchase value. A sum over no lines is Null.
 struct NakladTotals {
@@ -30,9 +26,9 @@ struct NakladTotals {
 };
 
 // The work on a waybill's lines that runs as statements over the whole waybill: pouring articles
-// and sections in, clearing, the totals and the price changes of a sale. The waybill number and
-// the figures are bound parameters; only id lists the program read from its own tables are written
-// into the statements.
+// and sections in, clearing and the totals (the price changes of a sale are TLinePrices). The
+// waybill number is a bound parameter; only id lists the program read from its own tables are
+// written into the statements.
 class TNakladLines {
 public:
     // The statement that pours the ids into the waybill :idnakl. A stocktaking's lines start with
@@ -53,17 +49,6 @@ public:
 
     static void Clear(sql::Connection& c, qint64 idnakl);
     static NakladTotals Totals(sql::Connection& c, qint64 idnakl);
-
-    // The condition naming the current line and the selected ones ("idoper in (4,7,9)"); a current
-    // line without a number gives "idoper = 0", which names none.
-    static QString LinesCondition(const QVariant& currentIdoper, const QList<qint64>& selected);
-    // Changes the prices of the named lines: down by 3, 5 or 10 per cent, to the purchase price, or
-    // in proportion so that they come to `total` (unchanged when they are worth nothing now).
-    // Returns the number of lines changed.
-    static int ChangePrices(sql::Connection& c, const QString& condition, PriceChange mode, double total = 0);
-    // The figure typed into "Всего на сумму": a point or a comma as the decimal sign, held in single
-    // precision; nothing when it is not a number.
-    static std::optional<double> ParseTotal(const QString& text);
 
     // The quantity a stocktaking line holds for a counted stock: counted minus the recorded stock of
     // the place, or the counted figure itself when nothing is recorded (Null).

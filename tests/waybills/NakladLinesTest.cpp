@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "fixtures/WaybillTestDb.h"
 #include "waybills/NakladDateRule.h"
 #include "waybills/NakladKinds.h"
@@ -112,92 +110,6 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SelectionTest,
                                            SelectionCase{"SaleOfTheWarehouse", kSale, kWarehouse, 1 | 2 | 4},
                                            SelectionCase{"ReceiptTakesAll", kReceipt, kShop, 1 | 2 | 4},
                                            SelectionCase{"WriteOffTakesAll", kWriteOff, kShop, 1 | 2 | 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// ---------------------------------------------------------------- price changes
-
-namespace {
-
-struct PriceCase {
-    const char* name;
-    PriceChange mode;
-    double total;
-    bool both;  // the second line selected too
-    double first, second;
-};
-
-class PriceChangeTest : public ::testing::TestWithParam<PriceCase> {};
-
-}  // namespace
-
-TEST_P(PriceChangeTest, ChangesTheNamedLinesOnly) {
-    const PriceCase& c = GetParam();
-    WaybillTestDb db;
-    const qint64 a = db.addArticle(QStringLiteral("А"));
-    const qint64 n = db.addNaklad(kSale, kShop, kShop, 0);
-    // Lines worth 300 + 500 = 800 at prices 100 and 50, bought at 80 and 40.
-    const qint64 first = db.addLine(n, a, 3, 100, 80);
-    const qint64 second = db.addLine(n, a, 10, 50, 40);
-    const qint64 untouched = db.addLine(db.addNaklad(kSale, kShop, kShop, 0), a, 1, 100, 80);
-    const QString condition = TNakladLines::LinesCondition(first, c.both ? QList<qint64>{second} : QList<qint64>{});
-    TNakladLines::ChangePrices(db.conn(), condition, c.mode, c.total);
-    EXPECT_NEAR(db.lineValue(first, QStringLiteral("price")).toDouble(), c.first, 1e-9);
-    EXPECT_NEAR(db.lineValue(second, QStringLiteral("price")).toDouble(), c.second, 1e-9);
-    EXPECT_DOUBLE_EQ(db.lineValue(untouched, QStringLiteral("price")).toDouble(), 100);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Modes, PriceChangeTest,
-    ::testing::Values(PriceCase{"FivePerCentOnTheCurrentLine", PriceChange::Percent5, 0, false, 95, 50},
-                      PriceCase{"ThreePerCentOnBoth", PriceChange::Percent3, 0, true, 97, 48.5},
-                      PriceCase{"TenPerCentOnBoth", PriceChange::Percent10, 0, true, 90, 45},
-                      PriceCase{"AtCost", PriceChange::AtCost, 0, true, 80, 40},
-                      PriceCase{"TotalOf1000On800ScalesBy125", PriceChange::Total, 1000, true, 125, 62.5},
-                      PriceCase{"TotalOnTheCurrentLineOnly", PriceChange::Total, 150, false, 50, 50}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(NakladLines, TotalOfLinesWorthNothingLeavesTheirPrices) {
-    WaybillTestDb db;
-    const qint64 n = db.addNaklad(kSale, kShop, kShop, 0);
-    const qint64 line = db.addLine(n, db.addArticle(QStringLiteral("А")), 0, 100, 80);
-    TNakladLines::ChangePrices(db.conn(), TNakladLines::LinesCondition(line, {}), PriceChange::Total, 1000);
-    EXPECT_DOUBLE_EQ(db.lineValue(line, QStringLiteral("price")).toDouble(), 100);
-}
-
-TEST(NakladLines, ConditionNamesCurrentAndSelectedLinesOrNone) {
-    EXPECT_EQ(TNakladLines::LinesCondition(4, {7, 9}), QStringLiteral("idoper in (4,7,9)"));
-    EXPECT_EQ(TNakladLines::LinesCondition(kNull, {7}), QStringLiteral("idoper = 0"));
-}
-
-namespace {
-struct TotalTextCase {
-    const char* name;
-    const char* text;
-    double value;  // NaN: refused
-};
-class TotalTextTest : public ::testing::TestWithParam<TotalTextCase> {};
-}  // namespace
-
-TEST_P(TotalTextTest, ReadsAPointOrACommaInSinglePrecision) {
-    const TotalTextCase& c = GetParam();
-    const std::optional<double> v = TNakladLines::ParseTotal(QString::fromUtf8(c.text));
-    if (std::isnan(c.value)) {
-        EXPECT_FALSE(v.has_value());
-    } else {
-        ASSERT_TRUE(v.has_value());
-        EXPECT_DOUBLE_EQ(*v, c.value);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, TotalTextTest,
-                         ::testing::Values(TotalTextCase{"Whole", "1000", 1000},
-                                           TotalTextCase{"Point", "12.5", 12.5},
-                                           TotalTextCase{"Comma", "12,5", 12.5},
-                                           TotalTextCase{"SevenDigitsKept", "1234567.89", 1234567.875},
-                                           TotalTextCase{"PointAndComma", "1.000,5", NAN},
-                                           TotalTextCase{"TwoCommas", "1,0,5", NAN},
-                                           TotalTextCase{"Letters", "сто", NAN},
-                                           TotalTextCase{"Blank", " ", NAN}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NakladLines, TotalsCountLinesWithAnArticleAndSumInTheDatabase) {
