@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 #include "core/DecimalKeyFilter.h"
@@ -77,6 +78,17 @@ public:
         if (auto* line = qobject_cast<QLineEdit*>(editor); line && f && data::isFloatType(f->type()))
             TDecimalKeyFilter::install(line);
         return editor;
+    }
+
+    // The current cell keeps a frame of its own inside the highlighted row.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (index != grid_->currentIndex() || !grid_->hasFocus()) return;
+        painter->save();
+        painter->setPen(QPen(QColor(255, 190, 0), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+        painter->restore();
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
@@ -327,6 +339,8 @@ void TNakladLinesGrid::TakeArticle(qint64 idgoods, bool focusQuantity) {
         }
     });
     setFocus();
+    // The line's figures follow the name: from there Enter walks through them.
+    if (taken) setCurrentColumn(column(kName));
     viewport()->update();
     if (taken && focusQuantity) focusTimer_->start();
 }
@@ -563,13 +577,15 @@ void TNakladLinesGrid::enterNextLine() {
     data::Dataset* ds = dataset();
     if (!ds || !ds->isActive() || ds->isEmpty()) return;
     if (!guarded([ds] { ds->checkBrowseMode(); }) || ds->isEditing()) return;
-    const int name = column(kName);
+    // The next line waits for its quantity (or counted stock); a new one for its article.
     if (ds->currentRow() < ds->recordCount() - 1) {
         guarded([ds] { ds->next(); });
+        if (canEditLines()) FocusQuantity();
+        else setCurrentColumn(0);
     } else if (canEditLines() && !ds->field(QStringLiteral("idgoods")).isNull()) {
         guarded([ds] { ds->append(); });
+        setCurrentColumn(column(kName));
     }
-    setCurrentColumn(canEditLines() ? name : 0);
 }
 
 void TNakladLinesGrid::dragEnterEvent(QDragEnterEvent* e) {

@@ -284,3 +284,4 @@ TEST_F(LinesTest, DiscountsLeaveOtherKindsAlone) {
     form->ChangeLinePrices(PriceChange::AtCost);
     EXPECT_DOUBLE_EQ(db.lineValue(line, "price").toDouble(), 100);
 }
+
