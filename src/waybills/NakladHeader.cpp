@@ -46,6 +46,7 @@ TNakladHeader::TNakladHeader(db::TDataMod& data, QWidget* parent) : QWidget(pare
     edIdnakl_->setObjectName(QStringLiteral("edIdnakl"));
     edIdnakl_->setReadOnly(true);
     edIdnakl_->setFocusPolicy(Qt::NoFocus);
+    edIdnakl_->setMinimumWidth(64);
     edIdnakl_->setMaximumWidth(90);
     edIdnakl_->setAlignment(Qt::AlignRight);
 

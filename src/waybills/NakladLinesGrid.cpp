@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 
 #include "core/DecimalKeyFilter.h"
@@ -128,6 +129,9 @@ TNakladLinesGrid::TNakladLinesGrid(db::TDataMod& data, QWidget* parent)
     setDragDropMode(QAbstractItemView::DropOnly);
     setDropIndicatorShown(false);
     horizontalHeader()->setSectionsMovable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical) {
+        if (logical != column(kName)) fitNameColumn();
+    });
 
     datasetModel()->onCellStyle = [this](int row, int column, data::DatasetModel::CellStyle& s) {
         styleCell(row, column, s);
@@ -169,7 +173,6 @@ void TNakladLinesGrid::setUpColumns() {
         const int text = std::max(fm.horizontalAdvance(title), fm.horizontalAdvance(QString::fromUtf8(kColumns[i].sample)));
         setColumnWidth(i, std::max(kColumns[i].width, text + 14));
     }
-    horizontalHeader()->setSectionResizeMode(column(kName), QHeaderView::Stretch);
     for (const char* hidden : {"onsumzak", "idgoods", "ided", "nacenka", "sumamount"})
         setColumnVisible(column(QString::fromLatin1(hidden)), false);
 }
@@ -212,7 +215,24 @@ void TNakladLinesGrid::Configure(int kind, int place, bool done) {
     for (int c = 0; c < columnCount(); ++c) setColumnReadOnly(c, !editable.contains(fieldName(c)));
     setReadOnly(done);
     columnMenu_.ApplyVisibleCols();
+    fitNameColumn();
     viewport()->update();
+}
+
+void TNakladLinesGrid::fitNameColumn() {
+    const int name = column(kName);
+    if (fitting_ || name < 0) return;
+    fitting_ = true;
+    int others = 0;
+    for (int c = 0; c < columnCount(); ++c)
+        if (c != name && !isColumnHidden(c)) others += columnWidth(c);
+    setColumnWidth(name, std::max(220, viewport()->width() - others));
+    fitting_ = false;
+}
+
+void TNakladLinesGrid::resizeEvent(QResizeEvent* e) {
+    TDBGridEh::resizeEvent(e);
+    fitNameColumn();
 }
 
 void TNakladLinesGrid::setColouring(bool on) {
@@ -619,7 +639,8 @@ void TNakladLinesGrid::SaveLayout(const QWidget* window) const {
 void TNakladLinesGrid::RestoreLayout(const QWidget* window) {
     const QString state = windows::WindowLayout::readString(window, QStringLiteral("JournalGrid.<P>.State"));
     if (!state.isEmpty()) horizontalHeader()->restoreState(QByteArray::fromBase64(state.toLatin1()));
-    horizontalHeader()->setSectionResizeMode(column(kName), QHeaderView::Stretch);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    fitNameColumn();
 }
 
 }  // namespace waybills

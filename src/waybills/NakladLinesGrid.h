@@ -92,6 +92,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     friend class TNakladLinesDelegate;
@@ -107,6 +108,8 @@ private:
     void countedEntered();
     void OpenUnitPicker();
     QRect cellRect(int column) const;
+    // The name column takes the room the other columns leave, never less than a readable width.
+    void fitNameColumn();
     bool guarded(const std::function<void()>& work);
 
     db::TDataMod& data_;
@@ -114,6 +117,7 @@ private:
     int place_ = 0;
     bool done_ = false;
     bool colouring_ = false;
+    bool fitting_ = false;
     TArticleListModel* names_;
     TArticleListModel* codes_;
     TArticlePicker* namePicker_;
