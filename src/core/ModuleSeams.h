@@ -28,7 +28,8 @@ struct TModuleSeams {
     IWaybillTarget* waybill = nullptr;
     // "Добавить новое название?" (goods module): the user checks a name typed into a receipt and
     // picks its section; nothing when cancelled.
-    std::function<std::optional<TNewArticleChoice>(QWidget* owner, sql::Connection& conn, const QString& typedName)>
+    std::function<std::optional<TNewArticleChoice>(QWidget* owner, sql::Connection& conn,
+                                                   const QString& typedName)>
         newArticle;
     // The staff dialog over a persons list, shown modally (counterparties module).
     std::function<void(QWidget* owner, data::Dataset& persons)> editPersons;

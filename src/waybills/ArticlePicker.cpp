@@ -44,12 +44,16 @@ QVariant TArticleListModel::data(const QModelIndex& index, int role) const {
         return f ? goods_.valueAt(row, f->index()) : QVariant();
     };
     switch (role) {
-        case Qt::EditRole: return value(matchField_).toString();
+        case Qt::EditRole:
+            return value(matchField_).toString();
         case Qt::DisplayRole:
             if (!withName_) return value(matchField_).toString();
-            return value(matchField_).toString() + QStringLiteral("   ") + value(QStringLiteral("mark")).toString();
-        case IdRole: return value(QStringLiteral("idgoods"));
-        default: return {};
+            return value(matchField_).toString() + QStringLiteral("   ") +
+                   value(QStringLiteral("mark")).toString();
+        case IdRole:
+            return value(QStringLiteral("idgoods"));
+        default:
+            return {};
     }
 }
 
@@ -59,7 +63,8 @@ int TArticleListModel::findExact(const QString& text) const {
     const data::Field* f = goods_.findField(matchField_);
     if (!f) return -1;
     for (int r = 0; r < rowCount(); ++r)
-        if (goods_.valueAt(r, f->index()).toString().trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return r;
+        if (goods_.valueAt(r, f->index()).toString().trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            return r;
     return -1;
 }
 
@@ -171,7 +176,8 @@ void TArticlePicker::keyPressEvent(QKeyEvent* e) {
                 return;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     QLineEdit::keyPressEvent(e);
 }

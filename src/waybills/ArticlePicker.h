@@ -23,7 +23,8 @@ public:
 
     // matchField is what typing compares with ("mark", or "ID" for the code list); shown is the text
     // of a row ("mark", or the code followed by the name).
-    TArticleListModel(data::Dataset& goods, const QString& matchField, bool withName, QObject* parent = nullptr);
+    TArticleListModel(data::Dataset& goods, const QString& matchField, bool withName,
+                      QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -22,10 +22,10 @@
 #include "platform/ui/Dialogs.h"
 #include "shared/windows/StayOnTopInProgram.h"
 #include "shared/windows/WindowLayout.h"
+#include "waybills/LinePrices.h"
 #include "waybills/NakladFormBars.h"
 #include "waybills/NakladFormCommandListener.h"
 #include "waybills/NakladHeader.h"
-#include "waybills/LinePrices.h"
 #include "waybills/NakladKinds.h"
 #include "waybills/NakladLinesGrid.h"
 #include "waybills/NakladPosting.h"
@@ -108,8 +108,9 @@ TNakladForm::TNakladForm(QWidget* mainWindow, db::TDataMod& data, NakladFormLink
         // The tree drags its current section; the sections selected with it go in too.
         Mediator::TGetSelectedSectionsCommand c;
         Mediator::Send(c);
-        AddSections(c.State() == Mediator::TCustomCommand::csDone && c.Result.contains(idtype) ? c.Result
-                                                                                               : QList<int>{idtype});
+        AddSections(c.State() == Mediator::TCustomCommand::csDone && c.Result.contains(idtype)
+                        ? c.Result
+                        : QList<int>{idtype});
     });
     connect(grid_, &TNakladLinesGrid::catalogueRequested, this, [this] {
         if (links_.openCatalogue) links_.openCatalogue();
@@ -149,7 +150,8 @@ TNakladForm::TNakladForm(QWidget* mainWindow, db::TDataMod& data, NakladFormLink
     data::Dataset& headers = data_.NakladQuery;
     SetToolbarEnabled(hasWaybill());
     if (hasWaybill())
-        ApplyNakladState(headers.value(QStringLiteral("idk")), headers.value(QStringLiteral("idow")), IsDone());
+        ApplyNakladState(headers.value(QStringLiteral("idk")), headers.value(QStringLiteral("idow")),
+                         IsDone());
     else
         ApplyNakladState(0, 0, false);
 }
@@ -299,7 +301,8 @@ void TNakladForm::ApplyNakladState(const QVariant& kind, const QVariant& place, 
     if (done)
         linesNavigator_->setVisibleButtons({B::First, B::Prior, B::Next, B::Last});
     else
-        linesNavigator_->setVisibleButtons({B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Edit, B::Cancel});
+        linesNavigator_->setVisibleButtons(
+            {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Edit, B::Cancel});
     header_->ShowValues();
     grid_->RecalcTotals();
     applying_ = false;
@@ -307,9 +310,9 @@ void TNakladForm::ApplyNakladState(const QVariant& kind, const QVariant& place, 
 
 bool TNakladForm::CheckRequiredFields(int kind) {
     data::Dataset& ds = data_.NakladQuery;
-    const RequiredFieldsCheck check = waybills::CheckRequiredFields(
-        kind, hasWaybill() ? ds.value(QStringLiteral("otkogo")) : QVariant(),
-        hasWaybill() ? ds.value(QStringLiteral("komu")) : QVariant());
+    const RequiredFieldsCheck check =
+        waybills::CheckRequiredFields(kind, hasWaybill() ? ds.value(QStringLiteral("otkogo")) : QVariant(),
+                                      hasWaybill() ? ds.value(QStringLiteral("komu")) : QVariant());
     if (check.complete) return true;
     TPostingMessageBoxes().ShowIncomplete(check);
     header_->FocusField(check.focus);
@@ -440,7 +443,8 @@ void TNakladForm::pour(PourSource source, const QList<qint64>& ids) {
     }
     // The new lines wait for their quantities (a stocktaking's for the counted stock).
     grid_->setFocus();
-    grid_->setCurrentColumn(grid_->column(kind_ == kStocktaking ? QStringLiteral("frest") : QStringLiteral("amount")));
+    grid_->setCurrentColumn(
+        grid_->column(kind_ == kStocktaking ? QStringLiteral("frest") : QStringLiteral("amount")));
 }
 
 void TNakladForm::AddGoods(const QList<qint64>& idgoods) {
@@ -502,11 +506,21 @@ void TNakladForm::ChangeLinePrices(PriceChange mode, double total) {
         lines.isActive() && !lines.isEmpty() ? lines.value(QStringLiteral("idoper")) : QVariant();
     const QString condition = TLinePrices::SelectedLinesCondition(current, grid_->selectedIdopers());
     switch (mode) {
-        case PriceChange::Percent3: TLinePrices::Discount(*conn, kind_, done_, 3, condition); break;
-        case PriceChange::Percent5: TLinePrices::Discount(*conn, kind_, done_, 5, condition); break;
-        case PriceChange::Percent10: TLinePrices::Discount(*conn, kind_, done_, 10, condition); break;
-        case PriceChange::AtCost: TLinePrices::AtCost(*conn, kind_, done_, condition); break;
-        case PriceChange::Total: TLinePrices::ToTotal(*conn, kind_, done_, total, condition); break;
+        case PriceChange::Percent3:
+            TLinePrices::Discount(*conn, kind_, done_, 3, condition);
+            break;
+        case PriceChange::Percent5:
+            TLinePrices::Discount(*conn, kind_, done_, 5, condition);
+            break;
+        case PriceChange::Percent10:
+            TLinePrices::Discount(*conn, kind_, done_, 10, condition);
+            break;
+        case PriceChange::AtCost:
+            TLinePrices::AtCost(*conn, kind_, done_, condition);
+            break;
+        case PriceChange::Total:
+            TLinePrices::ToTotal(*conn, kind_, done_, total, condition);
+            break;
     }
     reopenLines(current);
 }
@@ -539,8 +553,9 @@ void TNakladForm::newArticleFromName(const QString& text) {
         return;
     }
     try {
-        conn->execute(QStringLiteral("insert into Goods(idtype, mark, ided) values(:idtype, :mark, 1)"),
-                      {{QStringLiteral("idtype"), choice->idtype}, {QStringLiteral("mark"), choice->name.trimmed()}});
+        conn->execute(
+            QStringLiteral("insert into Goods(idtype, mark, ided) values(:idtype, :mark, 1)"),
+            {{QStringLiteral("idtype"), choice->idtype}, {QStringLiteral("mark"), choice->name.trimmed()}});
         const qint64 id = conn->lastInsertId();
         reopen(data_.GooLKP);
         reopen(data_.GoodsTable);
@@ -609,8 +624,9 @@ bool TNakladForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
-        if ((key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) && key->modifiers() == Qt::NoModifier &&
-            widget && widget->window() == this && !grid_->isPicking() && !QApplication::activePopupWidget()) {
+        if ((key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) &&
+            key->modifiers() == Qt::NoModifier && widget && widget->window() == this && !grid_->isPicking() &&
+            !QApplication::activePopupWidget()) {
             MoveToWaybill(key->key() == Qt::Key_PageUp ? -1 : 1);
             return true;
         }

@@ -27,7 +27,8 @@ namespace {
 
 void setHints(ui::DBNavigator* nav, const std::vector<const char*>& hints) {
     for (int b = 0; b < int(hints.size()) && b < ui::DBNavigator::ButtonCount; ++b)
-        if (hints[size_t(b)]) nav->button(ui::DBNavigator::Button(b))->setToolTip(QString::fromUtf8(hints[size_t(b)]));
+        if (hints[size_t(b)])
+            nav->button(ui::DBNavigator::Button(b))->setToolTip(QString::fromUtf8(hints[size_t(b)]));
 }
 
 }  // namespace
@@ -67,12 +68,12 @@ void TNakladFormBars::createActions(TNakladForm& f) {
             if (TNakladForm::CreateNaklad(f.data_, idk)) f.ShowWindow();
         });
     }
-    ensureAction(f, QStringLiteral("JournalAction"), QStringLiteral("Журнал"), QStringLiteral("Журнал всех накладных"),
-                 nullptr);
-    ensureAction(f, QStringLiteral("DeleteNaklad"), QStringLiteral("Удалить"), QStringLiteral("Удалить накладную"),
-                 [&f] { f.DeleteNaklad(); });
-    ensureAction(f, QStringLiteral("actNklClear"), QString(), QStringLiteral("Удалить все записи из накладной"),
-                 [&f] { f.ClearNaklad(); });
+    ensureAction(f, QStringLiteral("JournalAction"), QStringLiteral("Журнал"),
+                 QStringLiteral("Журнал всех накладных"), nullptr);
+    ensureAction(f, QStringLiteral("DeleteNaklad"), QStringLiteral("Удалить"),
+                 QStringLiteral("Удалить накладную"), [&f] { f.DeleteNaklad(); });
+    ensureAction(f, QStringLiteral("actNklClear"), QString(),
+                 QStringLiteral("Удалить все записи из накладной"), [&f] { f.ClearNaklad(); });
     const struct {
         const char* name;
         const char* caption;
@@ -135,8 +136,8 @@ void TNakladFormBars::createToolbar(TNakladForm& f) {
     f.navigator_->setObjectName(QStringLiteral("DBNavigator1"));
     f.navigator_->setVisibleButtons(
         {ui::DBNavigator::First, ui::DBNavigator::Prior, ui::DBNavigator::Next, ui::DBNavigator::Last});
-    setHints(f.navigator_,
-             {"Первая запись", "Предыдущая запись <Page Up>", "Следующая запись <Page Down>", "Последняя запись"});
+    setHints(f.navigator_, {"Первая запись", "Предыдущая запись <Page Up>", "Следующая запись <Page Down>",
+                            "Последняя запись"});
     f.navigator_->setDataSource(&f.data_.NakladDataSrc);
     bar->addWidget(f.navigator_);
     f.addToolBar(Qt::TopToolBarArea, bar);
@@ -155,14 +156,16 @@ QWidget* TNakladFormBars::createBottomPanel(TNakladForm& f, QWidget* parent) {
     clear->setAutoRaise(true);
     QAction* clearAction = f.action(QStringLiteral("actNklClear"));
     QObject::connect(clear, &QToolButton::clicked, clearAction, &QAction::trigger);
-    QObject::connect(clearAction, &QAction::changed, clear, [clear, clearAction] { clear->setEnabled(clearAction->isEnabled()); });
+    QObject::connect(clearAction, &QAction::changed, clear,
+                     [clear, clearAction] { clear->setEnabled(clearAction->isEnabled()); });
     row->addWidget(clear);
 
     f.linesNavigator_ = new ui::DBNavigator(panel);
     f.linesNavigator_->setObjectName(QStringLiteral("DBNavigator2"));
-    setHints(f.linesNavigator_, {"Первая строка  <Ctrl+Home>", "Предыдущая строка  <Up> ", "Следующая строка  <Down>",
-                                 "Последняя строка  <Ctrl+End>", "Вставить строку  <Ins>", "Удалить строку  <Ctrl+Del>",
-                                 "Редактировать поле <F2>", nullptr, "Отменить  <Esc>"});
+    setHints(f.linesNavigator_,
+             {"Первая строка  <Ctrl+Home>", "Предыдущая строка  <Up> ", "Следующая строка  <Down>",
+              "Последняя строка  <Ctrl+End>", "Вставить строку  <Ins>", "Удалить строку  <Ctrl+Del>",
+              "Редактировать поле <F2>", nullptr, "Отменить  <Esc>"});
     f.linesNavigator_->setDataSource(&f.data_.JournalDataSrc);
     // Deleting a line asks first, as Ctrl+Del in the grid does.
     QToolButton* del = f.linesNavigator_->button(ui::DBNavigator::Delete);
@@ -218,7 +221,8 @@ void TNakladFormBars::createKassentaBoxes(TNakladForm& f, QWidget* panel) {
 void TNakladFormBars::createSalePopup(TNakladForm& f) {
     QMenu* m = f.salePopup_ = new QMenu(&f);
     m->setObjectName(QStringLiteral("pmSale"));
-    for (const char* name : {"Discont3", "Discont5", "Discont10", "Discont0"}) m->addAction(f.action(QString::fromLatin1(name)));
+    for (const char* name : {"Discont3", "Discont5", "Discont10", "Discont0"})
+        m->addAction(f.action(QString::fromLatin1(name)));
 
     auto* box = new QWidget(m);
     auto* row = new QHBoxLayout(box);

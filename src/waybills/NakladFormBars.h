@@ -24,8 +24,8 @@ public:
 
 private:
     static void createActions(TNakladForm& f);
-    static QAction* ensureAction(TNakladForm& f, const QString& name, const QString& caption, const QString& hint,
-                                 std::function<void()> work);
+    static QAction* ensureAction(TNakladForm& f, const QString& name, const QString& caption,
+                                 const QString& hint, std::function<void()> work);
     static void createToolbar(TNakladForm& f);
     static void createKassentaBoxes(TNakladForm& f, QWidget* panel);
     static void createSalePopup(TNakladForm& f);

@@ -116,9 +116,11 @@ TNakladHeader::TNakladHeader(db::TDataMod& data, QWidget* parent) : QWidget(pare
 
     // Only what the user picks from a list counts; typing into the lists is not possible.
     connect(cbKind_, &QComboBox::activated, this, [this](int i) { PickKind(cbKind_->itemData(i).toInt()); });
-    connect(cbOtkogo_, &QComboBox::activated, this, [this](int i) { PickFrom(cbOtkogo_->itemData(i).toInt()); });
+    connect(cbOtkogo_, &QComboBox::activated, this,
+            [this](int i) { PickFrom(cbOtkogo_->itemData(i).toInt()); });
     connect(cbKomu_, &QComboBox::activated, this, [this](int i) { PickTo(cbKomu_->itemData(i).toInt()); });
-    connect(cbPerson_, &QComboBox::activated, this, [this](int i) { PickPerson(cbPerson_->itemData(i).toInt()); });
+    connect(cbPerson_, &QComboBox::activated, this,
+            [this](int i) { PickPerson(cbPerson_->itemData(i).toInt()); });
     connect(btnPerson_, &QToolButton::clicked, this, &TNakladHeader::EditPersons);
     connect(dtData_, &QDateEdit::editingFinished, this, [this] {
         if (!showing_) EnterDate(dtData_->date());
@@ -200,8 +202,9 @@ void TNakladHeader::EnterDate(const QDate& entered) {
     if (stored.isValid() && stored.date() == entered) return;
     const QDate now = today();
     TNakladDateRule rule = TNakladDateRule::Check(entered, now);
-    if (rule.ask && ui::Dialogs::instance().messageBox(rule.question, QStringLiteral("Подтверждение"),
-                                                       ui::Icon::Question, ui::Ok | ui::Cancel, ui::Ok) != ui::Ok)
+    if (rule.ask &&
+        ui::Dialogs::instance().messageBox(rule.question, QStringLiteral("Подтверждение"), ui::Icon::Question,
+                                           ui::Ok | ui::Cancel, ui::Ok) != ui::Ok)
         rule.date = now;
     // The waybill keeps its time of day.
     const QTime time = stored.isValid() ? stored.time() : QTime(0, 0);
@@ -233,7 +236,8 @@ void TNakladHeader::EnterNotes() {
 void TNakladHeader::LeaveNotes() {
     if (done_ || !hasWaybill()) return;
     const QString notes = memNotes_->toPlainText().left(255);
-    if (notes == data_.NakladQuery.value(QStringLiteral("notes")).toString() && !data_.NakladQuery.isEditing())
+    if (notes == data_.NakladQuery.value(QStringLiteral("notes")).toString() &&
+        !data_.NakladQuery.isEditing())
         return;
     store([&](data::Dataset& ds) { ds.setValue(QStringLiteral("notes"), notes); });
 }
@@ -259,7 +263,8 @@ void TNakladHeader::FocusField(RequiredFieldsCheck::Focus field) {
 
 // ---------------------------------------------------------------- showing
 
-void TNakladHeader::fillList(QComboBox* box, data::Dataset& list, const QString& idField, const QString& nameField) {
+void TNakladHeader::fillList(QComboBox* box, data::Dataset& list, const QString& idField,
+                             const QString& nameField) {
     const QSignalBlocker block(box);
     box->clear();
     if (!list.isActive()) return;
@@ -298,14 +303,15 @@ void TNakladHeader::SetUpForKind(int kind, bool done) {
     reload(data_.KomuQuery, k ? KomuSql(kind, otkogo) : QString());
     fillList(cbOtkogo_, data_.OtkogoQuery, QStringLiteral("id"), QStringLiteral("name"));
     fillList(cbKomu_, data_.KomuQuery, QStringLiteral("id"), QStringLiteral("name"));
-    if (cbKind_->count() == 0) fillList(cbKind_, data_.qryKind, QStringLiteral("idk"), QStringLiteral("kind"));
+    if (cbKind_->count() == 0)
+        fillList(cbKind_, data_.qryKind, QStringLiteral("idk"), QStringLiteral("kind"));
     if (cbPerson_->count() == 0)
         fillList(cbPerson_, data_.dstPerson, QStringLiteral("idprsn"), QStringLiteral("name"));
 
     const bool editable = !done && hasWaybill();
-    for (QWidget* w : {static_cast<QWidget*>(cbKind_), static_cast<QWidget*>(cbOtkogo_),
-                       static_cast<QWidget*>(cbKomu_), static_cast<QWidget*>(cbPerson_),
-                       static_cast<QWidget*>(btnPerson_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(cbKind_), static_cast<QWidget*>(cbOtkogo_), static_cast<QWidget*>(cbKomu_),
+          static_cast<QWidget*>(cbPerson_), static_cast<QWidget*>(btnPerson_)})
         w->setEnabled(editable);
     dtData_->setReadOnly(!editable);
     memNotes_->setReadOnly(!editable);
@@ -315,7 +321,9 @@ void TNakladHeader::ShowValues() {
     showing_ = true;
     data::Dataset& ds = data_.NakladQuery;
     const bool any = hasWaybill();
-    const auto value = [&](const char* name) { return any ? ds.value(QString::fromLatin1(name)) : QVariant(); };
+    const auto value = [&](const char* name) {
+        return any ? ds.value(QString::fromLatin1(name)) : QVariant();
+    };
     edIdnakl_->setText(value("idnakl").toString());
     {
         const QSignalBlocker block(dtData_);

@@ -32,11 +32,13 @@ QString restColumn(int place) {
 QString TNakladLines::PourStatement(PourSource source, int idk, int place, const QList<qint64>& ids) {
     // A stocktaking line starts from the recorded stock of its place.
     const bool counted = idk == kStocktaking;
-    const QString insert = counted ? QStringLiteral("insert into Journal(idgoods,catnomer,price,zak,ided,frest,idnakl) "
-                                                    "select idgoods,catnomer,price,zak,ided,%1,:idnakl as idnakl ")
+    const QString insert = counted ? QStringLiteral(
+                                         "insert into Journal(idgoods,catnomer,price,zak,ided,frest,idnakl) "
+                                         "select idgoods,catnomer,price,zak,ided,%1,:idnakl as idnakl ")
                                          .arg(restColumn(place))
-                                   : QStringLiteral("insert into Journal(idgoods,catnomer,price,zak,ided,idnakl) "
-                                                    "select idgoods,catnomer,price,zak,ided,:idnakl as idnakl ");
+                                   : QStringLiteral(
+                                         "insert into Journal(idgoods,catnomer,price,zak,ided,idnakl) "
+                                         "select idgoods,catnomer,price,zak,ided,:idnakl as idnakl ");
     QString where;
     if (source == PourSource::Articles)
         where = QStringLiteral("from Goods where idgoods in(%1)").arg(idList(ids));
@@ -76,11 +78,13 @@ QList<qint64> TNakladLines::WithSubsections(sql::Connection& c, const QList<int>
     return out;
 }
 
-QList<qint64> TNakladLines::WithoutEmptyStock(sql::Connection& c, const QList<qint64>& ids, int idk, int place) {
+QList<qint64> TNakladLines::WithoutEmptyStock(sql::Connection& c, const QList<qint64>& ids, int idk,
+                                              int place) {
     if (ids.isEmpty() || (idk != kSale && idk != kTransfer)) return ids;
     QSet<qint64> empty;
-    const sql::ResultSet r = c.select(
-        QStringLiteral("select idgoods from Goods where (%1 = 0) and idgoods in(%2)").arg(restColumn(place), idList(ids)));
+    const sql::ResultSet r =
+        c.select(QStringLiteral("select idgoods from Goods where (%1 = 0) and idgoods in(%2)")
+                     .arg(restColumn(place), idList(ids)));
     for (const QVariantList& row : r.rows) empty.insert(row[0].toLongLong());
     QList<qint64> out;
     for (qint64 id : ids)
@@ -93,10 +97,10 @@ void TNakladLines::Clear(sql::Connection& c, qint64 idnakl) {
 }
 
 NakladTotals TNakladLines::Totals(sql::Connection& c, qint64 idnakl) {
-    const sql::ResultSet r =
-        c.select(QStringLiteral("select Count(idgoods), Sum((price-zak)*amount), Sum(price*amount),  Sum(zak*amount) "
-                                "from Journal where idnakl=:idnakl"),
-                 number(idnakl));
+    const sql::ResultSet r = c.select(
+        QStringLiteral("select Count(idgoods), Sum((price-zak)*amount), Sum(price*amount),  Sum(zak*amount) "
+                       "from Journal where idnakl=:idnakl"),
+        number(idnakl));
     NakladTotals t;
     if (r.isEmpty()) return t;
     const QVariantList& row = r.rows.front();

@@ -73,7 +73,8 @@ class TNakladLinesDelegate : public QStyledItemDelegate {
 public:
     explicit TNakladLinesDelegate(TNakladLinesGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         const data::Field* f = grid_->columnField(index.column());
         if (auto* line = qobject_cast<QLineEdit*>(editor); line && f && data::isFloatType(f->type()))
@@ -82,7 +83,8 @@ public:
     }
 
     // The current cell keeps a frame of its own inside the highlighted row.
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
         if (index != grid_->currentIndex() || !grid_->hasFocus()) return;
         painter->save();
@@ -170,7 +172,8 @@ void TNakladLinesGrid::setUpColumns() {
         const QString title = QString::fromUtf8(kColumns[i].title);
         setColumnTitle(i, title);
         // The design's widths, widened where this font needs more room for the title or a figure.
-        const int text = std::max(fm.horizontalAdvance(title), fm.horizontalAdvance(QString::fromUtf8(kColumns[i].sample)));
+        const int text = std::max(fm.horizontalAdvance(title),
+                                  fm.horizontalAdvance(QString::fromUtf8(kColumns[i].sample)));
         setColumnWidth(i, std::max(kColumns[i].width, text + 14));
     }
     for (const char* hidden : {"onsumzak", "idgoods", "ided", "nacenka", "sumamount"})
@@ -204,13 +207,19 @@ void TNakladLinesGrid::Configure(int kind, int place, bool done) {
                         QStringLiteral("catnomer"), QStringLiteral("zak")};
             break;
         case kStocktaking:
-        case kCorrection: editable = {QStringLiteral("frest")}; break;
+        case kCorrection:
+            editable = {QStringLiteral("frest")};
+            break;
         case kTransfer:
-        case kWriteOff: editable = {QStringLiteral("amount")}; break;
+        case kWriteOff:
+            editable = {QStringLiteral("amount")};
+            break;
         case kSupplierReturn:
             editable = {QStringLiteral("amount"), QStringLiteral("price"), QStringLiteral("zak")};
             break;
-        default: editable = {QStringLiteral("amount"), QStringLiteral("price")}; break;
+        default:
+            editable = {QStringLiteral("amount"), QStringLiteral("price")};
+            break;
     }
     for (int c = 0; c < columnCount(); ++c) setColumnReadOnly(c, !editable.contains(fieldName(c)));
     setReadOnly(done);
@@ -292,7 +301,8 @@ void TNakladLinesGrid::styleCell(int row, int c, data::DatasetModel::CellStyle& 
     }
     if (field == QLatin1String("percent")) {
         const QVariant v = value(field);
-        s.text = v.isNull() ? QString() : data::DisplayFormat::formatFloat(v.toDouble(), QStringLiteral("0.00 %"));
+        s.text =
+            v.isNull() ? QString() : data::DisplayFormat::formatFloat(v.toDouble(), QStringLiteral("0.00 %"));
     }
     // More of an article sold, moved or written off than the place holds.
     if (field == QLatin1String("amount") && !done_ && place_ > 0 &&
@@ -326,7 +336,8 @@ void TNakladLinesGrid::RecalcTotals() {
     try {
         const NakladTotals t = TNakladLines::Totals(*conn, idnakl.toLongLong());
         const auto money = [](const QVariant& v) {
-            return v.isNull() ? QString() : data::DisplayFormat::formatFloat(v.toDouble(), QStringLiteral("0.00"));
+            return v.isNull() ? QString()
+                              : data::DisplayFormat::formatFloat(v.toDouble(), QStringLiteral("0.00"));
         };
         setFooterText(count, QString::number(t.count));
         setFooterText(markup, money(t.markup));
@@ -393,7 +404,8 @@ void TNakladLinesGrid::ClearLineFields() {
     data::Dataset* ds = dataset();
     if (!ds || !ds->isEditing()) return;
     guarded([&] {
-        for (const char* name : {"idgoods", "price", "zak", "ided", "catnomer"}) ds->field(QString::fromLatin1(name)).clear();
+        for (const char* name : {"idgoods", "price", "zak", "ided", "catnomer"})
+            ds->field(QString::fromLatin1(name)).clear();
     });
     viewport()->update();
 }
@@ -441,7 +453,8 @@ void TNakladLinesGrid::countedEntered() {
     if (!ds || !ds->isEditing()) return;
     guarded([&] {
         const double counted = ds->field(QStringLiteral("frest")).asFloat();
-        ds->setValue(QStringLiteral("amount"), TNakladLines::CountedDifference(counted, ds->value(restField(place_))));
+        ds->setValue(QStringLiteral("amount"),
+                     TNakladLines::CountedDifference(counted, ds->value(restField(place_))));
     });
 }
 
@@ -456,7 +469,8 @@ void TNakladLinesGrid::OpenUnitPicker() {
     combo->setObjectName(QStringLiteral("UnitPicker"));
     const int idIdx = units.field(QStringLiteral("ided")).index();
     const int edIdx = units.field(QStringLiteral("ed")).index();
-    for (int r = 0; r < units.recordCount(); ++r) combo->addItem(units.valueAt(r, edIdx).toString(), units.valueAt(r, idIdx));
+    for (int r = 0; r < units.recordCount(); ++r)
+        combo->addItem(units.valueAt(r, edIdx).toString(), units.valueAt(r, idIdx));
     combo->setCurrentIndex(combo->findData(ds->value(QStringLiteral("ided"))));
     setCurrentColumn(c);
     combo->setGeometry(cellRect(c));
@@ -498,7 +512,8 @@ void TNakladLinesGrid::keyPressEvent(QKeyEvent* e) {
         if (editable && ds->isEmpty() && !ds->isEditing() && !guarded([ds] { ds->append(); })) return;
         const bool inserting = ds->state() == data::DatasetState::Insert;
         const int stored = ds->recordCount() - (inserting ? 1 : 0);
-        if (editable && inserting && ds->field(QStringLiteral("idgoods")).isNull() && (c == name || stored == 0)) {
+        if (editable && inserting && ds->field(QStringLiteral("idgoods")).isNull() &&
+            (c == name || stored == 0)) {
             // Nothing to take the line from: the catalogue opens so that articles can be dragged in.
             if (c < 0 || isColumnHidden(c)) setCurrentColumn(name);
             emit catalogueRequested();
@@ -513,7 +528,8 @@ void TNakladLinesGrid::keyPressEvent(QKeyEvent* e) {
             e->accept();
             return;
         }
-        if (editable && ds->currentRow() == ds->recordCount() - 1 && !ds->field(QStringLiteral("idgoods")).isNull()) {
+        if (editable && ds->currentRow() == ds->recordCount() - 1 &&
+            !ds->field(QStringLiteral("idgoods")).isNull()) {
             // Down after the last line starts a new one.
             e->accept();
             if (guarded([ds] {
@@ -545,8 +561,8 @@ void TNakladLinesGrid::keyPressEvent(QKeyEvent* e) {
         }
     }
     const QString text = e->text();
-    if (editable && isArticleColumn(c) && !(mods & (Qt::ControlModifier | Qt::AltModifier)) && !text.isEmpty() &&
-        text.at(0).isPrint()) {
+    if (editable && isArticleColumn(c) && !(mods & (Qt::ControlModifier | Qt::AltModifier)) &&
+        !text.isEmpty() && text.at(0).isPrint()) {
         OpenPicker(c, text, false);
         e->accept();
         return;
@@ -572,7 +588,8 @@ void TNakladLinesGrid::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void TNakladLinesGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-    const bool next = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::SubmitModelCache;
+    const bool next =
+        hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::SubmitModelCache;
     TDBGridEh::closeEditor(editor, next ? QAbstractItemDelegate::NoHint : hint);
     if (next) moveToNextColumn();
 }
@@ -582,9 +599,9 @@ void TNakladLinesGrid::moveToNextColumn() {
     const bool editable = canEditLines();
     for (int c = cur.isValid() ? cur.column() + 1 : 0; c < columnCount(); ++c) {
         if (isColumnHidden(c)) continue;
-        const bool takesInput = (model()->flags(model()->index(std::max(0, cur.row()), c)) & Qt::ItemIsEditable) ||
-                                (editable && isArticleColumn(c)) ||
-                                (editable && c == column(QStringLiteral("edizm1")));
+        const bool takesInput =
+            (model()->flags(model()->index(std::max(0, cur.row()), c)) & Qt::ItemIsEditable) ||
+            (editable && isArticleColumn(c)) || (editable && c == column(QStringLiteral("edizm1")));
         if (takesInput || !editable) {
             setCurrentColumn(c);
             return;
@@ -600,8 +617,10 @@ void TNakladLinesGrid::enterNextLine() {
     // The next line waits for its quantity (or counted stock); a new one for its article.
     if (ds->currentRow() < ds->recordCount() - 1) {
         guarded([ds] { ds->next(); });
-        if (canEditLines()) FocusQuantity();
-        else setCurrentColumn(0);
+        if (canEditLines())
+            FocusQuantity();
+        else
+            setCurrentColumn(0);
     } else if (canEditLines() && !ds->field(QStringLiteral("idgoods")).isNull()) {
         guarded([ds] { ds->append(); });
         setCurrentColumn(column(kName));

@@ -68,24 +68,29 @@ void RegisterModule(shell::TActionRegistry& registry) {
         enableShowLast(shell);
     });
     registry.addHandler(QStringLiteral("actNklClear"), onForm([](TNakladForm& f) { f.ClearNaklad(); }));
-    registry.addHandler(QStringLiteral("actGdsDragToNkld"), onForm([](TNakladForm& f) { f.PourSelectedSections(); }));
+    registry.addHandler(QStringLiteral("actGdsDragToNkld"),
+                        onForm([](TNakladForm& f) { f.PourSelectedSections(); }));
     registry.addHandler(QStringLiteral("Discont3"),
                         onForm([](TNakladForm& f) { f.ChangeLinePrices(PriceChange::Percent3); }));
     registry.addHandler(QStringLiteral("Discont5"),
                         onForm([](TNakladForm& f) { f.ChangeLinePrices(PriceChange::Percent5); }));
     registry.addHandler(QStringLiteral("Discont10"),
                         onForm([](TNakladForm& f) { f.ChangeLinePrices(PriceChange::Percent10); }));
-    registry.addHandler(QStringLiteral("Discont0"), onForm([](TNakladForm& f) { f.ChangeLinePrices(PriceChange::AtCost); }));
+    registry.addHandler(QStringLiteral("Discont0"),
+                        onForm([](TNakladForm& f) { f.ChangeLinePrices(PriceChange::AtCost); }));
 
     // Printed forms of waybill printing and price tags, until they arrive.
     const std::pair<const char*, const char*> printed[] = {
-        {"RepNaklad", "Накладная"},       {"actNklWithRkvzt", "Накладная с реквизитами"},
-        {"NakladCennic", "Ценники"},      {"PreviewTovarChek", "Товарный чек"},
+        {"RepNaklad", "Накладная"},
+        {"actNklWithRkvzt", "Накладная с реквизитами"},
+        {"NakladCennic", "Ценники"},
+        {"PreviewTovarChek", "Товарный чек"},
         {"PreviewCustomNakladna", "Накладная"},
     };
     for (const auto& [name, caption] : printed) {
         const QString form = QString::fromUtf8(caption);
-        registry.addHandler(QString::fromLatin1(name), [form](shell::IShell&) { TNakladForm::NotAvailableYet(form); });
+        registry.addHandler(QString::fromLatin1(name),
+                            [form](shell::IShell&) { TNakladForm::NotAvailableYet(form); });
     }
 
     // The broker's "show waybill" creates the window on demand once the data module exists.

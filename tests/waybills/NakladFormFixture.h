@@ -56,7 +56,8 @@ protected:
     // Opens the window as the program does (the links reach a stand-in catalogue).
     waybills::TNakladForm& openForm() {
         if (!form) {
-            waybills::NakladFormLinks links{[this] { ++catalogue.opened; }, [this] { return &catalogue; }, nullptr};
+            waybills::NakladFormLinks links{[this] { ++catalogue.opened; }, [this] { return &catalogue; },
+                                            nullptr};
             form = new waybills::TNakladForm(nullptr, data(), links);
         }
         return *form;

@@ -132,7 +132,8 @@ TEST_P(RequiredFieldsTest, PostingNamesTheEmptyFieldsAndFocusesTheLast) {
     ASSERT_NE(dialogs->last(), nullptr);
     EXPECT_EQ(dialogs->last()->text, QString::fromUtf8(c.message));
     EXPECT_EQ(dialogs->last()->caption, QStringLiteral("Внимание!"));
-    EXPECT_EQ(form->focusWidget() ? form->focusWidget()->objectName() : QString(), QString::fromLatin1(c.focus));
+    EXPECT_EQ(form->focusWidget() ? form->focusWidget()->objectName() : QString(),
+              QString::fromLatin1(c.focus));
     EXPECT_FALSE(form->IsDone());
     // The window's own check says the same.
     EXPECT_FALSE(form->CheckRequiredFields(c.idk));
@@ -141,11 +142,13 @@ TEST_P(RequiredFieldsTest, PostingNamesTheEmptyFieldsAndFocusesTheLast) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RequiredFieldsTest,
-    ::testing::Values(RequiredCase{"ReceiptWithoutParties", kReceipt, 0, 0, "Заполните поле 'Поставщик'   'Кому'", "cbKomu"},
-                      RequiredCase{"ReceiptWithoutSupplier", kReceipt, 0, 1, "Заполните поле 'Поставщик'", "cbOtkogo"},
-                      RequiredCase{"CustomerReturnWithoutTo", kCustomerReturn, 0, 0, "Заполните поле    'Кому'", "cbKomu"},
-                      RequiredCase{"SaleWithoutDepartment", kSale, 0, 0, "Заполните поле 'Отдел'", "cbOtkogo"},
-                      RequiredCase{"TransferWithoutTo", kTransfer, 2, 0, "Заполните поле    'Кому'", "cbKomu"}),
+    ::testing::Values(
+        RequiredCase{"ReceiptWithoutParties", kReceipt, 0, 0, "Заполните поле 'Поставщик'   'Кому'",
+                     "cbKomu"},
+        RequiredCase{"ReceiptWithoutSupplier", kReceipt, 0, 1, "Заполните поле 'Поставщик'", "cbOtkogo"},
+        RequiredCase{"CustomerReturnWithoutTo", kCustomerReturn, 0, 0, "Заполните поле    'Кому'", "cbKomu"},
+        RequiredCase{"SaleWithoutDepartment", kSale, 0, 0, "Заполните поле 'Отдел'", "cbOtkogo"},
+        RequiredCase{"TransferWithoutTo", kTransfer, 2, 0, "Заполните поле    'Кому'", "cbKomu"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NakladFormFixture, CompleteHeaderNeedsNoBuyerForRetail) {
@@ -182,7 +185,8 @@ TEST_P(DateEntryTest, EnteredDateFollowsTheRules) {
 INSTANTIATE_TEST_SUITE_P(Dates, DateEntryTest,
                          ::testing::Values(DateEntryCase{"TwoDaysBackAccepted", 2, ui::Ok, 2, false},
                                            DateEntryCase{"ThreeDaysBackKeptOnOk", 3, ui::Ok, 3, true},
-                                           DateEntryCase{"ThreeDaysBackCancelledIsToday", 3, ui::Cancel, 0, true},
+                                           DateEntryCase{"ThreeDaysBackCancelledIsToday", 3, ui::Cancel, 0,
+                                                         true},
                                            DateEntryCase{"TomorrowIsTodaySilently", -1, ui::Ok, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -203,7 +207,9 @@ TEST_F(NakladFormFixture, PersonAndNotesAreStoredAsTheyAreLeft) {
     create(kSale);
     const int person = data().dstPerson.value("idprsn").toInt();
     form->header()->PickPerson(person);
-    EXPECT_EQ(db.conn().scalar("select idprsn from Naklad where idnakl=:n", {{"n", headers().value("idnakl")}}).toInt(),
+    EXPECT_EQ(db.conn()
+                  .scalar("select idprsn from Naklad where idnakl=:n", {{"n", headers().value("idnakl")}})
+                  .toInt(),
               person);
     form->header()->ClearPerson();
     EXPECT_EQ(headers().value("idprsn").toInt(), 0);
@@ -237,7 +243,9 @@ TEST_P(DeletePositionTest, TheWaybillBeforeStaysCurrent) {
     EXPECT_EQ(dialogs->shown().front().text, QStringLiteral("Удалить накладную? "));
     EXPECT_EQ(headers().recordCount(), 2);
     EXPECT_EQ(headers().value("idnakl").toLongLong(), numbers[c.current]);
-    EXPECT_EQ(db.conn().scalar("select count(*) from Journal where idnakl=:n", {{"n", numbers[c.deleted]}}).toInt(), 0);
+    EXPECT_EQ(
+        db.conn().scalar("select count(*) from Journal where idnakl=:n", {{"n", numbers[c.deleted]}}).toInt(),
+        0);
     // The window shows the waybill now current.
     EXPECT_EQ(form->kind(), headers().value("idk").toInt());
 }

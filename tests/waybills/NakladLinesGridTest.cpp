@@ -22,7 +22,9 @@ namespace {
 class LinesTest : public NakladFormFixture {
 protected:
     TNakladLinesGrid& grid() { return *form->grid(); }
-    QModelIndex cell(int row, const char* field) { return grid().model()->index(row, grid().column(QString::fromLatin1(field))); }
+    QModelIndex cell(int row, const char* field) {
+        return grid().model()->index(row, grid().column(QString::fromLatin1(field)));
+    }
     // Types a value into a cell through the grid's editor.
     void typeInto(int row, const char* field, const QString& text) {
         const QModelIndex index = cell(row, field);
@@ -43,7 +45,8 @@ class NewArticleAnswer {
 public:
     explicit NewArticleAnswer(std::optional<TNewArticleChoice> answer) {
         previous_ = TModuleSeams::instance().newArticle;
-        TModuleSeams::instance().newArticle = [this, answer](QWidget*, sql::Connection&, const QString& typed) {
+        TModuleSeams::instance().newArticle = [this, answer](QWidget*, sql::Connection&,
+                                                             const QString& typed) {
             asked << typed;
             return answer;
         };
@@ -113,7 +116,10 @@ TEST_F(LinesTest, NewNameInAReceiptBecomesAnArticle) {
     grid().OpenPicker(grid().column("idgoodslookup"), QStringLiteral("Чай «Майский» 'зелёный'  "), false);
     grid().namePicker()->acceptCurrent();
     EXPECT_EQ(answer.asked, QStringList({QStringLiteral("Чай «Майский» 'зелёный'")}));
-    const qint64 tea = db.conn().scalar("select idgoods from Goods where mark=:m", {{"m", "Чай «Майский» 'зелёный'"}}).toLongLong();
+    const qint64 tea =
+        db.conn()
+            .scalar("select idgoods from Goods where mark=:m", {{"m", "Чай «Майский» 'зелёный'"}})
+            .toLongLong();
     ASSERT_GT(tea, 0);
     EXPECT_EQ(db.goodsValue(tea, "ided").toInt(), 1);
     EXPECT_EQ(lineValue("idgoods").toLongLong(), tea);
@@ -165,14 +171,19 @@ TEST_F(LinesTest, EditableFieldsFollowTheKind) {
     const struct {
         int idk;
         const char* editable;
-    } cases[] = {{kReceipt, "catnomer amount zak price"}, {kSale, "amount price"},   {kTransfer, "amount"},
-                 {kCustomerReturn, "amount price"},       {kWriteOff, "amount"},     {kSupplierReturn, "amount zak price"}};
+    } cases[] = {{kReceipt, "catnomer amount zak price"},
+                 {kSale, "amount price"},
+                 {kTransfer, "amount"},
+                 {kCustomerReturn, "amount price"},
+                 {kWriteOff, "amount"},
+                 {kSupplierReturn, "amount zak price"}};
     for (const auto& c : cases) {
         create(c.idk);
         form->AddGoods({sugar});
         QStringList editable;
         for (int col = 0; col < grid().columnCount(); ++col)
-            if (grid().model()->flags(grid().model()->index(0, col)) & Qt::ItemIsEditable) editable << grid().fieldName(col);
+            if (grid().model()->flags(grid().model()->index(0, col)) & Qt::ItemIsEditable)
+                editable << grid().fieldName(col);
         EXPECT_EQ(editable.join(QLatin1Char(' ')), QString::fromLatin1(c.editable)) << c.idk;
     }
 }
@@ -186,7 +197,9 @@ TEST_F(LinesTest, ShortStockIsColouredWhileTheWaybillIsOpen) {
     data().GoodsTable.refresh();
     form->RefreshLookupsByGoodsTable();
     form->AutoRefreshTick();  // the lines read again
-    const auto background = [&](int row) { return grid().model()->data(cell(row, "amount"), Qt::BackgroundRole); };
+    const auto background = [&](int row) {
+        return grid().model()->data(cell(row, "amount"), Qt::BackgroundRole);
+    };
     EXPECT_EQ(background(0).value<QColor>(), QColor(Qt::yellow));
     EXPECT_EQ(background(1).value<QColor>(), QColor(Qt::yellow));
     EXPECT_FALSE(background(2).isValid());
@@ -268,7 +281,8 @@ TEST_F(LinesTest, SaleDiscountsChangeTheCurrentLineOrTheSelection) {
     form->totalEdit()->setText(QStringLiteral("1000"));
     form->TotalEntered();
     EXPECT_TRUE(form->totalEdit()->text().isEmpty());
-    EXPECT_NEAR(db.lineValue(first, "price").toDouble() * 3 + db.lineValue(second, "price").toDouble() * 10, 1000, 1e-3);
+    EXPECT_NEAR(db.lineValue(first, "price").toDouble() * 3 + db.lineValue(second, "price").toDouble() * 10,
+                1000, 1e-3);
 
     form->totalEdit()->setText(QStringLiteral("тысяча"));
     form->TotalEntered();
@@ -284,4 +298,3 @@ TEST_F(LinesTest, DiscountsLeaveOtherKindsAlone) {
     form->ChangeLinePrices(PriceChange::AtCost);
     EXPECT_DOUBLE_EQ(db.lineValue(line, "price").toDouble(), 100);
 }
-

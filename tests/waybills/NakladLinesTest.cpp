@@ -14,10 +14,12 @@ const QVariant kNull;
 // Lines of a waybill as "idgoods:frest" in line order (frest "-" when Null).
 QStringList linesOf(WaybillTestDb& db, qint64 idnakl) {
     QStringList out;
-    const sql::ResultSet r = db.conn().select(
-        QStringLiteral("select idgoods, frest from Journal where idnakl=:n order by idoper"), {{QStringLiteral("n"), idnakl}});
+    const sql::ResultSet r =
+        db.conn().select(QStringLiteral("select idgoods, frest from Journal where idnakl=:n order by idoper"),
+                         {{QStringLiteral("n"), idnakl}});
     for (const QVariantList& row : r.rows)
-        out << row[0].toString() + QLatin1Char(':') + (row[1].isNull() ? QStringLiteral("-") : row[1].toString());
+        out << row[0].toString() + QLatin1Char(':') +
+                   (row[1].isNull() ? QStringLiteral("-") : row[1].toString());
     return out;
 }
 
@@ -34,7 +36,8 @@ protected:
         hidden = db.addArticle(QStringLiteral("Старый чай"), 0, 0);
         setSection(rice, 2);
         setSection(juice, 3);
-        db.conn().execute(QStringLiteral("update Goods set hidden=true where idgoods=:i"), {{QStringLiteral("i"), hidden}});
+        db.conn().execute(QStringLiteral("update Goods set hidden=true where idgoods=:i"),
+                          {{QStringLiteral("i"), hidden}});
     }
     void setSection(qint64 id, int idtype) {
         db.conn().execute(QStringLiteral("update Goods set idtype=:t where idgoods=:i"),
@@ -155,7 +158,8 @@ TEST_P(DateRuleTest, LaterIsTodayAndThreeDaysBackAsks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, DateRuleTest,
-                         ::testing::Values(DateCase{"Today", 0, 0, false}, DateCase{"TomorrowIsToday", 1, 0, false},
+                         ::testing::Values(DateCase{"Today", 0, 0, false},
+                                           DateCase{"TomorrowIsToday", 1, 0, false},
                                            DateCase{"NextYearIsToday", 365, 0, false},
                                            DateCase{"TwoDaysBack", -2, -2, false},
                                            DateCase{"ThreeDaysBackAsks", -3, -3, true},
@@ -164,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Days, DateRuleTest,
 
 TEST(NakladDateRule, QuestionNamesBothDates) {
     const TNakladDateRule r = TNakladDateRule::Check(QDate(2026, 2, 1), QDate(2026, 2, 5));
-    EXPECT_EQ(r.question, QStringLiteral("Вы указали дату 01.02.2026  несмотря на то, что сегодня 05.02.2026 . Вы "
-                                         "настаиваете на сохранении указанной даты?"));
+    EXPECT_EQ(r.question,
+              QStringLiteral("Вы указали дату 01.02.2026  несмотря на то, что сегодня 05.02.2026 . Вы "
+                             "настаиваете на сохранении указанной даты?"));
 }

@@ -48,7 +48,9 @@ public:
     db::TDataMod* dataMod() override { return &data_; }
 
     void run(const QString& action) { registry_.handler(action)(*this); }
-    TNakladForm* form() const { return qobject_cast<TNakladForm*>(workingWindow(QStringLiteral("ShowLastNaklad"))); }
+    TNakladForm* form() const {
+        return qobject_cast<TNakladForm*>(workingWindow(QStringLiteral("ShowLastNaklad")));
+    }
 
 private:
     db::TDataMod& data_;
@@ -79,9 +81,10 @@ protected:
 
 TEST_F(WaybillsModuleTest, EveryWaybillActionHasItsWork) {
     EXPECT_NE(registry.workingWindow(QStringLiteral("ShowLastNaklad")), nullptr);
-    for (const char* name : {"Prihod", "Sale", "Inventory", "EditNaklad", "Rollgoods", "Return", "Brak",
-                             "actVzvrtPostav", "DeleteNaklad", "actNklClear", "actGdsDragToNkld", "Discont3",
-                             "Discont5", "Discont10", "Discont0", "RepNaklad", "actNklWithRkvzt", "NakladCennic"})
+    for (const char* name :
+         {"Prihod", "Sale", "Inventory", "EditNaklad", "Rollgoods", "Return", "Brak", "actVzvrtPostav",
+          "DeleteNaklad", "actNklClear", "actGdsDragToNkld", "Discont3", "Discont5", "Discont10", "Discont0",
+          "RepNaklad", "actNklWithRkvzt", "NakladCennic"})
         EXPECT_TRUE(bool(registry.handler(QString::fromLatin1(name)))) << name;
 }
 

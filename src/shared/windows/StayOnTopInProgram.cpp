@@ -82,7 +82,8 @@ void TStayOnTopInProgram::activeWindowChanged(QWindow* activated) {
     // and only if it is still the active one (an action of the main window may have shown the
     // waybill meanwhile). Every kept window goes up, the one used last at the end.
     QTimer::singleShot(0, this, [this, activated = QPointer<QWindow>(activated)] {
-        if (!activated || QGuiApplication::focusWindow() != activated || !shouldRaiseOver(window_, activated)) return;
+        if (!activated || QGuiApplication::focusWindow() != activated || !shouldRaiseOver(window_, activated))
+            return;
         for (QWidget* w : keptWindows())
             if (w->isVisible() && !w->isMinimized()) w->raise();
     });
