@@ -201,8 +201,10 @@ std::vector<int> History::kinds(int count) {
     // Every kind appears at least once, spread over the year.
     if (count >= 8)
         for (int k = 1; k <= 8; ++k)
-            if (std::find(kinds.begin(), kinds.end(), k) == kinds.end())
-                kinds[size_t((k - 1) * count / 8 + int(random_.bounded(quint32(count / 8))))] = k;
+            if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) {
+                const int at = (k - 1) * count / 8 + int(random_.bounded(quint32(count / 8)));
+                kinds[size_t(at)] = k;
+            }
     return kinds;
 }
 
@@ -226,7 +228,7 @@ Waybill History::sale() {
     w.komu = buyer ? pick(buyers_) : 0;
     // A shopping basket: mostly a handful of articles, now and then a full trolley.
     const int lines =
-        buyer ? between(5, 30) : std::min(30, 1 + int(-std::log(1 - random_.generateDouble()) * 7));
+        buyer ? between(5, 30) : std::min(40, 1 + int(-std::log(1 - random_.generateDouble()) * 9));
     const double scale = buyer ? between(2, 10) : 1;
     std::unordered_map<size_t, double> taken;
     for (int i = 0; i < lines; ++i) {
@@ -260,7 +262,7 @@ Waybill History::receipt() {
     w.otkogo = pick(suppliers_);
     w.komu = w.idow;
     // What runs low is ordered up to a level that lasts a while; what is well stocked is not.
-    const int lines = between(8, 40);
+    const int lines = between(10, 45);
     std::unordered_set<size_t> chosen;
     auto runsLow = [&](size_t a) { return goods_[a].rest[0] + goods_[a].rest[1] < reorderPoint(goods_[a]); };
     while (int(chosen.size()) < lines && !reorder_.empty()) {

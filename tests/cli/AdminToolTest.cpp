@@ -148,11 +148,10 @@ TEST_F(AdminToolTest, DemoShopIsCompleteAndRepeatable) {
                           QStringLiteral("--seed"), QStringLiteral("5"), QStringLiteral("--waybills=0")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("товаров: 120")));
-    ASSERT_EQ(
-        run({QStringLiteral("demo"), b, QStringLiteral("--goods=120"), QStringLiteral("--seed=5"),
-             QStringLiteral("--waybills=0")})
-            .code,
-        0);
+    ASSERT_EQ(run({QStringLiteral("demo"), b, QStringLiteral("--goods=120"), QStringLiteral("--seed=5"),
+                   QStringLiteral("--waybills=0")})
+                  .code,
+              0);
     const QString goods = QStringLiteral("select * from Goods order by idgoods");
     EXPECT_EQ(sqlOut(a, goods), sqlOut(b, goods));
 

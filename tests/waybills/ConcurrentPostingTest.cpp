@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QElapsedTimer>
 #include <atomic>
-#include <future>
 #include <thread>
 
 #include "fixtures/TempSettings.h"
@@ -96,33 +96,38 @@ TEST_F(ConcurrentPosting, PostingThatFindsTheDatabaseBusySaysSoEvenForASale) {
 }
 
 TEST_F(ConcurrentPosting, WriterWaitingForThePostingProceedsOnceItIsCommitted) {
-    std::promise<void> ready;
-    std::future<void> started = ready.get_future();
-    std::atomic<qint64> waited{-1};
+    // The writer's wait is watched through the engine's busy handler: the posting answers the second
+    // question only once the writer is known to be waiting for the lock.
+    std::atomic<int> waits{0};
     std::atomic<bool> wrote{false};
-    std::thread writer;
     const QString path = db.path();
     const qint64 article = tea;
+    std::thread writer;
     answers.whileWaiting = [&] {
-        writer = std::thread([&, path, article] {
+        writer = std::thread([&waits, &wrote, path, article] {
             sql::ConnectionPtr other = sql::Connection::open(path);
-            ready.set_value();
-            QElapsedTimer timer;
-            timer.start();
+            sqlite3_busy_handler(
+                other->handle(),
+                [](void* counter, int tries) {
+                    ++*static_cast<std::atomic<int>*>(counter);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    return tries < 5000 ? 1 : 0;
+                },
+                &waits);
             try {
                 wrote = other->execute(QStringLiteral("update Goods set price = 99 where idgoods=:i"),
                                        {{QStringLiteral("i"), article}}) == 1;
             } catch (const std::exception&) {
             }
-            waited = timer.elapsed();
         });
-        started.wait();
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the user thinks it over
+        QElapsedTimer timer;
+        timer.start();
+        while (waits == 0 && timer.elapsed() < 10000) std::this_thread::yield();
     };
     ASSERT_EQ(TNakladPosting(db.conn(), answers).Post(sale).outcome, TNakladPosting::Outcome::Posted);
     writer.join();
+    EXPECT_GT(waits, 0);
     EXPECT_TRUE(wrote);
-    EXPECT_GE(waited, 100);
     EXPECT_EQ(db.goodsValue(tea, QStringLiteral("price")).toDouble(), 99);
     EXPECT_EQ(db.goodsValue(tea, QStringLiteral("rest1")).toDouble(), 7);
 }

@@ -234,12 +234,11 @@ int Connection::runMultiTableUpdate(const Translation& t, const QString& jetSql,
             for (int k = 0; k < tables; ++k)
                 idx.push_back(sqlite3_bind_parameter_index(stmt, (kRowidParam + QString::number(k)).toUtf8().constData()));
             rowidIndexes.push_back(std::move(idx));
-            // The caller's parameters are the same for every pair and stay bound across resets.
-            bindParams(stmt, params, jetSql);
         }
         for (const QVariantList& pair : pairs.rows) {
             for (size_t s = 0; s < leases.size(); ++s) {
                 sqlite3_stmt* stmt = leases[s].get();
+                bindParams(stmt, params, jetSql);
                 for (int k = 0; k < tables; ++k)
                     if (rowidIndexes[s][size_t(k)] > 0)
                         sqlite3_bind_int64(stmt, rowidIndexes[s][size_t(k)], pair[k].toLongLong());
