@@ -242,6 +242,12 @@ void TMainForm::OpenDataModule() {
     // the outcome again now that "Накладная" can ask whether a waybill exists.
     if (dataModule_)
         SetActionsEnabled(dataModule_->IsConnected());
+    // The modules' work that waited for the data module (the waybill window's factory).
+    if (dataModule_) {
+        const TActionRegistry& registry = options_.registry ? *options_.registry : TActionRegistry::instance();
+        for (const TActionRegistry::Handler& handler : registry.dataModuleHandlers())
+            handler(*this);
+    }
 
     actionObserver_ = CreateActManObsrvr();
     actionObserver_->SetActionList(actions_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 
@@ -41,6 +42,13 @@ class TGetSelectedIdgoodsCommand : public TCustomCommand {
 public:
     // The article numbers of the selected goods, each followed by ",".
     QString Result;
+};
+
+// Asks the goods catalogue for the sections selected in its tree, in the order they were selected;
+// -1 stands for the node of all goods.
+class TGetSelectedSectionsCommand : public TCustomCommand {
+public:
+    QList<int> Result;
 };
 
 // Asks the goods catalogue to add the goods-movement panel (once).

@@ -1,6 +1,8 @@
 #include "counterparties/CounterpartiesModule.h"
 
+#include "core/ModuleSeams.h"
 #include "counterparties/FReq.h"
+#include "counterparties/frmPerson.h"
 #include "db/DataMod.h"
 #include "shared/shell/IShell.h"
 #include "shared/shell/ActionRegistry.h"
@@ -31,6 +33,11 @@ void RegisterModule(shell::TActionRegistry& registry) {
     registry.addHandler(QStringLiteral("ReqSave"), [](shell::IShell& shell) {
         if (auto* window = shell.workingWindowAs<TFReq>(kWindow)) window->save();
     });
+
+    // The staff dialog for the waybill's responsible person.
+    TModuleSeams::instance().editPersons = [](QWidget* owner, data::Dataset& persons) {
+        TfrmPerson::execute(persons, owner);
+    };
 }
 
 }  // namespace counterparties

@@ -17,6 +17,7 @@
 #include "core/BrokerCommands.h"
 #include "core/IMyRegistry.h"
 #include "core/KeepInsideMainWindow.h"
+#include "core/WindowMessages.h"
 #include "core/Mediator.h"
 #include "core/WindowFunctions.h"
 #include "shared/dialogs/fmAdDlg.h"
@@ -28,11 +29,11 @@
 #include "goods/GoodsListReport.h"
 #include "goods/GoodsTotals.h"
 #include "goods/GoodsViewMode.h"
-#include "goods/StayOnTopInProgram.h"
+#include "shared/windows/StayOnTopInProgram.h"
 #include "goods/GoodsGrid.h"
 #include "goods/dmGoods.h"
 #include "goods/TypesTree.h"
-#include "goods/WindowLayout.h"
+#include "shared/windows/WindowLayout.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
@@ -63,10 +64,10 @@ void guarded(Work&& work) {
 }  // namespace
 
 int TGoodsForm::reopenGoodsEventType() {
-    return QEvent::User + 0x400;
+    return ReopenGoodsMessage();
 }
 int TGoodsForm::goodsChangedEventType() {
-    return QEvent::User + 0x402;
+    return GoodsChangedMessage();
 }
 
 TGoodsForm::TGoodsForm(QWidget* mainWindow, db::TDataMod& data)
@@ -136,13 +137,13 @@ TGoodsForm::TGoodsForm(QWidget* mainWindow, db::TDataMod& data)
     try {
         // A layout that was never stored (the program ended without closing the window) is placed
         // as at the first opening.
-        if (!PlaceOnFirstLoad(this, kForm, 0.9, mainWindow_) && !WindowLayout::restore(this))
+        if (!PlaceOnFirstLoad(this, kForm, 0.9, mainWindow_) && !windows::WindowLayout::restore(this))
             PlaceInMainWindow(this, 0.9, mainWindow_);
     } catch (const Exception&) {
         // Settings that cannot be read leave the default size.
     }
     TKeepInsideMainWindow::install(this);
-    TStayOnTopInProgram::install(this);
+    windows::TStayOnTopInProgram::install(this);
     TGoodsFormBars::restoreLayout(*this);
 
     startTimer_ = new QTimer(this);
@@ -357,6 +358,10 @@ void TGoodsForm::SetViewMode(ViewMode mode) {
 
 QString TGoodsForm::SelectedIdList() {
     return grid_->SelectedIdList();
+}
+
+QList<int> TGoodsForm::SelectedSectionIds() const {
+    return tree_->selectionOrder();
 }
 
 QString TGoodsForm::SelectedSectionsText() const {

@@ -72,6 +72,8 @@ public:
     const QString& sectionCondition() const { return sectionCondition_; }
     QString SelectedIdList();
     QString SelectedSectionsText() const;
+    // The sections selected in the tree, in selection order (-1: all goods).
+    QList<int> SelectedSectionIds() const;
     void ShowGoodsMovements();
     QWidget* goodsMovementsPanel() const { return movementsPanel_; }
     void PrintStocktakingList(bool selectedOnly);

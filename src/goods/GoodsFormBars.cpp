@@ -14,7 +14,7 @@
 #include "goods/GoodsForm.h"
 #include "goods/GoodsGrid.h"
 #include "goods/TypesTree.h"
-#include "goods/WindowLayout.h"
+#include "shared/windows/WindowLayout.h"
 #include "platform/ui/DBNavigator.h"
 
 namespace goods {
@@ -163,29 +163,29 @@ void TGoodsFormBars::createNavigator(TGoodsForm& f, QWidget* parent) {
 void TGoodsFormBars::restoreLayout(TGoodsForm& f) {
     const QString prefix = QStringLiteral("tbxdckTop.tbxtlbrGoods.tbxsbmNcnk.");
     for (int i = 0; i < 3; ++i)
-        if (WindowLayout::readBool(&f, prefix + QStringLiteral("sbmnCntx.tm%1.<P>.Checked").arg(i + 1),
+        if (windows::WindowLayout::readBool(&f, prefix + QStringLiteral("sbmnCntx.tm%1.<P>.Checked").arg(i + 1),
                                    i == 0))
             f.tm_[i]->setChecked(true);
     f.tbxtmDoRound_->setChecked(
-        WindowLayout::readBool(&f, prefix + QStringLiteral("tbxtmDoRound.<P>.Checked"), true));
-    const int treeWidth = WindowLayout::readInt(&f, QStringLiteral("TypesTree.<P>.Width"), 220);
+        windows::WindowLayout::readBool(&f, prefix + QStringLiteral("tbxtmDoRound.<P>.Checked"), true));
+    const int treeWidth = windows::WindowLayout::readInt(&f, QStringLiteral("TypesTree.<P>.Width"), 220);
     f.splitter_->setSizes({std::max(120, treeWidth), std::max(400, f.width() - treeWidth)});
-    const QString state = WindowLayout::readString(&f, QStringLiteral("Toolbars.<P>.State"));
+    const QString state = windows::WindowLayout::readString(&f, QStringLiteral("Toolbars.<P>.State"));
     if (!state.isEmpty()) f.restoreState(QByteArray::fromBase64(state.toLatin1()));
     f.tbxtlbrZakaz_->setVisible(isOrderView(currentViewMode()));
     f.grid_->restoreLayout(&f);
 }
 
 void TGoodsFormBars::saveLayout(TGoodsForm& f) {
-    WindowLayout::save(&f);
+    windows::WindowLayout::save(&f);
     const QString prefix = QStringLiteral("tbxdckTop.tbxtlbrGoods.tbxsbmNcnk.");
     for (int i = 0; i < 3; ++i)
-        WindowLayout::writeBool(&f, prefix + QStringLiteral("sbmnCntx.tm%1.<P>.Checked").arg(i + 1),
+        windows::WindowLayout::writeBool(&f, prefix + QStringLiteral("sbmnCntx.tm%1.<P>.Checked").arg(i + 1),
                                 f.tm_[i]->isChecked());
-    WindowLayout::writeBool(&f, prefix + QStringLiteral("tbxtmDoRound.<P>.Checked"),
+    windows::WindowLayout::writeBool(&f, prefix + QStringLiteral("tbxtmDoRound.<P>.Checked"),
                             f.tbxtmDoRound_->isChecked());
-    WindowLayout::writeInt(&f, QStringLiteral("TypesTree.<P>.Width"), f.tree_->width());
-    WindowLayout::writeString(&f, QStringLiteral("Toolbars.<P>.State"),
+    windows::WindowLayout::writeInt(&f, QStringLiteral("TypesTree.<P>.Width"), f.tree_->width());
+    windows::WindowLayout::writeString(&f, QStringLiteral("Toolbars.<P>.State"),
                               QString::fromLatin1(f.saveState().toBase64()));
     f.grid_->saveLayout(&f);
 }

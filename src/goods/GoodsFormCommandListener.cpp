@@ -11,6 +11,8 @@ void TGoodsFormCommandListener::Execute(Mediator::TCustomCommand& command) {
     if (!form) return;
     Serve<Mediator::TGetSelectedIdgoodsCommand>(
         command, [&](Mediator::TGetSelectedIdgoodsCommand& c) { c.Result = form->SelectedIdList(); });
+    Serve<Mediator::TGetSelectedSectionsCommand>(
+        command, [&](Mediator::TGetSelectedSectionsCommand& c) { c.Result = form->SelectedSectionIds(); });
     Serve<Mediator::TCreateGoodsMovemntFrameCommand>(
         command, [&](Mediator::TCreateGoodsMovemntFrameCommand&) { form->ShowGoodsMovements(); });
     // The goods list keeps the command's state as it was; a failure reaches the sender.

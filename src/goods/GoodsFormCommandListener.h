@@ -6,8 +6,8 @@ namespace goods {
 
 class TGoodsForm;
 
-// The catalogue window's command listener: other windows ask it for the selected articles, the goods
-// movement panel and the goods list printout.
+// The catalogue window's command listener: other windows ask it for the selected articles and
+// sections, the goods movement panel and the goods list printout.
 class TGoodsFormCommandListener : public Mediator::TCommandListener {
 public:
     explicit TGoodsFormCommandListener(TGoodsForm* form);

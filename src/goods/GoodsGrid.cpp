@@ -14,11 +14,12 @@
 #include "goods/GoodsGridFilters.h"
 #include "goods/GoodsGridFooter.h"
 #include "goods/GoodsGridModel.h"
-#include "goods/GoodsHooks.h"
-#include "goods/GoodsMime.h"
+#include "core/GoodsMime.h"
+#include "core/IWaybillTarget.h"
+#include "core/ModuleSeams.h"
 #include "goods/GoodsRowSelection.h"
 #include "goods/GoodsTotals.h"
-#include "goods/WindowLayout.h"
+#include "shared/windows/WindowLayout.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/Dialogs.h"
@@ -424,7 +425,7 @@ void TGoodsGrid::keyPressEvent(QKeyEvent* e) {
     }
     try {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !editorOpen) {
-            IWaybillTarget* w = TGoodsHooks::instance().waybill;
+            IWaybillTarget* w = TModuleSeams::instance().waybill;
             if (mode_ == ViewMode::Catalogue && !ds->isEditing() && w && w->isOpen()) {
                 e->accept();
                 const int kind = w->kind();
@@ -599,7 +600,7 @@ bool TGoodsGrid::findNext(const QString& field, const QString& fragment) {
 void TGoodsGrid::restoreLayout(const QWidget* form) {
     for (int c = 0; c < M::kColumnCount; ++c)
         columns_->setBaseWidth(
-            c, WindowLayout::readInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c),
+            c, windows::WindowLayout::readInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c),
                                      M::columns()[c].width));
     setViewMode(mode_);
 }
@@ -607,7 +608,7 @@ void TGoodsGrid::restoreLayout(const QWidget* form) {
 void TGoodsGrid::saveLayout(const QWidget* form) const {
     for (int c = 0; c < M::kColumnCount; ++c)
         if (!isColumnHidden(c))
-            WindowLayout::writeInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c),
+            windows::WindowLayout::writeInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c),
                                    columnWidth(c));
 }
 

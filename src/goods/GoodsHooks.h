@@ -3,8 +3,6 @@
 #include <QList>
 #include <functional>
 
-#include "core/IWaybillTarget.h"
-
 class QWidget;
 
 namespace goods {
@@ -12,10 +10,8 @@ namespace goods {
 class TGoodsForm;
 
 // Seams through which modules that come later plug their work into the catalogue window, without
-// the catalogue knowing their windows.
+// the catalogue knowing their windows. The open waybill is in the core's TModuleSeams.
 struct TGoodsHooks {
-    // The waybill window while it is open; null otherwise.
-    ::IWaybillTarget* waybill = nullptr;
     // Order planning: computes the order for the number of weeks before the order view shows.
     std::function<void(TGoodsForm&, int weeks)> computeOrder;
     // The goods movements frame for the panel at the bottom of the catalogue.

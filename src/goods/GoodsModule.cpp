@@ -1,8 +1,10 @@
 #include "goods/GoodsModule.h"
 
+#include "core/ModuleSeams.h"
 #include "db/DataMod.h"
 #include "goods/GoodsViewMode.h"
 #include "goods/GoodsForm.h"
+#include "goods/fmNwGd.h"
 #include "shared/shell/IShell.h"
 #include "shared/shell/ActionRegistry.h"
 
@@ -37,6 +39,14 @@ void RegisterModule(shell::TActionRegistry& registry) {
     registry.addHandler(QStringLiteral("Zakaz"), onCatalogue(&TGoodsForm::Zakaz));
     registry.addHandler(QStringLiteral("ZakazFilter"), onCatalogue(&TGoodsForm::ZakazFilter));
     registry.addHandler(QStringLiteral("CtrlFSearch"), onCatalogue(&TGoodsForm::Search));
+
+    // A name typed into a receipt becomes a new article through the catalogue's dialog.
+    TModuleSeams::instance().newArticle = [](QWidget* owner, sql::Connection& conn,
+                                             const QString& typedName) -> std::optional<TNewArticleChoice> {
+        TfmNwGd dialog(owner, conn, typedName);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return TNewArticleChoice{dialog.name().trimmed(), dialog.ChosenSectionId()};
+    };
 }
 
 }  // namespace goods

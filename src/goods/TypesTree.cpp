@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <unordered_set>
 
-#include "goods/GoodsMime.h"
+#include "core/GoodsMime.h"
 
 namespace goods {
 

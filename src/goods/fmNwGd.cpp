@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "goods/SectionTree.h"
-#include "goods/WindowLayout.h"
+#include "shared/windows/WindowLayout.h"
 #include "platform/sql/Connection.h"
 
 namespace goods {
@@ -68,11 +68,11 @@ TfmNwGd::TfmNwGd(QWidget* owner, sql::Connection& conn, const QString& typedName
     dbdthName1_->installEventFilter(this);
     grdTps_->installEventFilter(this);
     resize(380, 420);
-    WindowLayout::restore(this);
+    windows::WindowLayout::restore(this);
 }
 
 TfmNwGd::~TfmNwGd() {
-    WindowLayout::save(this);
+    windows::WindowLayout::save(this);
 }
 
 QString TfmNwGd::name() const {

@@ -10,7 +10,7 @@
 #include "CatalogueFixture.h"
 #include "core/IMyRegistry.h"
 #include "goods/GoodsGridModel.h"
-#include "goods/GoodsMime.h"
+#include "core/GoodsMime.h"
 #include "goods/GoodsSql.h"
 #include "platform/data/DataDriver.h"
 

@@ -14,7 +14,7 @@
 #include "db/DataMod.h"
 #include "goods/GoodsGridModel.h"
 #include "goods/GoodsHooks.h"
-#include "goods/StayOnTopInProgram.h"
+#include "shared/windows/StayOnTopInProgram.h"
 
 using namespace goods;
 
@@ -131,11 +131,11 @@ TEST(TGoodsFormWindow, StaysAboveOrdinaryWindowsOfTheProgramOnly) {
     catalogue.show();
     journal.show();
     message.show();
-    EXPECT_TRUE(TStayOnTopInProgram::shouldRaiseOver(&catalogue, journal.windowHandle()));
-    EXPECT_FALSE(TStayOnTopInProgram::shouldRaiseOver(&catalogue, catalogue.windowHandle()));
-    EXPECT_FALSE(TStayOnTopInProgram::shouldRaiseOver(&catalogue, message.windowHandle()));
+    EXPECT_TRUE(windows::TStayOnTopInProgram::shouldRaiseOver(&catalogue, journal.windowHandle()));
+    EXPECT_FALSE(windows::TStayOnTopInProgram::shouldRaiseOver(&catalogue, catalogue.windowHandle()));
+    EXPECT_FALSE(windows::TStayOnTopInProgram::shouldRaiseOver(&catalogue, message.windowHandle()));
     catalogue.showMinimized();
-    EXPECT_FALSE(TStayOnTopInProgram::shouldRaiseOver(&catalogue, journal.windowHandle()));
+    EXPECT_FALSE(windows::TStayOnTopInProgram::shouldRaiseOver(&catalogue, journal.windowHandle()));
 }
 
 #include "TGoodsFormWindowTest.moc"

@@ -15,7 +15,8 @@
 #include "goods/GoodsFilterHeader.h"
 #include "goods/GoodsFrozenColumns.h"
 #include "goods/GoodsGridModel.h"
-#include "goods/GoodsHooks.h"
+#include "core/IWaybillTarget.h"
+#include "core/ModuleSeams.h"
 #include "goods/GoodsForm.h"
 #include "goods/GoodsGrid.h"
 #include "goods/dmGoods.h"
@@ -78,8 +79,8 @@ struct FakeWaybill : IWaybillTarget {
     int idk = 2;
     int place = 1;
     QList<qint64> added;
-    FakeWaybill() { TGoodsHooks::instance().waybill = this; }
-    ~FakeWaybill() override { TGoodsHooks::instance().waybill = nullptr; }
+    FakeWaybill() { TModuleSeams::instance().waybill = this; }
+    ~FakeWaybill() override { TModuleSeams::instance().waybill = nullptr; }
     bool isOpen() const override { return true; }
     int kind() const override { return idk; }
     int idow() const override { return place; }

@@ -13,6 +13,10 @@ void TActionRegistry::addHandler(const QString& action, Handler handler) {
     handlers_.insert(action, std::move(handler));
 }
 
+void TActionRegistry::addDataModuleHandler(Handler handler) {
+    dataModuleHandlers_.push_back(std::move(handler));
+}
+
 const TActionRegistry::WorkingWindow* TActionRegistry::workingWindow(const QString& action) const {
     auto it = windows_.constFind(action);
     return it == windows_.cend() ? nullptr : &it.value();

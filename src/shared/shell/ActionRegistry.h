@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -35,10 +36,15 @@ public:
     // Registers the work of an action that does not open a window by itself.
     void addHandler(const QString& action, Handler handler);
 
+    // Registers work that needs the main data module: run by the main window once the module exists
+    // (the first start-up tick), in registration order (the waybills install their window's factory).
+    void addDataModuleHandler(Handler handler);
+    const std::vector<Handler>& dataModuleHandlers() const { return dataModuleHandlers_; }
+
     const WorkingWindow* workingWindow(const QString& action) const;
     Handler handler(const QString& action) const;
     QStringList registeredActions() const;
-    bool isEmpty() const { return windows_.isEmpty() && handlers_.isEmpty(); }
+    bool isEmpty() const { return windows_.isEmpty() && handlers_.isEmpty() && dataModuleHandlers_.empty(); }
 
     // The registry the modules fill at start (app::WireModules) and the main window reads by default.
     static TActionRegistry& instance();
@@ -46,6 +52,7 @@ public:
 private:
     QHash<QString, WorkingWindow> windows_;
     QHash<QString, Handler> handlers_;
+    std::vector<Handler> dataModuleHandlers_;
 };
 
 }  // namespace shell

@@ -1,4 +1,4 @@
-#include "goods/WindowLayout.h"
+#include "shared/windows/WindowLayout.h"
 
 #include <QGuiApplication>
 #include <QRect>
@@ -7,7 +7,7 @@
 
 #include "core/IMyRegistry.h"
 
-namespace goods::WindowLayout {
+namespace windows::WindowLayout {
 
 namespace {
 const QString kP = QStringLiteral("<P>.");
@@ -100,4 +100,4 @@ void writeString(const QWidget* window, const QString& name, const QString& valu
     }
 }
 
-}  // namespace goods::WindowLayout
+}  // namespace windows::WindowLayout

@@ -5,10 +5,9 @@
 #include <QMimeData>
 #include <QString>
 
-namespace goods {
-
 // Drag and drop payloads of the catalogue: articles dragged out of the goods grid (onto the section
-// tree or a waybill) and a section dragged inside the tree.
+// tree or a waybill) and a section dragged out of the tree (inside it, or onto a waybill). The waybill
+// window reads the same payloads, so they live here rather than in the catalogue.
 namespace GoodsMime {
 
 inline QString goodsType() {
@@ -49,4 +48,3 @@ inline int sectionId(const QMimeData* m) {
 }
 
 }  // namespace GoodsMime
-}  // namespace goods

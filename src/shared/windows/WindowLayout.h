@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace goods {
+namespace windows {
 
 // Keeps a window's position and size between runs in the settings store, under the window's object
 // name: "<P>.Left", "<P>.Top", "<P>.Width", "<P>.Height", "<P>.PixelsPerInch".
@@ -23,4 +23,4 @@ QString readString(const QWidget* window, const QString& name, const QString& de
 void writeString(const QWidget* window, const QString& name, const QString& value);
 
 }  // namespace WindowLayout
-}  // namespace goods
+}  // namespace windows

@@ -1,0 +1,6 @@
+#include "core/ModuleSeams.h"
+
+TModuleSeams& TModuleSeams::instance() {
+    static TModuleSeams seams;
+    return seams;
+}
