@@ -5,13 +5,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QKeyEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
 
 #include "db/DatabaseCreator.h"
-#include "goods/GoodsGridModel.h"
 #include "goods/GoodsForm.h"
 #include "goods/GoodsGrid.h"
 #include "goods/dmGoods.h"
@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kArticles = 100000;
-using M = goods::TGoodsGridModel;
+using M = goods::TGoodsGrid;
 
 void fillShop(sql::Connection& c) {
     c.execute(QStringLiteral("insert into Edizm(ed) values('шт')"));
@@ -91,8 +91,8 @@ private:
 
 // Empties the filter cells and applies that, as clearing the cells by hand does.
 void clearFilters(goods::TGoodsGrid& grid) {
-    grid.ResetColumnFilters();
-    grid.ApplyColumnFilters();
+    grid.clearFilterTexts();
+    grid.flushFilter();
 }
 
 void PdfWritingViewer::show(const reportengine::PreparedReport& prepared, const reportengine::PdfExportHandler&) {
@@ -170,8 +170,9 @@ int main(int argc, char** argv) {
 
     // Typing in the name column searches incrementally.
     grid.setCurrentIndex(grid.model()->index(0, M::colMark));
-    QApplication::setKeyboardInputInterval(0);  // each search below starts afresh
     for (const char* typed : {"Шуруп", "Саморез 6"}) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);  // each search starts afresh
+        QApplication::sendEvent(&grid, &escape);
         Stopwatch sw;
         grid.keyboardSearch(QString::fromUtf8(typed));
         app.processEvents();
