@@ -7,11 +7,11 @@
 
 #include "GoodsDb.h"
 #include "fixtures/ScriptedDialogsScope.h"
-#include "platform/ui/TDBGridEh.h"
+#include "platform/ui/DataGrid.h"
 
 using namespace data;
 using ui::SortMarker;
-using ui::TDBGridEh;
+using ui::DataGrid;
 
 class DBGrid : public GoodsDb {
 protected:
@@ -48,7 +48,7 @@ protected:
         return out;
     }
     Dataset ds;
-    TDBGridEh grid;
+    DataGrid grid;
     DataSource* source = nullptr;
     ScriptedDialogsScope dialogs;
 };
@@ -98,7 +98,7 @@ TEST_F(DBGrid, InvalidFilterShowsTheMessageAndLeavesDataUnfiltered) {
 TEST_F(DBGrid, OwnerHooksCleanEntriesAndReplaceTheLocalFilter) {
     grid.onStoreFilterEntry = [](int, const QString& typed) { return QString(typed).remove(u' '); };
     QStringList seen;
-    grid.onApplyFilter = [&](TDBGridEh& g) {
+    grid.onApplyFilter = [&](DataGrid& g) {
         seen = g.filterTexts();
         g.dataset()->applyFilter(QStringLiteral("(rest2 ") + g.filterText(3) + QStringLiteral(") and "));
     };
@@ -112,7 +112,7 @@ TEST_F(DBGrid, OwnerHooksCleanEntriesAndReplaceTheLocalFilter) {
 }
 
 TEST_F(DBGrid, TitleClicksCycleSortMarkersAndSortTheDataset) {
-    QSignalSpy marking(&grid, &TDBGridEh::sortMarkingChanged);
+    QSignalSpy marking(&grid, &DataGrid::sortMarkingChanged);
     grid.clickTitle(2);
     EXPECT_EQ(grid.sortMarker(2), SortMarker::Ascending);
     EXPECT_EQ(ds.sort(), QStringLiteral("price"));
@@ -131,7 +131,7 @@ TEST_F(DBGrid, TitleClicksCycleSortMarkersAndSortTheDataset) {
     EXPECT_EQ(marking.count(), 6);
 
     int hooked = -1;
-    grid.onTitleClick = [&](TDBGridEh&, int column, Qt::KeyboardModifiers) { hooked = column; };
+    grid.onTitleClick = [&](DataGrid&, int column, Qt::KeyboardModifiers) { hooked = column; };
     grid.clickTitle(4);
     EXPECT_EQ(hooked, 4);
     EXPECT_EQ(grid.sortMarker(4), SortMarker::None);
@@ -139,7 +139,7 @@ TEST_F(DBGrid, TitleClicksCycleSortMarkersAndSortTheDataset) {
 
 TEST_F(DBGrid, FooterColumnMenuSelectionAndSearch) {
     int recalcs = 0;
-    grid.onFooterRecalc = [&](TDBGridEh& g) {
+    grid.onFooterRecalc = [&](DataGrid& g) {
         ++recalcs;
         g.setFooterText(0, QString::number(g.dataset()->recordCount()));
     };

@@ -12,7 +12,6 @@
 #include "core/IMyRegistry.h"
 #include "core/Mediator.h"
 #include "db/DataMod.h"
-#include "goods/GoodsGridModel.h"
 #include "goods/GoodsHooks.h"
 #include "goods/StayOnTopInProgram.h"
 
@@ -76,7 +75,7 @@ TEST(TGoodsFormWindow, ArticleCreatedElsewhereShowsAfterTheReopenMessage) {
     QCoreApplication::postEvent(c.form, new QEvent(QEvent::Type(TGoodsForm::reopenGoodsEventType())));
     QCoreApplication::sendPostedEvents(c.form);
     EXPECT_TRUE(c.goods().locate(QStringLiteral("idgoods"), id));
-    EXPECT_EQ(c.grid().footerText(TGoodsGridModel::colRecnomer), QStringLiteral("11"));
+    EXPECT_EQ(c.grid().footerText(TGoodsGrid::colRecnomer), QStringLiteral("11"));
 }
 
 TEST(TGoodsFormWindow, LayoutIsKeptBetweenRuns) {

@@ -7,6 +7,7 @@
 #include "core/IMyRegistry.h"
 #include "fixtures/TempSettings.h"
 #include "shared/grid/DBGridEh.h"
+#include "goods/GoodsGridGlobMenu.h"
 #include "shared/grid/GridGlobMenu.h"
 #include "platform/data/DataSource.h"
 
@@ -64,7 +65,7 @@ TEST(GridGlobMenu, HiddenColumnStaysHiddenWhenTheWindowOpensAgain) {
         MenuGrid g(t.goods);
         EXPECT_FALSE(g.click("price"));
         EXPECT_FALSE(g.grid.isColumnVisible(g.col("price")));
-        const IMyDictionaryPtr stored = CreateMyRegistry()->ReadDict("VisibleCols", "GoodsGrid");
+        const IMyDictionaryPtr stored = CreateMyRegistry()->ReadDict("GoodsGrid", "VisibleCols");
         EXPECT_EQ(stored->GetValue("price"), "0");
         EXPECT_EQ(stored->GetValue("rest1"), "1");
         EXPECT_FALSE(stored->HasKey("mark"));
@@ -83,7 +84,7 @@ TEST(GridGlobMenu, ColumnMissingFromTheStoredChoiceShowsAsTheProgramSetIt) {
     GoodsTables t;
     IMyDictionaryPtr dict = CreateMyDictionary();
     dict->AddInteger("rest1", 0);
-    CreateMyRegistry()->WriteDict("VisibleCols", "GoodsGrid", dict);
+    CreateMyRegistry()->WriteDict("GoodsGrid", "VisibleCols", dict);
     MenuGrid g(t.goods);
     g.menu->ApplyVisibleCols();
     EXPECT_FALSE(g.grid.isColumnVisible(g.col("rest1")));

@@ -28,6 +28,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
     setModel(model_);
     header_->setSortIndicatorShown(false);
     header_->setContextMenuPolicy(Qt::CustomContextMenu);
+    header_->setMinimumSectionSize(20);  // a check-mark column is narrower than the style's minimum
     delegate_ = new DataGridDelegate(model_, this);
     setItemDelegate(delegate_);
     rows_ = new RowSelection(selectionModel(), model_, this);
