@@ -69,32 +69,73 @@ QList<data::GridColumn> sizedColumns(const QFontMetrics& fm) {
 
 const QList<data::GridColumn>& TGoodsGrid::goodsColumns() {
     static const QList<data::GridColumn> columns = {
-        {.field = QStringLiteral("recnomer"), .title = QStringLiteral("№"), .kind = Kind::RowNumber, .width = 40,
-         .alignment = kRight, .readOnly = true, .filterCell = false,
+        {.field = QStringLiteral("recnomer"),
+         .title = QStringLiteral("№"),
+         .kind = Kind::RowNumber,
+         .width = 40,
+         .alignment = kRight,
+         .readOnly = true,
+         .filterCell = false,
          .footerToolTip = QStringLiteral("Количество товаров")},
-        {.field = QStringLiteral("chk"), .title = QStringLiteral("✔"), .kind = Kind::CheckMark, .width = 24,
-         .alignment = kCenter, .readOnly = true, .filterCell = false, .fixedWidth = true,
+        {.field = QStringLiteral("chk"),
+         .title = QStringLiteral("✔"),
+         .kind = Kind::CheckMark,
+         .width = 24,
+         .alignment = kCenter,
+         .readOnly = true,
+         .filterCell = false,
+         .fixedWidth = true,
          .titleToolTip = QStringLiteral("Чтобы сбросить все флажки, нажми на заголовок столбца")},
-        {.field = QStringLiteral("ID"), .title = QStringLiteral("код товара"), .width = 48, .alignment = kRight,
+        {.field = QStringLiteral("ID"),
+         .title = QStringLiteral("код товара"),
+         .width = 48,
+         .alignment = kRight,
          .readOnly = true},
-        {.field = QStringLiteral("mark"), .title = QStringLiteral("название"), .width = 220, .alignment = kLeft},
-        {.field = QStringLiteral("catnomer"), .title = QStringLiteral("серийный номер"), .width = 80,
+        {.field = QStringLiteral("mark"),
+         .title = QStringLiteral("название"),
+         .width = 220,
          .alignment = kLeft},
-        {.field = QStringLiteral("edizm"), .title = QStringLiteral("ед. изм."), .width = 32, .alignment = kCenter,
+        {.field = QStringLiteral("catnomer"),
+         .title = QStringLiteral("серийный номер"),
+         .width = 80,
+         .alignment = kLeft},
+        {.field = QStringLiteral("edizm"),
+         .title = QStringLiteral("ед. изм."),
+         .width = 32,
+         .alignment = kCenter,
          .filterCell = false},
-        {.field = QStringLiteral("zak"), .title = QStringLiteral("закупка"), .width = 52, .alignment = kRight,
+        {.field = QStringLiteral("zak"),
+         .title = QStringLiteral("закупка"),
+         .width = 52,
+         .alignment = kRight,
          .footerToolTip = QStringLiteral("Остаток в магазине по закупочным ценам")},
         {.field = QStringLiteral("price"), .title = QStringLiteral("цена"), .width = 52, .alignment = kRight},
-        {.field = QStringLiteral("procent"), .title = QStringLiteral("наценка"), .width = 60, .alignment = kRight,
-         .readOnly = true, .filterCell = false, .displayFormat = QStringLiteral("0.00 %"),
+        {.field = QStringLiteral("procent"),
+         .title = QStringLiteral("наценка"),
+         .width = 60,
+         .alignment = kRight,
+         .readOnly = true,
+         .filterCell = false,
+         .displayFormat = QStringLiteral("0.00 %"),
          .footerToolTip = kMarkupTip},
         // The markup total stands under the order column while that one takes its place.
-        {.field = QStringLiteral("sold"), .title = QStringLiteral("1 нед."), .width = 60, .alignment = kCenter,
+        {.field = QStringLiteral("sold"),
+         .title = QStringLiteral("1 нед."),
+         .width = 60,
+         .alignment = kCenter,
          .footerToolTip = kMarkupTip},
-        {.field = QStringLiteral("rest1"), .title = QStringLiteral("Магазин"), .width = 52, .alignment = kRight,
-         .readOnly = true, .footerToolTip = QStringLiteral("Остаток в магазине по розничным ценам")},
-        {.field = QStringLiteral("rest2"), .title = QStringLiteral("Склад"), .width = 52, .alignment = kRight,
-         .readOnly = true, .footerToolTip = QStringLiteral("Остаток на складе по закупочным ценам")},
+        {.field = QStringLiteral("rest1"),
+         .title = QStringLiteral("Магазин"),
+         .width = 52,
+         .alignment = kRight,
+         .readOnly = true,
+         .footerToolTip = QStringLiteral("Остаток в магазине по розничным ценам")},
+        {.field = QStringLiteral("rest2"),
+         .title = QStringLiteral("Склад"),
+         .width = 52,
+         .alignment = kRight,
+         .readOnly = true,
+         .footerToolTip = QStringLiteral("Остаток на складе по закупочным ценам")},
     };
     return columns;
 }
@@ -205,8 +246,9 @@ void TGoodsGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
 
 void TGoodsGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
     TDBGridEh::selectionChanged(selected, deselected);
-    setToolTip(selectionModel()->hasSelection() ? QStringLiteral("Чтобы снять выделение строк нажми <Esc>")
-                                                : QStringLiteral("Чтобы изменить значение в строке нажми <F2>"));
+    setToolTip(selectionModel()->hasSelection()
+                   ? QStringLiteral("Чтобы снять выделение строк нажми <Esc>")
+                   : QStringLiteral("Чтобы изменить значение в строке нажми <F2>"));
 }
 
 QList<qint64> TGoodsGrid::selectedIds() {
@@ -309,15 +351,17 @@ void TGoodsGrid::startDrag(Qt::DropActions) {
 
 void TGoodsGrid::restoreLayout(const QWidget* form) {
     for (int c = 0; c < kColumnCount; ++c)
-        setColumnBaseWidth(c, WindowLayout::readInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c),
-                                                    goodsColumns()[c].width));
+        setColumnBaseWidth(c,
+                           WindowLayout::readInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c),
+                                                 goodsColumns()[c].width));
     setViewMode(mode_);
 }
 
 void TGoodsGrid::saveLayout(const QWidget* form) const {
     for (int c = 0; c < kColumnCount; ++c)
         if (!isColumnHidden(c))
-            WindowLayout::writeInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c), columnWidth(c));
+            WindowLayout::writeInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c),
+                                   columnWidth(c));
 }
 
 }  // namespace goods

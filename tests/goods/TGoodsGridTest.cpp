@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCompleter>
 #include <QHeaderView>
@@ -271,4 +272,47 @@ TEST(TGoodsGrid, EnterAddsToTheOpenWaybillUnlessTheStockIsGone) {
     QTest::keyClick(&g, Qt::Key_Return);
     EXPECT_EQ(waybill.added, (QList<qint64>{c.primer, c.primer}));
     EXPECT_FALSE(g.model()->index(0, M::colRest1).data(data::DatasetModel::AlertRole).toBool());
+}
+
+// The goods configuration of the grid's model keeps to the rules through what the catalogue does to
+// its rows: sections, filters, sorting, a new row, check marks, the order view and a reopening.
+TEST(TGoodsGrid, ModelHoldsUnderTheModelTester) {
+    ShownCatalogue c;
+    TGoodsGrid& g = c.grid();
+    QAbstractItemModelTester tester(g.datasetModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto text = [&](int row, int column) { return g.cellText(g.model()->index(row, column)); };
+    EXPECT_EQ(text(0, M::colRecnomer), QStringLiteral("1"));
+    EXPECT_EQ(text(11, M::colRecnomer), QStringLiteral("12"));
+    EXPECT_EQ(g.model()->headerData(M::colChk, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Чтобы сбросить все флажки, нажми на заголовок столбца"));
+    c.form->typesTree()->selectSection(c.tools);
+    c.settle();
+    ASSERT_EQ(c.goods().recordCount(), 2);
+    EXPECT_EQ(text(0, M::colProcent), QStringLiteral("50,00 %"));
+    g.setFilterEntry(M::colMark, QStringLiteral("нож"));
+    EXPECT_EQ(c.goods().recordCount(), 1);
+    g.setFilterEntry(M::colMark, QString());
+    g.clickTitle(M::colPrice);
+    g.clickTitle(M::colPrice);
+    EXPECT_EQ(text(0, M::colMark), QStringLiteral("Ножовка"));
+
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_Insert);
+    EXPECT_EQ(c.goods().state(), data::DatasetState::Insert);
+    EXPECT_EQ(text(c.goods().currentRow(), M::colRecnomer), QStringLiteral("*"));
+    ASSERT_TRUE(c.cellEditor());
+    QTest::keyClick(c.cellEditor(), Qt::Key_Escape);
+    c.settle();
+    QTest::keyClick(&g, Qt::Key_Escape);
+    EXPECT_EQ(c.goods().recordCount(), 2);
+
+    g.toggleCheckMark(1, M::colChk);
+    EXPECT_EQ(text(1, M::colChk), QStringLiteral("✔"));
+    emit g.checkMarkTitleClicked(M::colChk);
+    EXPECT_EQ(text(1, M::colChk), QString());
+    c.form->Zakaz();
+    c.form->Zakaz();
+    QCoreApplication::postEvent(c.form, new QEvent(QEvent::Type(TGoodsForm::reopenGoodsEventType())));
+    QCoreApplication::sendPostedEvents(c.form);
+    EXPECT_EQ(g.model()->rowCount(), c.goods().recordCount());
 }

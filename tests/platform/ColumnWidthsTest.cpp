@@ -4,7 +4,6 @@
 
 #include "platform/ui/ColumnWidths.h"
 
-
 namespace {
 int sum(const std::vector<int>& v) {
     return std::accumulate(v.begin(), v.end(), 0);

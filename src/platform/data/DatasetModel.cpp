@@ -221,7 +221,9 @@ void DatasetModel::setAlertCell(int row, int column) {
     if (row != old) emitRowChanged(row);
 }
 
-int DatasetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int DatasetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
 
 int DatasetModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(columns_.size());
@@ -231,9 +233,12 @@ QString DatasetModel::displayText(int row, const Column& c) const {
     Dataset* ds = dataset();
     switch (c.spec.kind) {
         case GridColumn::Kind::RowNumber:
-            return ds->isPendingInsertRow(row) ? QStringLiteral("*") : QString::number(row + 1);
+            // A row's position belongs to the view (it changes whenever rows come and go before it,
+            // which is no change of the row's data): the grid's delegate writes it.
+            return {};
         case GridColumn::Kind::CheckMark:
-            return c.fieldIndex >= 0 && isSet(ds->valueAt(row, c.fieldIndex)) ? QStringLiteral("✔") : QString();
+            return c.fieldIndex >= 0 && isSet(ds->valueAt(row, c.fieldIndex)) ? QStringLiteral("✔")
+                                                                              : QString();
         case GridColumn::Kind::Value:
             break;
     }
@@ -354,7 +359,8 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
             case Qt::ToolTipRole:
                 return spec.titleToolTip.isEmpty() ? title(section) : spec.titleToolTip;
             case Qt::ForegroundRole:
-                return spec.kind == GridColumn::Kind::CheckMark ? QVariant(QBrush(kCheckMarkInk)) : QVariant();
+                return spec.kind == GridColumn::Kind::CheckMark ? QVariant(QBrush(kCheckMarkInk))
+                                                                : QVariant();
             case Qt::FontRole:
                 return spec.kind == GridColumn::Kind::CheckMark ? QVariant(boldFont()) : QVariant();
             case FieldNameRole:
@@ -366,8 +372,9 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     if (role == Qt::DisplayRole) {
         Dataset* ds = dataset();
         if (ds && section == ds->currentRow())
-            return ds->state() == DatasetState::Insert ? QStringLiteral("*")
-                                                       : (ds->isEditing() ? QStringLiteral("I") : QStringLiteral("►"));
+            return ds->state() == DatasetState::Insert
+                       ? QStringLiteral("*")
+                       : (ds->isEditing() ? QStringLiteral("I") : QStringLiteral("►"));
         return QString();
     }
     return {};

@@ -16,7 +16,8 @@ namespace data {
 // current order. Rows are virtual: the model reads the dataset's cache only for the rows a view
 // paints, so a 100 000-row dataset opens at once. Texts use the fields' display formats (Russian
 // locale, blanks at the ends trimmed); Yes/No fields are check boxes, or marks in a check-mark
-// column; a row-number column counts the rows; a lookup column is edited by choosing its key. Edits
+// column; a row-number column holds no data (the view numbers its rows); a lookup column is edited
+// by choosing its key. Edits
 // go through the dataset (edit, then set the field; the row is posted when the cursor leaves it or
 // the owner posts it).
 class DatasetModel : public QAbstractTableModel {

@@ -6,7 +6,9 @@ namespace data {
 
 namespace {
 
-QString removeBlanks(QString text) { return text.remove(QLatin1Char(' ')); }
+QString removeBlanks(QString text) {
+    return text.remove(QLatin1Char(' '));
+}
 
 QString blankChars(QString text, const QString& chars) {
     for (QChar& c : text)
@@ -52,7 +54,8 @@ std::optional<OperatorEntry> parseOperatorEntry(const QString& entry) {
     static const char* const ops[] = {"<", "<=", ">", ">="};
     for (const char* op : ops) {
         const QString o = QString::fromLatin1(op);
-        if (entry.startsWith(o) && isNumberText(entry.mid(o.size()))) return OperatorEntry{o, entry.mid(o.size())};
+        if (entry.startsWith(o) && isNumberText(entry.mid(o.size())))
+            return OperatorEntry{o, entry.mid(o.size())};
     }
     return std::nullopt;
 }
@@ -87,7 +90,8 @@ QString typeCondition(FilterFieldType type, const QString& fieldName, const QStr
             QString w = entry.trimmed();
             const int blank = entry.indexOf(QLatin1Char(' '));
             if (blank >= 0) w = entry.left(blank + 1);
-            return QStringLiteral("(%1 Like %2)").arg(fieldName, sqlQuoted(QLatin1Char('%') + w + QLatin1Char('%')));
+            return QStringLiteral("(%1 Like %2)")
+                .arg(fieldName, sqlQuoted(QLatin1Char('%') + w + QLatin1Char('%')));
         }
         case FilterFieldType::Float: {
             if (parseOperatorEntry(entry)) return QStringLiteral("(%1 %2)").arg(fieldName, entry);

@@ -17,11 +17,11 @@ struct GridColumn {
     QString field{};
     QString title{};  // empty: the field's label
     Kind kind = Kind::Value;
-    int width = 0;         // 0: the grid's default; with fitted widths, the column's share
-    int minimumWidth = 0;  // fitted widths never go below it (nor below the title and footer)
+    int width = 0;                 // 0: the grid's default; with fitted widths, the column's share
+    int minimumWidth = 0;          // fitted widths never go below it (nor below the title and footer)
     Qt::Alignment alignment = {};  // empty: by the field's type
     bool readOnly = false;
-    bool filterCell = true;  // has an entry in the filter row
+    bool filterCell = true;   // has an entry in the filter row
     bool fixedWidth = false;  // keeps its width when the widths are fitted
     QString displayFormat{};  // for a field that has none ("0.00 %")
     QString titleToolTip{};

@@ -9,8 +9,7 @@ namespace ui {
 
 ColumnFitter::ColumnFitter(QTableView* view, std::function<int(int)> minimumWidth)
     : QObject(view), view_(view), minimumWidth_(std::move(minimumWidth)) {
-    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this,
-            &ColumnFitter::sectionResized);
+    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, &ColumnFitter::sectionResized);
 }
 
 void ColumnFitter::setBaseWidths(std::vector<int> widths) {
@@ -79,8 +78,8 @@ void ColumnFitter::sectionResized(int column, int oldSize, int newSize) {
         minimum.push_back(minimumWidth_(c));
         fixed.push_back(fixed_[size_t(c)]);
     }
-    const std::vector<int> widths = ColumnWidths::resizeOne(
-        current, minimum, fixed, int(at - cols.begin()), newSize, view_->viewport()->width());
+    const std::vector<int> widths = ColumnWidths::resizeOne(current, minimum, fixed, int(at - cols.begin()),
+                                                            newSize, view_->viewport()->width());
     apply(cols, widths);
     // What the user set is the new proportion.
     for (size_t i = 0; i < cols.size(); ++i) base_[size_t(cols[i])] = widths[i];

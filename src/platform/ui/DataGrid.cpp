@@ -126,13 +126,18 @@ void DataGrid::setGridDelegate(DataGridDelegate* delegate) {
     delegate_ = delegate;
 }
 
+QString DataGrid::cellText(const QModelIndex& index) const {
+    return delegate_->cellText(index);
+}
+
 // ---------------------------------------------------------------- data and columns
 
 void DataGrid::setDataSource(data::DataSource* source) {
     model_->setDataSource(source);
     if (source)
         connect(source, &data::DataSource::stateChangedSignal, this, [this, source] {
-            if (model_->dataSource() == source && source->state() == data::DatasetState::Browse) recalcFooter();
+            if (model_->dataSource() == source && source->state() == data::DatasetState::Browse)
+                recalcFooter();
         });
     updateEditTriggers();
     columnsChanged();
@@ -218,7 +223,8 @@ void DataGrid::updateEditTriggers() {
         return;
     }
     EditTriggers t = QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed;
-    if (dataSource() && dataSource()->autoEdit() && !incrementalSearch_) t |= QAbstractItemView::AnyKeyPressed;
+    if (dataSource() && dataSource()->autoEdit() && !incrementalSearch_)
+        t |= QAbstractItemView::AnyKeyPressed;
     setEditTriggers(t);
 }
 
@@ -278,7 +284,8 @@ void DataGrid::updateFitter() {
         widths.push_back(w > 0 ? w : kDefaultWidth);
     }
     fitter_->setBaseWidths(widths);
-    for (int c = 0; c < model_->columnCount(); ++c) fitter_->setFixedWidth(c, model_->columnSpec(c).fixedWidth);
+    for (int c = 0; c < model_->columnCount(); ++c)
+        fitter_->setFixedWidth(c, model_->columnSpec(c).fixedWidth);
     header_->setSectionResizeMode(QHeaderView::Interactive);
     fittedWidth_ = -1;
     fitter_->fit();
@@ -607,10 +614,12 @@ void DataGrid::updateGeometries() {
     inGeometries_ = true;
     QHeaderView* vh = verticalHeader();
     int left = 0;
-    if (!vh->isHidden()) left = std::min(std::max(vh->minimumWidth(), vh->sizeHint().width()), vh->maximumWidth());
+    if (!vh->isHidden())
+        left = std::min(std::max(vh->minimumWidth(), vh->sizeHint().width()), vh->maximumWidth());
     int top = 0;
     if (!header_->isHidden())
-        top = std::min(std::max(header_->minimumHeight(), header_->sizeHint().height()), header_->maximumHeight());
+        top = std::min(std::max(header_->minimumHeight(), header_->sizeHint().height()),
+                       header_->maximumHeight());
     const int bottom = footer_->isHidden() ? 0 : footer_->sizeHint().height();
     setViewportMargins(left, top, 0, bottom);
     const QRect vg = viewport()->geometry();

@@ -95,6 +95,8 @@ public:
     DataGridDelegate* gridDelegate() const { return delegate_; }
     // Puts an owner's delegate (derived from the grid's) on the grid and its fixed columns.
     void setGridDelegate(DataGridDelegate* delegate);
+    // The text a cell shows (a row-number column numbers the rows).
+    QString cellText(const QModelIndex& index) const;
     // Finishes every cell editor the delegate makes (a key filter for numbers).
     std::function<void(QWidget* editor, const QModelIndex& index)> onEditorCreated;
 

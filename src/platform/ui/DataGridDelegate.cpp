@@ -14,6 +14,20 @@ namespace ui {
 DataGridDelegate::DataGridDelegate(data::DatasetModel* model, QObject* parent)
     : QStyledItemDelegate(parent), model_(model) {}
 
+QString DataGridDelegate::cellText(const QModelIndex& index) const {
+    if (model_->columnSpec(index.column()).kind != data::GridColumn::Kind::RowNumber)
+        return index.data().toString();
+    return index.data(data::DatasetModel::PendingInsertRole).toBool() ? QStringLiteral("*")
+                                                                      : QString::number(index.row() + 1);
+}
+
+void DataGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (model_->columnSpec(index.column()).kind != data::GridColumn::Kind::RowNumber) return;
+    option->features |= QStyleOptionViewItem::HasDisplay;
+    option->text = cellText(index);
+}
+
 void DataGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
     if (highlightCurrentRow_) {
@@ -48,7 +62,8 @@ QWidget* DataGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         editor = box;
     } else {
         editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor); line && f && f->size() > 0) line->setMaxLength(f->size());
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && f && f->size() > 0)
+            line->setMaxLength(f->size());
     }
     if (auto* grid = qobject_cast<const DataGrid*>(option.widget); grid && editor && grid->onEditorCreated)
         grid->onEditorCreated(editor, index);
@@ -56,15 +71,18 @@ QWidget* DataGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 }
 
 void DataGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-    if (auto* box = qobject_cast<QComboBox*>(editor); box && box->objectName() == QLatin1String("lookupEditor")) {
+    if (auto* box = qobject_cast<QComboBox*>(editor);
+        box && box->objectName() == QLatin1String("lookupEditor")) {
         box->setCurrentIndex(std::max(0, box->findData(index.data(Qt::EditRole))));
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
-void DataGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-    if (auto* box = qobject_cast<QComboBox*>(editor); box && box->objectName() == QLatin1String("lookupEditor")) {
+void DataGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                    const QModelIndex& index) const {
+    if (auto* box = qobject_cast<QComboBox*>(editor);
+        box && box->objectName() == QLatin1String("lookupEditor")) {
         if (box->currentIndex() >= 0) model->setData(index, box->currentData(), Qt::EditRole);
         return;
     }

@@ -23,7 +23,8 @@ void DataGrid::followDatasetRow(int row) {
     syncing_ = true;
     const bool keepSelection = options_.movesSelectNothing || selectionModel()->selectedRows().size() > 1;
     selectionModel()->setCurrentIndex(
-        idx, keepSelection ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        idx, keepSelection ? QItemSelectionModel::NoUpdate
+                           : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(idx);
     syncing_ = false;
 }
@@ -55,10 +56,10 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (ds->currentRow() != current.row()) {
         // The dataset stayed where it was (a refused post): so does the grid.
         syncing_ = true;
-        selectionModel()->setCurrentIndex(model_->index(ds->currentRow(), current.column()),
-                                          options_.movesSelectNothing
-                                              ? QItemSelectionModel::NoUpdate
-                                              : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(
+            model_->index(ds->currentRow(), current.column()),
+            options_.movesSelectNothing ? QItemSelectionModel::NoUpdate
+                                        : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         syncing_ = false;
     }
 }

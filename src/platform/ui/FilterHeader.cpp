@@ -160,8 +160,8 @@ int FilterHeader::titleMinimumWidth(int logicalIndex) const {
     int best = fm.horizontalAdvance(title);
     if (twoLineTitles_)
         for (int i = title.indexOf(QLatin1Char(' ')); i > 0; i = title.indexOf(QLatin1Char(' '), i + 1))
-            best = std::min(best,
-                            std::max(fm.horizontalAdvance(title.left(i)), fm.horizontalAdvance(title.mid(i + 1))));
+            best = std::min(
+                best, std::max(fm.horizontalAdvance(title.left(i)), fm.horizontalAdvance(title.mid(i + 1))));
     return best + 2 * kTitleMargin + 2;
 }
 

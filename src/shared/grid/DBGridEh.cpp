@@ -125,7 +125,8 @@ bool TDBGridEh::RestoreColumnLayout() {
     for (int i = 0; i < dict->Count(); ++i) {
         const TDictnryItem item = dict->GetItem(i);
         const QStringList parts = item.Value.split(QLatin1Char(';'));
-        layout << ColumnState{item.Key, parts.value(0).toInt(), parts.value(1, QStringLiteral("1")) != QLatin1String("0")};
+        layout << ColumnState{item.Key, parts.value(0).toInt(),
+                              parts.value(1, QStringLiteral("1")) != QLatin1String("0")};
     }
     applyColumnLayout(layout);
     return true;

@@ -30,7 +30,9 @@ void TFiltData::setSort(const QString& sort) {
     if (data::Dataset* ds = GetDataSet()) ds->setSort(sort);
 }
 
-void TFiltData::ClearSort() { setSort(QString()); }
+void TFiltData::ClearSort() {
+    setSort(QString());
+}
 
 void TFiltData::AddSortField(const QString& fieldName) {
     const QString current = GetSort();
@@ -78,7 +80,8 @@ QString TFiltData::lookupCondition(const data::Field& field, const QString& entr
                 const data::Field& keyField = lookup->field(keyIndexes[size_t(k)]);
                 const QVariant v = lookup->valueAt(row, keyIndexes[size_t(k)]);
                 if (v.isNull()) break;  // a row without a key matches nothing
-                const QString text = data::isTextType(keyField.type()) ? data::sqlQuoted(v.toString()) : v.toString();
+                const QString text =
+                    data::isTextType(keyField.type()) ? data::sqlQuoted(v.toString()) : v.toString();
                 parts << QStringLiteral("%1 = %2").arg(keyFields[k], text);
             }
             if (parts.size() != keyFields.size()) continue;

@@ -78,7 +78,8 @@ void TGridGlobMenu::SaveVisibleCols() {
         const QString name = grid_->fieldName(c);
         if (!IsMenuColumn(name) || name.isEmpty() || dict->HasKey(name)) continue;
         // A withheld column is hidden by the program, not by the user: the user's choice stays.
-        const int shown = grid_->isColumnWithheld(c) ? old->GetInteger(name, 1) : (grid_->isColumnVisible(c) ? 1 : 0);
+        const int shown =
+            grid_->isColumnWithheld(c) ? old->GetInteger(name, 1) : (grid_->isColumnVisible(c) ? 1 : 0);
         dict->AddInteger(name, shown);
     }
     try {
@@ -90,9 +91,9 @@ void TGridGlobMenu::SaveVisibleCols() {
 
 bool TJournalGridGlobMenu::IsMenuColumn(const QString& fieldName) const {
     static const QStringList kept = {
-        QStringLiteral("idgoodslookup"), QStringLiteral("edizm"),     QStringLiteral("edizm1"),
+        QStringLiteral("idgoodslookup"), QStringLiteral("edizm"),       QStringLiteral("edizm1"),
         QStringLiteral("frest"),         QStringLiteral("restlookup1"), QStringLiteral("restlookup2"),
-        QStringLiteral("onsum"),         QStringLiteral("onsumzak"),  QStringLiteral("idgoods"),
-        QStringLiteral("ided"),          QStringLiteral("nacenka"),   QStringLiteral("sumamount")};
+        QStringLiteral("onsum"),         QStringLiteral("onsumzak"),    QStringLiteral("idgoods"),
+        QStringLiteral("ided"),          QStringLiteral("nacenka"),     QStringLiteral("sumamount")};
     return !kept.contains(fieldName);
 }
