@@ -8,6 +8,7 @@
 #include "GoodsDb.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/FrozenColumns.h"
 
 using namespace data;
 using ui::SortMarker;
@@ -200,4 +201,33 @@ TEST_F(DBGrid, RefusedPostKeepsTheGridOnTheEditedRow) {
     // The dataset's moves show in the grid.
     ds.last();
     EXPECT_EQ(grid.currentIndex().row(), 5);
+}
+
+// The options are the grid's, not the catalogue's: any grid gets fixed columns with their filter
+// cells and footer cells, and widths fitted to its width.
+TEST_F(DBGrid, OptionsGiveAnyGridFixedColumnsAndFittedWidths) {
+    DataGrid::Options options;
+    options.frozenColumns = 1;
+    options.fitColumnsToWidth = true;
+    grid.setOptions(options);
+    grid.setFooterVisible(true);
+    grid.setFooterText(0, QStringLiteral("6"));
+    QApplication::processEvents();
+    int shown = 0;
+    for (int c = 0; c < grid.columnCount(); ++c) shown += grid.columnWidth(c);
+    EXPECT_EQ(shown, grid.viewport()->width());
+
+    ui::FrozenColumns* fixed = grid.frozenColumns();
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_TRUE(fixed->isVisible());
+    EXPECT_EQ(fixed->width(), grid.columnWidth(0));
+    ASSERT_NE(grid.filterEditor(0), nullptr);
+    EXPECT_EQ(grid.filterEditor(0)->parentWidget(), fixed->filterHeader());
+    EXPECT_EQ(grid.filterHeader()->filterEditor(0), nullptr);
+    QTest::keyClicks(grid.filterEditor(0), QStringLiteral("<=3"));
+    fireFilterTimer();
+    EXPECT_EQ(ids(), QList<int>({1, 2, 3}));
+    auto* cell = grid.findChild<QWidget*>(QStringLiteral("footer0"));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->parentWidget()->objectName(), QStringLiteral("footer"));  // stays while the rest scrolls
 }

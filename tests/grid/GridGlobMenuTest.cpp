@@ -131,3 +131,27 @@ TEST(GridGlobMenu, WaybillLinesMenuKeepsItsFixedColumnsOut) {
 }
 
 }  // namespace
+
+// The goods order view withholds the markup column: the menu does not offer it, and what the user
+// chose for it stays stored while other columns are toggled.
+TEST(GridGlobMenu, WithheldColumnIsNotOfferedAndKeepsItsStoredChoice) {
+    TempSettings settings;
+    GoodsTables t;
+    MenuGrid g(t.goods);
+    const int procent = g.col("procent");
+    g.grid.setColumnWithheld(procent, true);
+    EXPECT_FALSE(g.grid.isColumnVisible(procent));
+    g.grid.setColumnVisible(procent, true);  // the program's hold wins
+    EXPECT_FALSE(g.grid.isColumnVisible(procent));
+    EXPECT_EQ(g.menuTitles(), QStringList({"ID+", "price+", "rest1+", "rest2+"}));
+
+    EXPECT_FALSE(g.click("price"));
+    const IMyDictionaryPtr stored = CreateMyRegistry()->ReadDict("GoodsGrid", "VisibleCols");
+    EXPECT_EQ(stored->GetValue("price"), "0");
+    EXPECT_EQ(stored->GetValue("procent"), "1");
+
+    g.grid.setColumnWithheld(procent, false);
+    g.menu->ApplyVisibleCols();
+    EXPECT_TRUE(g.grid.isColumnVisible(procent));
+    EXPECT_FALSE(g.grid.isColumnVisible(g.col("price")));
+}
