@@ -11,7 +11,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "db/DataMod.h"
 #include "db/DatabaseCreator.h"
+#include "db/IADOConnect.h"
+#include "db/ShellView.h"
+#include "db/StoredDbPath.h"
 #include "goods/GoodsForm.h"
 #include "goods/GoodsGrid.h"
 #include "goods/dmGoods.h"
@@ -89,6 +93,19 @@ private:
     QString path_;
 };
 
+// The main window as the main data module sees it: nothing is shown.
+class QuietShell : public db::IShellView {
+public:
+    void setActionsEnabled(bool) override {}
+    void setCaption(const QString&) override {}
+    void setDatabaseStatus(const QString&) override {}
+    void setHint(const QString&) override {}
+    void beginProgress(const QString&, int) override {}
+    void stepProgress() override {}
+    void endProgress() override {}
+    void closeChildForms() override {}
+};
+
 // Empties the filter cells and applies that, as clearing the cells by hand does.
 void clearFilters(goods::TGoodsGrid& grid) {
     grid.clearFilterTexts();
@@ -134,11 +151,19 @@ int main(int argc, char** argv) {
     // and the first paint of the visible rows. The first time the file's pages come from the disk
     // cache; in the program the main data module has read the goods at connect time already, as
     // the second opening here.
+    // The main data module the program gives the window, connected to the shop (not timed).
+    db::StoredDbPath::write(path);
+    QuietShell shell;
+    auto data = std::make_unique<db::TDataMod>(shell);
+    if (!data->IsConnected()) {
+        std::printf("the main data module did not connect\n");
+        return 1;
+    }
     goods::TGoodsForm* form = nullptr;
     for (const char* when : {"first, cold", "again"}) {
         delete form;
         Stopwatch sw;
-        form = new goods::TGoodsForm(nullptr, conn);
+        form = new goods::TGoodsForm(nullptr, *data);
         form->resize(1400, 900);
         form->show();
         form->StartUp();
@@ -204,5 +229,7 @@ int main(int argc, char** argv) {
     Stopwatch sw;
     delete form;
     std::printf("close: %s\n", qPrintable(sw.text()));
+    data.reset();
+    db::ReleaseADOConnect();
     return 0;
 }

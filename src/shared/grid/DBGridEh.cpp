@@ -46,15 +46,15 @@ void TDBGridEh::ApplyColumnFilters() {
     try {
         // A filter typed over a row being edited (the new row of an empty list) drops that row.
         if (data::Dataset* own = dataset(); own && own->isEditing()) own->cancel();
-        filtering_->ClearSort();
         QString expression;
+        QStringList sortFields;
         for (int c = 0; c < columnCount(); ++c) {
             setSortMarker(c, ui::SortMarker::None);
             const QString entry = filterText(c);
             const data::Field* field = columnField(c);
             if (entry.isEmpty() || !field) continue;
             setSortMarker(c, ui::SortMarker::Ascending);
-            filtering_->AddSortField(field->name());
+            sortFields << field->name();
             if (!expression.isEmpty()) expression += QStringLiteral(" and ");
             expression += filtering_->BuildCondition(*field, entry);
         }
@@ -63,14 +63,20 @@ void TDBGridEh::ApplyColumnFilters() {
         if (!ds) return;
         ds->disableControls();
         try {
+            // The filter first and the sort order of the filtered columns after it, so that only the
+            // matching rows are sorted.
+            if (!filtering_->GetSort().isEmpty()) filtering_->ClearSort();
             ds->setFilter(expression);
             ds->setFiltered(!expression.isEmpty());
             if (!ds->isFiltered()) {
                 ResetColumnFilters();
-            } else if (!ds->isEmpty()) {
-                // Walks to the end and back so that every matching row is fetched.
-                ds->last();
-                ds->first();
+            } else {
+                for (const QString& name : sortFields) filtering_->AddSortField(name);
+                if (!ds->isEmpty()) {
+                    // Walks to the end and back so that every matching row is fetched.
+                    ds->last();
+                    ds->first();
+                }
             }
         } catch (...) {
             ds->enableControls();
@@ -96,7 +102,7 @@ void TDBGridEh::ResetColumnFilters() {
     clearSortMarkers();
     clearFilterTexts();
     viewport()->update();
-    if (filtering_) filtering_->ClearSort();
+    if (filtering_ && !filtering_->GetSort().isEmpty()) filtering_->ClearSort();
     applySortMarkers();
 }
 
