@@ -634,7 +634,8 @@ void DataGrid::updateGeometries() {
     horizontalScrollBar()->setPageStep(vsize.width());
     horizontalScrollBar()->setSingleStep(20);
     horizontalScrollBar()->setRange(0, std::max(0, header_->length() - vsize.width()));
-    QAbstractItemView::updateGeometries();
+    // QTableView's own layout is the one replaced here: it would give the footer's room back to the rows.
+    QAbstractItemView::updateGeometries();  // NOLINT(bugprone-parent-virtual-call)
     if (fitter_ && vsize.width() != fittedWidth_) {
         fittedWidth_ = vsize.width();
         fitter_->fit();
