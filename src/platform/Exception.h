@@ -23,8 +23,11 @@ public:
 };
 
 // Declares a module's exception class in one line: TOVARIX_EXCEPTION(EMyRegistryErr, Exception).
+// Class names cannot stand in parentheses, hence the exemption from the macro check.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define TOVARIX_EXCEPTION(Name, Base) \
     class Name : public Base {        \
     public:                           \
         using Base::Base;             \
     };
+// NOLINTEND(bugprone-macro-parentheses)
