@@ -87,10 +87,13 @@ TEST(TGoodsFormWindow, LayoutIsKeptBetweenRuns) {
     EXPECT_EQ(c.form->minimumSize(), QSize(780, 400));
 
     c.form->setGeometry(40, 60, 900, 520);
+    c.grid().setColumnWidth(TGoodsGrid::colMark, c.grid().columnWidth(TGoodsGrid::colMark) + 75);
+    const int name = c.grid().columnWidth(TGoodsGrid::colMark);
     c.form->findChild<QAction*>(QStringLiteral("tm3"))->setChecked(true);
     c.form->findChild<QAction*>(QStringLiteral("tbxtmDoRound"))->setChecked(false);
     c.open(&main);
     EXPECT_EQ(c.form->size(), QSize(900, 520));
+    EXPECT_EQ(c.grid().columnBaseWidth(TGoodsGrid::colMark), name);  // the columns' widths too
     EXPECT_TRUE(c.form->findChild<QAction*>(QStringLiteral("tm3"))->isChecked());
     EXPECT_FALSE(c.form->findChild<QAction*>(QStringLiteral("tbxtmDoRound"))->isChecked());
 }

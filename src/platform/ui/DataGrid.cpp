@@ -133,14 +133,19 @@ QString DataGrid::cellText(const QModelIndex& index) const {
 // ---------------------------------------------------------------- data and columns
 
 void DataGrid::setDataSource(data::DataSource* source) {
+    const QStringList before = model_->columns();
     model_->setDataSource(source);
+    if (model_->columns() != before) columnsChanged();  // every visible field of another dataset
     if (source)
         connect(source, &data::DataSource::stateChangedSignal, this, [this, source] {
             if (model_->dataSource() == source && source->state() == data::DatasetState::Browse)
                 recalcFooter();
         });
     updateEditTriggers();
-    columnsChanged();
+    // The columns stay (their widths and places too); their fields are the new dataset's.
+    entries_.resize(model_->columnCount());
+    updateFilterCells();
+    placeOverlays();
     if (dataset()) followDatasetRow(dataset()->currentRow());
 }
 
