@@ -38,6 +38,7 @@ void DatasetModel::setDataSource(DataSource* source) {
     rebuildColumns();
     Dataset* ds = dataset();
     rows_ = ds && source_->isEnabled() ? ds->recordCount() : 0;
+    indicatorRow_ = ds ? ds->currentRow() : -1;
     alertRow_ = -1;
     endResetModel();
 }
@@ -74,17 +75,27 @@ void DatasetModel::attach() {
     connections_ << connect(s, &DataSource::fieldDataChanged, this, [this] {
         if (Dataset* ds = dataset()) emitRowChanged(ds->currentRow());
     });
-    connections_ << connect(s, &DataSource::stateChangedSignal, this, [this] {
-        if (rows_ > 0) emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
-    });
+    // The row indicator shows on the current row only: its state and its move touch one or two rows
+    // (a change over all rows would make the row titles visit every one of 100 000 rows).
+    connections_ << connect(s, &DataSource::stateChangedSignal, this,
+                            [this] { indicatorChanged(indicatorRow_); });
     connections_ << connect(s, &DataSource::currentRowChanged, this, [this](int row) {
         if (alertRow_ >= 0) {
             const int old = alertRow_;
             alertRow_ = -1;
             emitRowChanged(old);
         }
+        const int old = indicatorRow_;
+        indicatorRow_ = row;
+        indicatorChanged(old);
+        indicatorChanged(row);
         emit currentRowChanged(row);
     });
+}
+
+void DatasetModel::indicatorChanged(int row) {
+    if (!resetting_ && pendingChange_ == 0 && row >= 0 && row < rows_)
+        emit headerDataChanged(Qt::Vertical, row, row);
 }
 
 void DatasetModel::emitRowChanged(int row) {
@@ -103,6 +114,7 @@ void DatasetModel::onReset() {
     Dataset* ds = dataset();
     rows_ = ds && source_->isEnabled() ? ds->recordCount() : 0;
     rebuildColumns();
+    indicatorRow_ = ds ? ds->currentRow() : -1;
     alertRow_ = -1;
     resetting_ = false;
     endResetModel();

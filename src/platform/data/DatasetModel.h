@@ -101,6 +101,7 @@ private:
     void onAboutToReset();
     void onReset();
     void emitRowChanged(int row);
+    void indicatorChanged(int row);
     QString displayText(int row, const Column& c) const;
     CellStyle styleOf(int row, int column) const;
 
@@ -112,6 +113,7 @@ private:
     int pendingChange_ = 0;  // rows being inserted (> 0) or removed (< 0) between begin and end
     bool resetting_ = false;
     bool readOnly_ = false;
+    int indicatorRow_ = -1;
     int alertRow_ = -1;
     int alertColumn_ = -1;
     QList<QMetaObject::Connection> connections_;

@@ -54,7 +54,10 @@ int FrozenColumns::frozenWidth() const {
 
 void FrozenColumns::follow() {
     const QHeaderView* h = grid_->horizontalHeader();
-    verticalHeader()->setDefaultSectionSize(grid_->verticalHeader()->defaultSectionSize());
+    // Setting the row height walks every row: only when it changed.
+    const int rowHeight = grid_->verticalHeader()->defaultSectionSize();
+    if (verticalHeader()->defaultSectionSize() != rowHeight)
+        verticalHeader()->setDefaultSectionSize(rowHeight);
     for (int c = 0; c < h->count(); ++c) {
         const bool shown = h->visualIndex(c) < count_ && !h->isSectionHidden(c);
         setColumnHidden(c, !shown);
