@@ -5,13 +5,17 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QKeyEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
 
+#include "db/DataMod.h"
 #include "db/DatabaseCreator.h"
-#include "goods/GoodsGridModel.h"
+#include "db/IADOConnect.h"
+#include "db/ShellView.h"
+#include "db/StoredDbPath.h"
 #include "goods/GoodsForm.h"
 #include "goods/GoodsGrid.h"
 #include "goods/dmGoods.h"
@@ -25,7 +29,7 @@
 namespace {
 
 constexpr int kArticles = 100000;
-using M = goods::TGoodsGridModel;
+using M = goods::TGoodsGrid;
 
 void fillShop(sql::Connection& c) {
     c.execute(QStringLiteral("insert into Edizm(ed) values('шт')"));
@@ -89,10 +93,23 @@ private:
     QString path_;
 };
 
+// The main window as the main data module sees it: nothing is shown.
+class QuietShell : public db::IShellView {
+public:
+    void setActionsEnabled(bool) override {}
+    void setCaption(const QString&) override {}
+    void setDatabaseStatus(const QString&) override {}
+    void setHint(const QString&) override {}
+    void beginProgress(const QString&, int) override {}
+    void stepProgress() override {}
+    void endProgress() override {}
+    void closeChildForms() override {}
+};
+
 // Empties the filter cells and applies that, as clearing the cells by hand does.
 void clearFilters(goods::TGoodsGrid& grid) {
-    grid.ResetColumnFilters();
-    grid.ApplyColumnFilters();
+    grid.clearFilterTexts();
+    grid.flushFilter();
 }
 
 void PdfWritingViewer::show(const reportengine::PreparedReport& prepared, const reportengine::PdfExportHandler&) {
@@ -134,11 +151,19 @@ int main(int argc, char** argv) {
     // and the first paint of the visible rows. The first time the file's pages come from the disk
     // cache; in the program the main data module has read the goods at connect time already, as
     // the second opening here.
+    // The main data module the program gives the window, connected to the shop (not timed).
+    db::StoredDbPath::write(path);
+    QuietShell shell;
+    auto data = std::make_unique<db::TDataMod>(shell);
+    if (!data->IsConnected()) {
+        std::printf("the main data module did not connect\n");
+        return 1;
+    }
     goods::TGoodsForm* form = nullptr;
     for (const char* when : {"first, cold", "again"}) {
         delete form;
         Stopwatch sw;
-        form = new goods::TGoodsForm(nullptr, conn);
+        form = new goods::TGoodsForm(nullptr, *data);
         form->resize(1400, 900);
         form->show();
         form->StartUp();
@@ -170,8 +195,9 @@ int main(int argc, char** argv) {
 
     // Typing in the name column searches incrementally.
     grid.setCurrentIndex(grid.model()->index(0, M::colMark));
-    QApplication::setKeyboardInputInterval(0);  // each search below starts afresh
     for (const char* typed : {"Шуруп", "Саморез 6"}) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);  // each search starts afresh
+        QApplication::sendEvent(&grid, &escape);
         Stopwatch sw;
         grid.keyboardSearch(QString::fromUtf8(typed));
         app.processEvents();
@@ -203,5 +229,7 @@ int main(int argc, char** argv) {
     Stopwatch sw;
     delete form;
     std::printf("close: %s\n", qPrintable(sw.text()));
+    data.reset();
+    db::ReleaseADOConnect();
     return 0;
 }

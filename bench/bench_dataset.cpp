@@ -16,7 +16,7 @@
 
 #include "platform/data/DataSource.h"
 #include "platform/data/Dataset.h"
-#include "platform/ui/TDBGridEh.h"
+#include "platform/ui/DataGrid.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ int main(int argc, char* argv[]) {
 
     // The grid over all rows: shown, scrolled to the end and back, sorted by a title click.
     data::DataSource source(&ds);
-    ui::TDBGridEh grid;
+    ui::DataGrid grid;
     grid.setFilterRowVisible(true);
     grid.resize(1000, 700);
     QElapsedTimer t;

@@ -22,7 +22,10 @@ bool TDecimalKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (text.size() != 1 || !text[0].isPrint()) return false;  // navigation, Enter, Tab, Delete
 
     const QChar typed = text[0];
-    const QChar accepted = FilterDecimalKey(edit_->text(), typed);
+    // A key typed over a selection replaces it: the selected text does not count.
+    QString current = edit_->text();
+    if (edit_->hasSelectedText()) current.remove(edit_->selectionStart(), edit_->selectedText().size());
+    const QChar accepted = FilterDecimalKey(current, typed);
     if (accepted.isNull()) return true;  // refused
     if (accepted != typed) {
         edit_->insert(QString(accepted));

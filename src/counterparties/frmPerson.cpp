@@ -11,7 +11,7 @@
 #include "platform/settings/AppSettings.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/TDBGridEh.h"
+#include "shared/grid/DBGridEh.h"
 
 namespace counterparties {
 
@@ -27,7 +27,7 @@ TfrmPerson::TfrmPerson(data::Dataset& persons, QWidget* parent) : QDialog(parent
 
     source_ = new data::DataSource(&persons_, this);
     source_->setObjectName(QStringLiteral("dsPerson"));
-    grid_ = new ui::TDBGridEh(this);
+    grid_ = new TDBGridEh(this);
     grid_->setObjectName(QStringLiteral("DBGridEh1"));
     grid_->setDataSource(source_);
     grid_->setColumns({QStringLiteral("name")});

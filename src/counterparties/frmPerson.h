@@ -9,8 +9,9 @@ class DataSource;
 
 namespace ui {
 class DBNavigator;
-class TDBGridEh;
 }  // namespace ui
+
+class TDBGridEh;
 
 namespace counterparties {
 
@@ -23,7 +24,7 @@ public:
     TfrmPerson(data::Dataset& persons, QWidget* parent = nullptr);
     ~TfrmPerson() override;
 
-    ui::TDBGridEh* grid() const { return grid_; }
+    TDBGridEh* grid() const { return grid_; }
     ui::DBNavigator* navigator() const { return navigator_; }
 
     // Shows the dialog modally over the persons list (opened if needed).
@@ -41,7 +42,7 @@ private:
 
     data::Dataset& persons_;
     data::DataSource* source_;
-    ui::TDBGridEh* grid_;
+    TDBGridEh* grid_;
     ui::DBNavigator* navigator_;
 };
 

@@ -1,7 +1,11 @@
 #include "goods/GoodsFiltering.h"
 
-QString TGoodsFiltering::SortFieldFor(const QString& fieldName) const {
+QString TGoodsFiltering::SortField(const QString& fieldName) {
     return fieldName == QLatin1String("ID") ? QStringLiteral("idgoods") : fieldName;
+}
+
+QString TGoodsFiltering::SortFieldFor(const QString& fieldName) const {
+    return SortField(fieldName);
 }
 
 QString TGoodsFiltering::SecondarySortFor(const QString& fieldName) const {

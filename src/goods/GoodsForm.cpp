@@ -119,7 +119,7 @@ TGoodsForm::TGoodsForm(QWidget* mainWindow, db::TDataMod& data)
     connect(tree_, &TTypesTree::sectionsChanged, this, &TGoodsForm::sectionsChanged);
     connect(tree_, &TTypesTree::sectionDropped, this, &TGoodsForm::onSectionDropped);
     connect(tree_, &TTypesTree::goodsDropped, this, &TGoodsForm::onGoodsDropped);
-    connect(tree_, &TTypesTree::gridFocusRequested, grid_, &TGoodsGrid::focusMarkColumn);
+    connect(tree_, &TTypesTree::gridFocusRequested, grid_, &TGoodsGrid::focusHomeColumn);
     connect(grid_, &TGoodsGrid::treeFocusRequested, this, [this] { tree_->setFocus(); });
     connect(grid_, &TGoodsGrid::filterApplied, this, &TGoodsForm::RecalcFooters);
     connect(grid_, &TGoodsGrid::checkMarksCleared, this, [this] {

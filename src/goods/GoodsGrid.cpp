@@ -3,397 +3,277 @@
 #include <QDrag>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QMenu>
-#include <QScrollBar>
 
-#include "goods/GoodsColumnLayout.h"
-#include "goods/GoodsColumnMenu.h"
-#include "goods/GoodsFilterHeader.h"
-#include "goods/GoodsFrozenColumns.h"
+#include "goods/GoodsFiltering.h"
 #include "goods/GoodsGridDelegate.h"
-#include "goods/GoodsGridFilters.h"
-#include "goods/GoodsGridFooter.h"
-#include "goods/GoodsGridModel.h"
-#include "core/GoodsMime.h"
+#include "goods/GoodsGridGlobMenu.h"
 #include "core/IWaybillTarget.h"
 #include "core/ModuleSeams.h"
-#include "goods/GoodsRowSelection.h"
+#include "goods/GoodsHooks.h"
+#include "core/GoodsMime.h"
+#include "goods/GoodsSorting.h"
 #include "goods/GoodsTotals.h"
 #include "shared/windows/WindowLayout.h"
-#include "platform/data/DataSource.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/Dialogs.h"
 
 namespace goods {
 
 namespace {
-using M = TGoodsGridModel;
-constexpr int kFrozen = TGoodsFrozenColumns::kCount;
-const QString kGridKey = QStringLiteral("GoodsGrid");
 
-// A column is not squeezed below the width its title needs in two lines, below a typical value
-// (numbers are never cut), nor much below its default; the name keeps room to be read.
-int minimumWidthOf(const TGoodsGrid& grid, const TGoodsFilterHeader* header, int c) {
-    const int preset = M::columns()[c].width;
-    int floor = c == M::colMark ? 180 : c == M::colChk ? preset : preset * 4 / 5;
-    QString sample;
-    switch (c) {
-        case M::colZak:
-        case M::colPrice:
-            sample = QStringLiteral("00000,00");
-            break;
-        case M::colProcent:
-            sample = QStringLiteral("000,00 %");
-            break;
-        case M::colRecnomer:
-        case M::colID:
-        case M::colSold:
-        case M::colRest1:
-        case M::colRest2:
-            sample = QStringLiteral("00000");
-            break;
-        default:
-            break;
-    }
-    if (!sample.isEmpty()) floor = std::max(floor, grid.fontMetrics().horizontalAdvance(sample) + 12);
-    return std::max(floor, header->titleMinimumWidth(c));
-}
+using Kind = data::GridColumn::Kind;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kCenter = Qt::AlignCenter;
+const QString kGridKey = QStringLiteral("GoodsGrid");
+const QString kMarkupTip = QStringLiteral("Ожидаемая наценка остатка в магазине");
 
 QString money(double v) {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(v, 'f', 2);
 }
+
+// A column is not squeezed below the width its title needs in two lines (the grid sees to that),
+// below a typical value (numbers are never cut), nor much below its default; the name keeps room
+// to be read.
+QList<data::GridColumn> sizedColumns(const QFontMetrics& fm) {
+    QList<data::GridColumn> columns = TGoodsGrid::goodsColumns();
+    for (int c = 0; c < columns.size(); ++c) {
+        data::GridColumn& col = columns[c];
+        int floor = c == TGoodsGrid::colMark ? 180 : col.width * 4 / 5;
+        QString sample;
+        switch (c) {
+            case TGoodsGrid::colZak:
+            case TGoodsGrid::colPrice:
+                sample = QStringLiteral("00000,00");
+                break;
+            case TGoodsGrid::colProcent:
+                sample = QStringLiteral("000,00 %");
+                break;
+            case TGoodsGrid::colRecnomer:
+            case TGoodsGrid::colID:
+            case TGoodsGrid::colSold:
+            case TGoodsGrid::colRest1:
+            case TGoodsGrid::colRest2:
+                sample = QStringLiteral("00000");
+                break;
+            default:
+                break;
+        }
+        if (!sample.isEmpty()) floor = std::max(floor, fm.horizontalAdvance(sample) + 12);
+        col.minimumWidth = floor;
+    }
+    return columns;
+}
+
 }  // namespace
 
-TGoodsGrid::TGoodsGrid(QWidget* parent) : QTableView(parent) {
+const QList<data::GridColumn>& TGoodsGrid::goodsColumns() {
+    static const QList<data::GridColumn> columns = {
+        {.field = QStringLiteral("recnomer"),
+         .title = QStringLiteral("№"),
+         .kind = Kind::RowNumber,
+         .width = 40,
+         .alignment = kRight,
+         .readOnly = true,
+         .filterCell = false,
+         .footerToolTip = QStringLiteral("Количество товаров")},
+        {.field = QStringLiteral("chk"),
+         .title = QStringLiteral("✔"),
+         .kind = Kind::CheckMark,
+         .width = 24,
+         .alignment = kCenter,
+         .readOnly = true,
+         .filterCell = false,
+         .fixedWidth = true,
+         .titleToolTip = QStringLiteral("Чтобы сбросить все флажки, нажми на заголовок столбца")},
+        {.field = QStringLiteral("ID"),
+         .title = QStringLiteral("код товара"),
+         .width = 48,
+         .alignment = kRight,
+         .readOnly = true},
+        {.field = QStringLiteral("mark"),
+         .title = QStringLiteral("название"),
+         .width = 220,
+         .alignment = kLeft},
+        {.field = QStringLiteral("catnomer"),
+         .title = QStringLiteral("серийный номер"),
+         .width = 80,
+         .alignment = kLeft},
+        {.field = QStringLiteral("edizm"),
+         .title = QStringLiteral("ед. изм."),
+         .width = 32,
+         .alignment = kCenter,
+         .filterCell = false},
+        {.field = QStringLiteral("zak"),
+         .title = QStringLiteral("закупка"),
+         .width = 52,
+         .alignment = kRight,
+         .footerToolTip = QStringLiteral("Остаток в магазине по закупочным ценам")},
+        {.field = QStringLiteral("price"), .title = QStringLiteral("цена"), .width = 52, .alignment = kRight},
+        {.field = QStringLiteral("procent"),
+         .title = QStringLiteral("наценка"),
+         .width = 60,
+         .alignment = kRight,
+         .readOnly = true,
+         .filterCell = false,
+         .displayFormat = QStringLiteral("0.00 %"),
+         .footerToolTip = kMarkupTip},
+        // The markup total stands under the order column while that one takes its place.
+        {.field = QStringLiteral("sold"),
+         .title = QStringLiteral("1 нед."),
+         .width = 60,
+         .alignment = kCenter,
+         .footerToolTip = kMarkupTip},
+        {.field = QStringLiteral("rest1"),
+         .title = QStringLiteral("Магазин"),
+         .width = 52,
+         .alignment = kRight,
+         .readOnly = true,
+         .footerToolTip = QStringLiteral("Остаток в магазине по розничным ценам")},
+        {.field = QStringLiteral("rest2"),
+         .title = QStringLiteral("Склад"),
+         .width = 52,
+         .alignment = kRight,
+         .readOnly = true,
+         .footerToolTip = QStringLiteral("Остаток на складе по закупочным ценам")},
+    };
+    return columns;
+}
+
+TGoodsGrid::TGoodsGrid(QWidget* parent) : TDBGridEh(parent) {
     setObjectName(kGridKey);
-    model_ = new TGoodsGridModel(this);
-    header_ = new TGoodsFilterHeader(this);
-    setHorizontalHeader(header_);
-    setModel(model_);
-    rows_ = new TGoodsRowSelection(selectionModel(), model_, this);
-    setItemDelegate(new TGoodsGridDelegate(model_, this));
-    connect(model_, &TGoodsGridModel::editRefused, this, [this] { editRefused_ = true; });
-    connect(header_, &QHeaderView::sectionClicked, this, &TGoodsGrid::titleClicked);
-    header_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(header_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { showColumnMenu(header_->mapToGlobal(p)); });
-
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked);
-    setAlternatingRowColors(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::AlternateBase, QColor(0xff, 0xf8, 0xe1));  // cream
-    setPalette(pal);
-    setWordWrap(false);
-    setDragEnabled(true);
-    setDragDropMode(QAbstractItemView::DragOnly);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    filterHeader()->setObjectName(QStringLiteral("GoodsGridTitles"));
+    Options o;
+    o.frozenColumns = kFrozen;
+    o.twoLineTitles = true;
+    o.fitColumnsToWidth = true;
+    o.rowIndicator = false;
+    o.enterMovesToNextCell = true;
+    o.movesSelectNothing = true;
+    o.highlightCurrentRow = true;
+    o.dropRefusedRow = true;
+    o.rowDrag = true;
+    o.filterPauseMs = 500;
+    o.deleteConfirmation.clear();
+    setColumns(sizedColumns(fontMetrics()));
+    setOptions(o);
+    setHomeColumn(colMark);
+    setGridDelegate(new TGoodsGridDelegate(datasetModel(), colMark, this));
     setToolTip(QStringLiteral("Чтобы изменить значение в строке нажми <F2>"));
+    setFooterVisible(true);
 
-    footer_ = new TGoodsGridFooter(M::kColumnCount, this);
-    for (int c = 0; c < M::kColumnCount; ++c) footer_->setAlignment(c, M::columns()[c].align);
-    footer_->setCellToolTip(M::colRecnomer, QStringLiteral("Количество товаров"));
-    footer_->setCellToolTip(M::colZak, QStringLiteral("Остаток в магазине по закупочным ценам"));
-    footer_->setCellToolTip(M::colProcent, QStringLiteral("Ожидаемая наценка остатка в магазине"));
-    footer_->setCellToolTip(M::colRest1, QStringLiteral("Остаток в магазине по розничным ценам"));
-    footer_->setCellToolTip(M::colRest2, QStringLiteral("Остаток на складе по закупочным ценам"));
-
-    std::vector<int> widths;
-    for (const TGoodsColumn& c : M::columns()) widths.push_back(c.width);
-    columns_ = new TGoodsColumnLayout(this, widths, [this](int c) {
-        // A total is shown whole; the markup's stands under the order column in the order view.
-        const int total = c == M::colSold && isColumnHidden(M::colProcent) ? M::colProcent : c;
-        return std::max(minimumWidthOf(*this, header_, c), footer_->textWidth(total));
-    });
-    columns_->setFixedWidth(M::colChk, true);
-    connect(columns_, &TGoodsColumnLayout::widthsChanged, this, &TGoodsGrid::placeOverlays);
-    createFrozenColumns();
-
-    // The fixed columns keep their places; the others can be moved among themselves.
-    connect(header_, &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
-        if (!arranging_ && (from < kFrozen || to < kFrozen)) {
-            arranging_ = true;
-            header_->moveSection(to, from);
-            arranging_ = false;
-        }
-        placeOverlays();
-    });
+    SetFiltering(std::make_shared<TGoodsFiltering>());
+    SetSorting(std::make_shared<TGoodsSorting>());
+    menu_ = std::make_shared<TGoodsGridGlobMenu>();
+    SetColumnMenu(menu_);
+    // Stock below zero shows in red.
+    datasetModel()->onCellStyle = [this](int row, int column, data::DatasetModel::CellStyle& style) {
+        if (column != colRest1 && column != colRest2) return;
+        const QVariant v = datasetModel()->index(row, column).data(data::DatasetModel::FieldValueRole);
+        if (v.toDouble() < 0) style.foreground = QColor(0xb0, 0x1c, 0x1c);
+    };
+    connect(this, &ui::DataGrid::checkMarkTitleClicked, this, [this] { clearCheckMarks(); });
     ArrangeColumns();
 }
 
-void TGoodsGrid::createFrozenColumns() {
-    frozen_ = new TGoodsFrozenColumns(this);
-    frozen_->setItemDelegate(new TGoodsGridDelegate(model_, frozen_));
-    frozen_->setToolTip(toolTip());
-    QVector<bool> scrolled, fixed;
-    for (int c = 0; c < M::kColumnCount; ++c) {
-        scrolled << (M::columns()[c].filtered && c >= kFrozen);
-        fixed << (M::columns()[c].filtered && c < kFrozen);
-    }
-    header_->setFilterColumns(scrolled);
-    TGoodsFilterHeader* fh = frozen_->filterHeader();
-    fh->setFilterColumns(fixed);
-    connect(fh, &QHeaderView::sectionClicked, this, &TGoodsGrid::titleClicked);
-    connect(fh, &QWidget::customContextMenuRequested, this,
-            [this, fh](const QPoint& p) { showColumnMenu(fh->mapToGlobal(p)); });
-    // Resizing a fixed column (by its edge or a double click on it) resizes the grid's column.
-    connect(fh, &QHeaderView::sectionResized, this, [this](int c, int, int size) {
-        if (size > 0 && size != columnWidth(c)) setColumnWidth(c, size);
-    });
-    connect(frozen_, &TGoodsFrozenColumns::rowRightClicked, this, &TGoodsGrid::rowRightClicked);
-    connect(frozen_, &TGoodsFrozenColumns::checkMarkClicked, this, &TGoodsGrid::toggleCheckMark);
-    connect(frozen_, &TGoodsFrozenColumns::dragRequested, this, &TGoodsGrid::dragSelectedRows);
-    filters_ = new TGoodsGridFilters(model_, header_, fh, kFrozen, this);
-    connect(filters_, &TGoodsGridFilters::filterApplied, this, &TGoodsGrid::filterApplied);
-}
-
-data::Dataset* TGoodsGrid::dataset() const {
-    return model_->dataset();
-}
-
-void TGoodsGrid::setDataSource(data::DataSource* source) {
-    if (auto* old = qobject_cast<data::DataSource*>(model_->property("source").value<QObject*>()))
-        disconnect(old, nullptr, this, nullptr);
-    model_->setDataSource(source);
-    model_->setProperty("source", QVariant::fromValue<QObject*>(source));
-    if (!source) return;
-    connect(source, &data::DataSource::currentRowChanged, this, [this](int row) {
-        if (row < 0 || row == currentIndex().row()) return;
-        syncing_ = true;
-        const int col = currentIndex().isValid() ? currentIndex().column() : M::colMark;
-        selectionModel()->setCurrentIndex(model_->index(row, col), QItemSelectionModel::NoUpdate);
-        scrollTo(model_->index(row, col));
-        syncing_ = false;
-    });
-    connect(source, &data::DataSource::reset, this, [this] {
-        rows_->forget();
-        if (data::Dataset* ds = dataset(); ds && ds->currentRow() >= 0) {
-            syncing_ = true;
-            selectionModel()->setCurrentIndex(model_->index(ds->currentRow(), M::colMark),
-                                              QItemSelectionModel::NoUpdate);
-            syncing_ = false;
-        }
-    });
-}
+TGoodsGrid::~TGoodsGrid() = default;
 
 void TGoodsGrid::ArrangeColumns() {
     // The fixed order and widths, whatever a stored layout had.
-    arranging_ = true;
-    for (int c = 0; c < M::kColumnCount; ++c) {
-        const int visual = header_->visualIndex(c);
-        if (visual != c) header_->moveSection(visual, c);
-        columns_->setBaseWidth(c, M::columns()[c].width);
-    }
-    arranging_ = false;
-    header_->setSectionResizeMode(QHeaderView::Interactive);
-    header_->setMinimumSectionSize(20);
+    QList<ColumnState> layout;
+    for (int c = 0; c < kColumnCount; ++c)
+        layout << ColumnState{goodsColumns()[c].field, goodsColumns()[c].width, !isColumnHidden(c)};
+    applyColumnLayout(layout);
     setViewMode(mode_);
 }
 
 void TGoodsGrid::setViewMode(ViewMode mode) {
     const bool order = isOrderView(mode);
     // The order column and the markup column stand in each other's place with each other's width.
-    if (order && !isColumnHidden(M::colProcent))
-        columns_->setBaseWidth(M::colSold, columns_->baseWidth(M::colProcent));
-    if (!order && !isColumnHidden(M::colSold))
-        columns_->setBaseWidth(M::colProcent, columns_->baseWidth(M::colSold));
+    if (order && !isColumnHidden(colProcent)) setColumnBaseWidth(colSold, columnBaseWidth(colProcent));
+    if (!order && !isColumnHidden(colSold)) setColumnBaseWidth(colProcent, columnBaseWidth(colSold));
     mode_ = mode;
-    setColumnHidden(M::colSold, !order);
-    setColumnHidden(M::colProcent, order);
+    setColumnWithheld(colSold, !order);
+    setColumnWithheld(colProcent, order);
     applyVisibleCols();
-    columns_->fit();
+    showTotals();
 }
 
 void TGoodsGrid::applyVisibleCols() {
-    GoodsColumnMenu::applyStored(*this, kGridKey);
-}
-
-void TGoodsGrid::showColumnMenu(const QPoint& globalPos) {
-    if (GoodsColumnMenu::exec(*this, kGridKey, isOrderView(mode_), globalPos)) columns_->fit();
+    menu_->ApplyVisibleCols();
 }
 
 // --- Filtering and sorting
 
 void TGoodsGrid::setFilterEntry(int column, const QString& text) {
-    filters_->setEntry(column, text);
-}
-
-QString TGoodsGrid::filterEntry(int column) const {
-    return filters_->entry(column);
-}
-
-void TGoodsGrid::ApplyColumnFilters() {
-    filters_->ApplyColumnFilters();
-}
-
-void TGoodsGrid::ResetColumnFilters() {
-    filters_->ResetColumnFilters();
+    setFilterText(column, text);
+    flushFilter();
 }
 
 void TGoodsGrid::reapplySorting() {
-    filters_->reapplySorting();
-}
-
-void TGoodsGrid::titleClicked(int section) {
-    if (section == M::colChk)
-        clearCheckMarks();
-    else
-        filters_->titleClicked(section);
+    reapplySortMarkers();
 }
 
 // --- Footer
 
 void TGoodsGrid::setFooterTotals(const TGoodsTotals& t) {
-    footer_->setText(M::colRecnomer, QString::number(t.count));
-    footer_->setText(M::colZak, money(t.purchase1));
-    footer_->setText(M::colProcent, money(t.markup()));
-    footer_->setText(M::colRest1, money(t.retail1));
-    footer_->setText(M::colRest2, money(t.purchase2));
-    columns_->fit();
+    totals_ = std::make_unique<TGoodsTotals>(t);
+    showTotals();
 }
 
-QString TGoodsGrid::footerText(int column) const {
-    return footer_->text(column);
-}
-
-void TGoodsGrid::updateGeometries() {
-    QTableView::updateGeometries();
-    const int h = fontMetrics().height() + 10;
-    const QMargins m = viewportMargins();
-    if (m.bottom() != h) setViewportMargins(m.left(), m.top(), m.right(), h);
-    if (columns_ && viewport()->width() != fittedWidth_) {
-        fittedWidth_ = viewport()->width();
-        columns_->fit();
+void TGoodsGrid::showTotals() {
+    if (totals_) {
+        const TGoodsTotals& t = *totals_;
+        setFooterText(colRecnomer, QString::number(t.count));
+        setFooterText(colZak, money(t.purchase1));
+        setFooterText(colRest1, money(t.retail1));
+        setFooterText(colRest2, money(t.purchase2));
+        // The markup's total stands under the order column while that one takes its place.
+        const bool underOrder = isColumnWithheld(colProcent);
+        setFooterText(underOrder ? colSold : colProcent, money(t.markup()));
+        setFooterText(underOrder ? colProcent : colSold, QString());
     }
-    placeOverlays();
-}
-
-void TGoodsGrid::resizeEvent(QResizeEvent* e) {
-    QTableView::resizeEvent(e);
-    placeOverlays();
-}
-
-void TGoodsGrid::scrollContentsBy(int dx, int dy) {
-    QTableView::scrollContentsBy(dx, dy);
-    if (dx != 0) placeOverlays();
-}
-
-void TGoodsGrid::placeOverlays() {
-    if (!footer_ || !frozen_) return;
-    const QRect vp = viewport()->geometry();
-    footer_->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), viewportMargins().bottom());
-    // The markup total stands under the order column while that one takes its place.
-    const bool markupUnderOrder = isColumnHidden(M::colProcent);
-    footer_->place(header_, kFrozen, [markupUnderOrder](int c) {
-        if (c == M::colProcent && markupUnderOrder) return int(M::colSold);
-        if (c == M::colSold && markupUnderOrder) return -1;
-        return c;
-    });
-    header_->placeEditors();
-    frozen_->follow();
-}
-
-void TGoodsGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
-    if (!index.isValid()) return;
-    const int before = horizontalScrollBar()->value();
-    QTableView::scrollTo(index, hint);
-    if (!frozen_) return;
-    if (header_->visualIndex(index.column()) < kFrozen) {
-        horizontalScrollBar()->setValue(before);  // the fixed columns are always in sight
-        return;
-    }
-    // A cell is not left under the fixed columns.
-    const int hidden = frozen_->frozenWidth() - columnViewportPosition(index.column());
-    if (hidden > 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
+    fitColumns();
 }
 
 // --- Rows, selection and check marks
 
-void TGoodsGrid::postPendingRow() {
-    data::Dataset* ds = dataset();
-    if (!ds || !ds->isEditing()) return;
-    try {
-        ds->checkBrowseMode();
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-        if (ds->isEditing()) ds->cancel();
-    }
-}
-
 void TGoodsGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QTableView::currentChanged(current, previous);
-    if (syncing_ || !current.isValid()) return;
-    data::Dataset* ds = dataset();
-    if (!ds || !ds->isActive()) return;
-    if (previous.isValid() && previous.row() != current.row()) postPendingRow();
-    if (current.row() != ds->currentRow() && current.row() < ds->recordCount()) {
-        syncing_ = true;
-        ds->moveTo(current.row());
-        syncing_ = false;
-    }
+    TDBGridEh::currentChanged(current, previous);
     // The order quantity is typed at once; elsewhere typing searches.
-    setEditTriggers(current.column() == M::colSold && isOrderView(mode_)
-                        ? QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed
-                        : QAbstractItemView::DoubleClicked);
-    viewport()->update();
-}
-
-bool TGoodsGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    if (trigger != QAbstractItemView::NoEditTriggers && trigger != QAbstractItemView::CurrentChanged &&
-        index.column() == M::colChk)
-        return false;
-    return QTableView::edit(index, trigger, event);
+    setIncrementalSearch(!(current.column() == colSold && isOrderView(mode_)));
 }
 
 void TGoodsGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
-    QTableView::selectionChanged(selected, deselected);
+    TDBGridEh::selectionChanged(selected, deselected);
     setToolTip(selectionModel()->hasSelection()
                    ? QStringLiteral("Чтобы снять выделение строк нажми <Esc>")
                    : QStringLiteral("Чтобы изменить значение в строке нажми <F2>"));
-    if (frozen_) frozen_->setToolTip(toolTip());
-}
-
-std::vector<int> TGoodsGrid::selectedRowsInOrder() const {
-    return rows_->rowsInOrder();
-}
-
-void TGoodsGrid::selectRow(int row, bool add) {
-    rows_->selectRow(row, add);
-}
-
-void TGoodsGrid::clearRowSelection() {
-    rows_->clear();
 }
 
 QList<qint64> TGoodsGrid::selectedIds() {
-    return rows_->ids();
+    QList<qint64> ids;
+    const std::vector<int> rows = selectedRowsOrCurrent();
+    data::Dataset* ds = dataset();
+    if (rows.empty() || !ds) return ids;
+    const int idx = ds->field(QStringLiteral("idgoods")).index();
+    for (int r : rows) {
+        const qint64 id = ds->valueAt(r, idx).toLongLong();
+        if (id > 0) ids << id;
+    }
+    return ids;
 }
 
 QString TGoodsGrid::SelectedIdList() {
-    return rows_->idList();
-}
-
-void TGoodsGrid::toggleCheckMark(int row) {
+    QString list;
+    const std::vector<int> rows = selectedRowsOrCurrent();
     data::Dataset* ds = dataset();
-    if (!ds || !ds->isActive() || row < 0 || row >= ds->recordCount() || ds->isPendingInsertRow(row)) return;
-    try {
-        postPendingRow();
-        ds->moveTo(row);
-        ds->edit();
-        ds->setValue(QStringLiteral("chk"), !ds->value(QStringLiteral("chk")).toBool());
-        ds->post();
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        if (ds->isEditing()) ds->cancel();
-        ui::showError(e.message());
-    }
+    if (rows.empty() || !ds) return list;
+    const int idx = ds->field(QStringLiteral("ID")).index();
+    for (int r : rows) list += ds->valueAt(r, idx).toString() + QLatin1Char(',');
+    return list;
 }
 
 void TGoodsGrid::clearCheckMarks() {
@@ -412,159 +292,56 @@ void TGoodsGrid::clearCheckMarks() {
     emit checkMarksCleared();
 }
 
-// --- Keys and mouse
+// --- Keys and dragging
+
+// Enter in the catalogue view while a waybill is open adds the current or selected articles to it,
+// unless a sale or transfer would take an article that is not in stock at the waybill's place:
+// then that stock cell is framed in red and nothing is added.
+bool TGoodsGrid::addToWaybill() {
+    data::Dataset* ds = dataset();
+    IWaybillTarget* w = TModuleSeams::instance().waybill;
+    if (mode_ != ViewMode::Catalogue || ds->isEditing() || !w || !w->isOpen()) return false;
+    const int kind = w->kind();
+    const int place = w->idow();
+    const QVariant stock = ds->value(place == 2 ? QStringLiteral("rest2") : QStringLiteral("rest1"));
+    if ((kind == 2 || kind == 5) && (stock.isNull() || stock.toDouble() <= 0)) {
+        datasetModel()->setAlertCell(ds->currentRow(), place == 2 ? colRest2 : colRest1);
+    } else {
+        datasetModel()->setAlertCell(-1, -1);
+        w->AddGoods(selectedIds());
+    }
+    return true;
+}
 
 void TGoodsGrid::keyPressEvent(QKeyEvent* e) {
     data::Dataset* ds = dataset();
     const int key = e->key();
-    const bool editorOpen = state() == QAbstractItemView::EditingState;
-    auto done = [this] { clearRowSelection(); };
-    if (!ds || !ds->isActive()) {
-        QTableView::keyPressEvent(e);
-        return;
-    }
-    try {
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !editorOpen) {
-            IWaybillTarget* w = TModuleSeams::instance().waybill;
-            if (mode_ == ViewMode::Catalogue && !ds->isEditing() && w && w->isOpen()) {
-                e->accept();
-                const int kind = w->kind();
-                const int place = w->idow();
-                const int col = place == 2 ? M::colRest2 : M::colRest1;
-                const QVariant stock =
-                    ds->value(place == 2 ? QStringLiteral("rest2") : QStringLiteral("rest1"));
-                if ((kind == 2 || kind == 5) && (stock.isNull() || stock.toDouble() <= 0)) {
-                    model_->setAlertCell(ds->currentRow(), col);
-                } else {
-                    model_->setAlertCell(-1, -1);
-                    w->AddGoods(selectedIds());
-                }
-                done();
-                return;
+    if (ds && ds->isActive() && state() != QAbstractItemView::EditingState) {
+        bool handled = false;
+        try {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                handled = addToWaybill();
+            } else if (key == Qt::Key_Left && !ds->isEditing()) {
+                const int c = currentIndex().column();
+                handled = c == colRecnomer || c == colChk || c == colMark;
+                if (handled) emit treeFocusRequested();
             }
-            // Enter stores a new row, or moves on to the next cell.
-            if (ds->state() == data::DatasetState::Insert)
-                postPendingRow();
-            else
-                moveToNextCell();
+        } catch (const EAbort&) {
+            handled = true;
+        } catch (const Exception& ex) {
+            ui::showError(ex.message());
+            handled = true;
+        }
+        if (handled) {
             e->accept();
-            done();
-            return;
-        }
-        if (key == Qt::Key_F2 && !editorOpen) {
-            if (currentIndex().isValid()) {
-                if (!ds->isEditing() && !ds->isEmpty()) ds->edit();
-                QTableView::edit(currentIndex(), QAbstractItemView::AllEditTriggers, e);
-            }
-            e->accept();
-            done();
-            return;
-        }
-        if (key == Qt::Key_Left && !editorOpen && !ds->isEditing()) {
-            const int c = currentIndex().column();
-            if (c == M::colRecnomer || c == M::colChk || c == M::colMark) {
-                emit treeFocusRequested();
-                e->accept();
-                done();
-                return;
-            }
-        }
-        if (key == Qt::Key_Escape && !editorOpen) {
-            if (ds->isEditing()) ds->cancel();
-            e->accept();
-            done();
-            return;
-        }
-        if (key == Qt::Key_Insert && !editorOpen) {
-            postPendingRow();
-            ds->insert();
-            setCurrentIndex(model_->index(std::max(0, ds->currentRow()), M::colMark));
-            QTableView::edit(currentIndex(), QAbstractItemView::AllEditTriggers, e);
-            e->accept();
-            return;
-        }
-        if (key == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier) && !editorOpen) {
-            ds->deleteRecord();
-            e->accept();
-            done();
-            return;
-        }
-    } catch (const EAbort&) {
-        e->accept();
-        return;
-    } catch (const Exception& ex) {
-        ui::showError(ex.message());
-        e->accept();
-        return;
-    }
-    // Any other key drops the row selection before it acts, so Shift with the arrows selects
-    // afresh from the current row; typing searches in the current column.
-    const bool modifierOnly =
-        key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
-    if (!editorOpen && !modifierOnly) done();
-    QTableView::keyPressEvent(e);
-}
-
-QItemSelectionModel::SelectionFlags TGoodsGrid::selectionCommand(const QModelIndex& index,
-                                                                 const QEvent* event) const {
-    // Moving the current row by keys, by a search or by the program selects nothing; Shift with
-    // the arrows and the mouse select rows.
-    if (!event) return QItemSelectionModel::NoUpdate;
-    if (event->type() == QEvent::KeyPress &&
-        !(static_cast<const QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier))
-        return QItemSelectionModel::NoUpdate;
-    return QTableView::selectionCommand(index, event);
-}
-
-void TGoodsGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-    const bool refused = editRefused_;
-    editRefused_ = false;
-    QTableView::closeEditor(editor, hint);
-    // Enter in a cell editor stores the value and moves on to the next cell.
-    if (hint == QAbstractItemDelegate::SubmitModelCache && !refused) moveToNextCell();
-}
-
-void TGoodsGrid::moveToNextCell() {
-    const QModelIndex cur = currentIndex();
-    if (!cur.isValid()) return;
-    for (int v = header_->visualIndex(cur.column()) + 1; v < header_->count(); ++v) {
-        const int c = header_->logicalIndex(v);
-        if (!isColumnHidden(c)) {
-            setCurrentIndex(model_->index(cur.row(), c));
+            clearRowSelection();
             return;
         }
     }
-    // After the last column: the name in the next row.
-    if (cur.row() + 1 < model_->rowCount()) setCurrentIndex(model_->index(cur.row() + 1, M::colMark));
-}
-
-void TGoodsGrid::mousePressEvent(QMouseEvent* e) {
-    const QModelIndex idx = indexAt(e->position().toPoint());
-    if (e->button() == Qt::RightButton) {
-        rowRightClicked(idx, e->globalPosition().toPoint());
-        e->accept();
-        return;
-    }
-    QTableView::mousePressEvent(e);
-    if (e->button() == Qt::LeftButton && idx.isValid() && idx.column() == M::colChk &&
-        !(e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)))
-        toggleCheckMark(idx.row());
-}
-
-void TGoodsGrid::rowRightClicked(const QModelIndex& index, const QPoint& globalPos) {
-    if (index.isValid()) {
-        setCurrentIndex(index);
-        selectRow(index.row(), true);
-    }
-    if (popupProvider_)
-        if (QMenu* m = popupProvider_()) m->popup(globalPos);
+    TDBGridEh::keyPressEvent(e);
 }
 
 void TGoodsGrid::startDrag(Qt::DropActions) {
-    dragSelectedRows();
-}
-
-void TGoodsGrid::dragSelectedRows() {
     const QList<qint64> ids = selectedIds();
     if (ids.isEmpty()) return;
     auto* drag = new QDrag(this);
@@ -572,41 +349,18 @@ void TGoodsGrid::dragSelectedRows() {
     drag->exec(Qt::CopyAction);
 }
 
-void TGoodsGrid::focusMarkColumn() {
-    setFocus();
-    const int row = currentIndex().isValid() ? currentIndex().row() : 0;
-    if (model_->rowCount() > 0) setCurrentIndex(model_->index(row, M::colMark));
-}
-
-bool TGoodsGrid::findNext(const QString& field, const QString& fragment) {
-    data::Dataset* ds = dataset();
-    if (!ds || !ds->isActive() || ds->isEmpty()) return false;
-    const data::Field* f = ds->findField(field);
-    if (!f) return false;
-    const int n = ds->recordCount();
-    const int start = std::max(0, ds->currentRow());
-    for (int i = 1; i <= n; ++i) {
-        const int row = (start + i) % n;
-        if (ds->displayTextAt(row, f->index()).contains(fragment, Qt::CaseInsensitive)) {
-            postPendingRow();
-            setCurrentIndex(model_->index(row, M::colMark));
-            scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
-            return true;
-        }
-    }
-    return false;
-}
+// --- Layout kept with the window
 
 void TGoodsGrid::restoreLayout(const QWidget* form) {
-    for (int c = 0; c < M::kColumnCount; ++c)
-        columns_->setBaseWidth(
-            c, windows::WindowLayout::readInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c),
-                                     M::columns()[c].width));
+    for (int c = 0; c < kColumnCount; ++c)
+        setColumnBaseWidth(c,
+                           windows::WindowLayout::readInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c),
+                                                 goodsColumns()[c].width));
     setViewMode(mode_);
 }
 
 void TGoodsGrid::saveLayout(const QWidget* form) const {
-    for (int c = 0; c < M::kColumnCount; ++c)
+    for (int c = 0; c < kColumnCount; ++c)
         if (!isColumnHidden(c))
             windows::WindowLayout::writeInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c),
                                    columnWidth(c));

@@ -2,122 +2,88 @@
 
 #include <QList>
 #include <QString>
-#include <QTableView>
-#include <functional>
-#include <vector>
+#include <memory>
 
-#include "goods/GoodsSql.h"
+#include "goods/GoodsViewMode.h"
+#include "platform/data/GridColumn.h"
+#include "shared/grid/DBGridEh.h"
 
-class QMenu;
-
-namespace data {
-class DataSource;
-class Dataset;
-}  // namespace data
+class TGoodsGridGlobMenu;
 
 namespace goods {
 
-class TGoodsColumnLayout;
-class TGoodsFilterHeader;
-class TGoodsFrozenColumns;
-class TGoodsGridFilters;
-class TGoodsGridFooter;
-class TGoodsGridModel;
-class TGoodsRowSelection;
 struct TGoodsTotals;
 
-// The goods grid of the catalogue: the articles of the chosen sections in twelve fixed columns, a
-// filter row under the titles, sorting by title clicks (the code column by number), check marks,
-// a footer of totals computed by the database, and the catalogue's keys. The first three columns
-// stay in place while the others scroll sideways; the columns fill the grid's width.
-class TGoodsGrid : public QTableView {
+// The goods grid of the catalogue: the program grid configured with the articles' twelve columns
+// in a fixed order, the first three of them fixed, two-line titles, widths fitted to the window,
+// the goods filtering and sorting (the code column by number), the goods column menu, check marks,
+// a footer of totals computed by the database, the goods delegate and the catalogue's keys (Enter
+// adds to the open waybill, Left goes back to the section tree).
+class TGoodsGrid : public TDBGridEh {
     Q_OBJECT
 public:
-    explicit TGoodsGrid(QWidget* parent = nullptr);
+    enum Column {
+        colRecnomer,
+        colChk,
+        colID,
+        colMark,
+        colCatnomer,
+        colEdizm,
+        colZak,
+        colPrice,
+        colProcent,
+        colSold,
+        colRest1,
+        colRest2,
+        kColumnCount
+    };
+    static constexpr int kFrozen = 3;
 
-    void setDataSource(data::DataSource* source);
-    data::Dataset* dataset() const;
-    TGoodsGridModel* goodsModel() const { return model_; }
-    TGoodsFilterHeader* filterHeader() const { return header_; }
-    TGoodsFrozenColumns* frozenColumns() const { return frozen_; }
+    // The columns in their fixed order with their default widths.
+    static const QList<data::GridColumn>& goodsColumns();
+
+    explicit TGoodsGrid(QWidget* parent = nullptr);
+    ~TGoodsGrid() override;
 
     // The columns in their fixed order and widths.
     void ArrangeColumns();
     void setViewMode(ViewMode mode);
     // Hides the columns the user hid through the column menu.
     void applyVisibleCols();
-    void setPopupProvider(std::function<QMenu*()> provider) { popupProvider_ = std::move(provider); }
 
-    // Filter row: the typed entries become the table's local filter and sort order.
-    void ApplyColumnFilters();
-    void ResetColumnFilters();
+    // Types a text into a column's filter cell and applies the filter row at once.
     void setFilterEntry(int column, const QString& text);
-    QString filterEntry(int column) const;
     // Sorting by the title markers (after the table was reopened).
     void reapplySorting();
     void setFooterTotals(const TGoodsTotals& totals);
-    QString footerText(int column) const;
 
-    // Row selection, in the order the user selected the rows.
-    std::vector<int> selectedRowsInOrder() const;
+    // The articles of the selected rows, in selection order; with no row selected the current row
+    // becomes selected first.
     QList<qint64> selectedIds();
     // " 12, 40,": the ID text of every selected row (the current one when none is), each with a comma.
     QString SelectedIdList();
-    void clearRowSelection();
-    void selectRow(int row, bool add);
 
-    void focusMarkColumn();
-    bool findNext(const QString& field, const QString& fragment);
     void restoreLayout(const QWidget* form);
     void saveLayout(const QWidget* form) const;
 
 signals:
     void treeFocusRequested();
-    void filterApplied();
     void checkMarksCleared();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void startDrag(Qt::DropActions supportedActions) override;
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
-                                                         const QEvent* event = nullptr) const override;
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
-    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
-    void updateGeometries() override;
-    void scrollContentsBy(int dx, int dy) override;
-    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
-    void createFrozenColumns();
-    void titleClicked(int section);
+    bool addToWaybill();
     void clearCheckMarks();
-    void toggleCheckMark(int row);
-    void rowRightClicked(const QModelIndex& index, const QPoint& globalPos);
-    void dragSelectedRows();
-    void moveToNextCell();
+    void showTotals();
 
-    // Footer, fixed columns and filter entries follow the columns.
-    void placeOverlays();
-    void showColumnMenu(const QPoint& globalPos);
-    void postPendingRow();
-
-    TGoodsGridModel* model_;
-    TGoodsFilterHeader* header_;
-    TGoodsFrozenColumns* frozen_ = nullptr;
-    TGoodsGridFooter* footer_ = nullptr;
-    TGoodsColumnLayout* columns_ = nullptr;
-    TGoodsGridFilters* filters_ = nullptr;
-    TGoodsRowSelection* rows_ = nullptr;
-    std::function<QMenu*()> popupProvider_;
+    std::shared_ptr<TGoodsGridGlobMenu> menu_;
+    std::unique_ptr<TGoodsTotals> totals_;
     ViewMode mode_ = ViewMode::Catalogue;
-    bool syncing_ = false;
-    bool arranging_ = false;
-    bool editRefused_ = false;
-    int fittedWidth_ = -1;
 };
 
 }  // namespace goods

@@ -1,37 +1,24 @@
 #pragma once
 
 #include <QStringList>
-#include <QStyledItemDelegate>
+
+#include "platform/ui/DataGridDelegate.h"
 
 namespace goods {
 
-class TGoodsGridModel;
-
-// Cell drawing and editors of the goods grid: the current row stays visible without a selection,
-// a refused stock cell gets a red frame, units are chosen from a list, number cells take only
-// digits and one decimal comma (a point becomes a comma), and the name editor offers the names
-// entered recently.
-class TGoodsGridDelegate : public QStyledItemDelegate {
+// Cell editors of the goods grid: the grid's own, and the name editor offers the names entered
+// recently.
+class TGoodsGridDelegate : public ui::DataGridDelegate {
     Q_OBJECT
 public:
-    TGoodsGridDelegate(TGoodsGridModel* model, QObject* parent);
+    TGoodsGridDelegate(data::DatasetModel* model, int nameColumn, QObject* parent);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
-    // The numeric key filter: the key a typed character becomes in a number field, or 0 when it
-    // is refused ("." becomes ","; a second "," and anything but digits and "," are refused).
-    static QChar filterDecimalKey(const QString& currentText, QChar key);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    TGoodsGridModel* model_;
+    int nameColumn_;
     mutable QStringList recentNames_;  // newest first
 };
 

@@ -1,7 +1,7 @@
 #include "goods/GoodsSorting.h"
 
+#include "goods/GoodsFiltering.h"
 #include "shared/grid/DBGridEh.h"
-#include "platform/data/MemTable.h"
 
 void TGoodsSorting::AttachGrid(TDBGridEh* grid) {
     TGridSorting::AttachGrid(grid);
@@ -9,27 +9,10 @@ void TGoodsSorting::AttachGrid(TDBGridEh* grid) {
     if (!grid) return;
     // The markers are turned into the sort order here, not by the grid itself.
     grid->setSortLocal(false);
-    grid->onSortMarkingChanged = [this](ui::TDBGridEh&) { SortGoods(); };
-}
-
-QString TGoodsSorting::SortTextFor(const TDBGridEh& grid) {
-    QStringList parts;
-    for (int column : grid.sortMarkedColumns()) {
-        QString name = grid.fieldName(column);
-        if (name.isEmpty()) continue;
-        if (name == QLatin1String("ID")) name = QStringLiteral("idgoods");
-        if (grid.sortMarker(column) == ui::SortMarker::Descending) name += QStringLiteral(" DESC");
-        parts << name;
-    }
-    return parts.join(QLatin1Char(','));
+    grid->sortFieldFor = &TGoodsFiltering::SortField;
+    grid->onSortMarkingChanged = [this](ui::DataGrid&) { SortGoods(); };
 }
 
 void TGoodsSorting::SortGoods() {
-    if (!grid_) return;
-    data::Dataset* ds = grid_->dataset();
-    if (!ds || !ds->isActive()) return;
-    if (dynamic_cast<data::MemTable*>(ds))
-        ds->setSort(SortTextFor(*grid_));
-    else
-        grid_->applySortMarkers();
+    if (grid_) grid_->applySortMarkers();
 }

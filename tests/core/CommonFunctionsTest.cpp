@@ -89,6 +89,11 @@ TEST(DecimalKeyFilter, TypingIntoALineEdit) {
     EXPECT_EQ(edit.text(), "12,537");
     QTest::keyClick(&edit, Qt::Key_Backspace);
     EXPECT_EQ(edit.text(), "12,53");
+    // A key typed over the selected comma replaces it.
+    edit.setText("2,5");
+    edit.setSelection(1, 2);
+    QTest::keyClicks(&edit, ".");
+    EXPECT_EQ(edit.text(), "2,");
 }
 
 TEST(ParseIntList, Table) {

@@ -10,7 +10,7 @@
 #include "fixtures/TempSettings.h"
 #include "platform/data/DatasetModel.h"
 #include "platform/ui/DBNavigator.h"
-#include "platform/ui/TDBGridEh.h"
+#include "shared/grid/DBGridEh.h"
 
 using namespace counterparties;
 using Nav = ui::DBNavigator;

@@ -7,11 +7,12 @@
 
 #include "GoodsDb.h"
 #include "fixtures/ScriptedDialogsScope.h"
-#include "platform/ui/TDBGridEh.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/FrozenColumns.h"
 
 using namespace data;
 using ui::SortMarker;
-using ui::TDBGridEh;
+using ui::DataGrid;
 
 class DBGrid : public GoodsDb {
 protected:
@@ -48,7 +49,7 @@ protected:
         return out;
     }
     Dataset ds;
-    TDBGridEh grid;
+    DataGrid grid;
     DataSource* source = nullptr;
     ScriptedDialogsScope dialogs;
 };
@@ -98,7 +99,7 @@ TEST_F(DBGrid, InvalidFilterShowsTheMessageAndLeavesDataUnfiltered) {
 TEST_F(DBGrid, OwnerHooksCleanEntriesAndReplaceTheLocalFilter) {
     grid.onStoreFilterEntry = [](int, const QString& typed) { return QString(typed).remove(u' '); };
     QStringList seen;
-    grid.onApplyFilter = [&](TDBGridEh& g) {
+    grid.onApplyFilter = [&](DataGrid& g) {
         seen = g.filterTexts();
         g.dataset()->applyFilter(QStringLiteral("(rest2 ") + g.filterText(3) + QStringLiteral(") and "));
     };
@@ -112,7 +113,7 @@ TEST_F(DBGrid, OwnerHooksCleanEntriesAndReplaceTheLocalFilter) {
 }
 
 TEST_F(DBGrid, TitleClicksCycleSortMarkersAndSortTheDataset) {
-    QSignalSpy marking(&grid, &TDBGridEh::sortMarkingChanged);
+    QSignalSpy marking(&grid, &DataGrid::sortMarkingChanged);
     grid.clickTitle(2);
     EXPECT_EQ(grid.sortMarker(2), SortMarker::Ascending);
     EXPECT_EQ(ds.sort(), QStringLiteral("price"));
@@ -131,7 +132,7 @@ TEST_F(DBGrid, TitleClicksCycleSortMarkersAndSortTheDataset) {
     EXPECT_EQ(marking.count(), 6);
 
     int hooked = -1;
-    grid.onTitleClick = [&](TDBGridEh&, int column, Qt::KeyboardModifiers) { hooked = column; };
+    grid.onTitleClick = [&](DataGrid&, int column, Qt::KeyboardModifiers) { hooked = column; };
     grid.clickTitle(4);
     EXPECT_EQ(hooked, 4);
     EXPECT_EQ(grid.sortMarker(4), SortMarker::None);
@@ -139,7 +140,7 @@ TEST_F(DBGrid, TitleClicksCycleSortMarkersAndSortTheDataset) {
 
 TEST_F(DBGrid, FooterColumnMenuSelectionAndSearch) {
     int recalcs = 0;
-    grid.onFooterRecalc = [&](TDBGridEh& g) {
+    grid.onFooterRecalc = [&](DataGrid& g) {
         ++recalcs;
         g.setFooterText(0, QString::number(g.dataset()->recordCount()));
     };
@@ -200,4 +201,33 @@ TEST_F(DBGrid, RefusedPostKeepsTheGridOnTheEditedRow) {
     // The dataset's moves show in the grid.
     ds.last();
     EXPECT_EQ(grid.currentIndex().row(), 5);
+}
+
+// The options are the grid's, not the catalogue's: any grid gets fixed columns with their filter
+// cells and footer cells, and widths fitted to its width.
+TEST_F(DBGrid, OptionsGiveAnyGridFixedColumnsAndFittedWidths) {
+    DataGrid::Options options;
+    options.frozenColumns = 1;
+    options.fitColumnsToWidth = true;
+    grid.setOptions(options);
+    grid.setFooterVisible(true);
+    grid.setFooterText(0, QStringLiteral("6"));
+    QApplication::processEvents();
+    int shown = 0;
+    for (int c = 0; c < grid.columnCount(); ++c) shown += grid.columnWidth(c);
+    EXPECT_EQ(shown, grid.viewport()->width());
+
+    ui::FrozenColumns* fixed = grid.frozenColumns();
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_TRUE(fixed->isVisible());
+    EXPECT_EQ(fixed->width(), grid.columnWidth(0));
+    ASSERT_NE(grid.filterEditor(0), nullptr);
+    EXPECT_EQ(grid.filterEditor(0)->parentWidget(), fixed->filterHeader());
+    EXPECT_EQ(grid.filterHeader()->filterEditor(0), nullptr);
+    QTest::keyClicks(grid.filterEditor(0), QStringLiteral("<=3"));
+    fireFilterTimer();
+    EXPECT_EQ(ids(), QList<int>({1, 2, 3}));
+    auto* cell = grid.findChild<QWidget*>(QStringLiteral("footer0"));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->parentWidget()->objectName(), QStringLiteral("footer"));  // stays while the rest scrolls
 }

@@ -114,3 +114,73 @@ TEST_F(DatasetModelTest, HundredThousandRowsOpenWithoutReadingCells) {
     EXPECT_EQ(model.index(99999, 1).data().toString(), QStringLiteral("199998"));
     EXPECT_EQ(calcs, 1);
 }
+
+// The kinds of grid columns: row numbers, check marks, a lookup edited by its key, a column format,
+// an alert cell; the model keeps to the rules while rows come and go (the row numbers are the view's,
+// so inserting a row changes no other row's data).
+TEST_F(DatasetModelTest, GridColumnsUnderTheModelTester) {
+    Dataset units;
+    units.setConnection(conn);
+    units.setSql(QStringLiteral("select ided, ed from Edizm order by ided"));
+    units.open();
+    Dataset goods;
+    goods.setConnection(conn);
+    goods.addField(QStringLiteral("idgoods"), FieldType::AutoInc).setUpdateFlags(InKey);
+    goods.addField(QStringLiteral("mark"), FieldType::String, 255);
+    goods.addField(QStringLiteral("ided"), FieldType::Integer);
+    goods.addField(QStringLiteral("zak"), FieldType::Float);
+    goods.addField(QStringLiteral("chk"), FieldType::Boolean);
+    goods.addLookupField(QStringLiteral("edizm"), FieldType::String, 50,
+                         LookupDef{&units, QStringLiteral("ided"), QStringLiteral("ided"), QStringLiteral("ed")});
+    goods.setSql(QStringLiteral("select idgoods, mark, ided, zak, chk from Goods order by idgoods"));
+    DataSource source(&goods);
+    DatasetModel model(&source);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setColumns(QList<GridColumn>{
+        {.field = QStringLiteral("recnomer"), .kind = GridColumn::Kind::RowNumber},
+        {.field = QStringLiteral("chk"), .title = QStringLiteral("✔"), .kind = GridColumn::Kind::CheckMark},
+        {.field = QStringLiteral("mark"), .alignment = Qt::AlignCenter},
+        {.field = QStringLiteral("edizm")},
+        {.field = QStringLiteral("zak"), .displayFormat = QStringLiteral("0.0 %")},
+    });
+    goods.open();
+    ASSERT_EQ(model.rowCount(), 6);
+    const auto text = [&](int row, int column) { return model.index(row, column).data().toString(); };
+    EXPECT_EQ(text(0, 1), QStringLiteral("✔"));
+    EXPECT_EQ(text(1, 1), QString());
+    EXPECT_FALSE(model.index(0, 1).data(Qt::CheckStateRole).isValid());  // a mark, not a check box
+    EXPECT_FALSE(model.index(0, 1).flags() & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable));
+    EXPECT_FALSE(model.index(0, 0).flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(model.index(0, 2).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    EXPECT_EQ(model.index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    EXPECT_EQ(text(0, 4), QStringLiteral("100,0 %"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("✔"));
+
+    // The unit column shows the unit's name and is edited by its key.
+    EXPECT_EQ(text(1, 3), QStringLiteral("кг"));
+    EXPECT_EQ(model.index(1, 3).data(Qt::EditRole).toInt(), 2);
+    ASSERT_TRUE(model.index(1, 3).flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(model.setData(model.index(1, 3), 3));
+    EXPECT_EQ(text(1, 3), QStringLiteral("м"));
+    goods.post();
+    EXPECT_EQ(conn->scalar(QStringLiteral("select ided from Goods where idgoods=2")).toInt(), 3);
+
+    // A cell set for attention until the cursor moves.
+    model.setAlertCell(1, 3);
+    EXPECT_TRUE(model.index(1, 3).data(DatasetModel::AlertRole).toBool());
+    EXPECT_FALSE(model.index(1, 2).data(DatasetModel::AlertRole).toBool());
+    goods.moveTo(4);
+    EXPECT_FALSE(model.index(1, 3).data(DatasetModel::AlertRole).toBool());
+
+    // Rows come and go.
+    goods.insert();
+    EXPECT_EQ(model.rowCount(), 7);
+    EXPECT_TRUE(model.index(goods.currentRow(), 0).data(DatasetModel::PendingInsertRole).toBool());
+    goods.cancel();
+    goods.setSort(QStringLiteral("idgoods DESC"));
+    EXPECT_EQ(text(0, 4), QStringLiteral("9,0 %"));
+    goods.applyFilter(QStringLiteral("(chk = -1)"));
+    EXPECT_EQ(model.rowCount(), 2);
+    goods.close();
+    EXPECT_EQ(model.rowCount(), 0);
+}

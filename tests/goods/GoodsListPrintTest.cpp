@@ -12,8 +12,8 @@ TEST(GoodsListPrint, CatalogueCommandsPreviewTheGoodsAndStocktakingLists) {
     Catalogue c;
     CapturedReports captured;
     c.select(c.paint);
-    c.grid().selectRow(4, false);
-    c.grid().selectRow(1, true);
+    c.grid().selectRowNumber(4, false);
+    c.grid().selectRowNumber(1, true);
 
     Broker::SendCommand(Broker::cmdPereuchetSelected);
     ASSERT_EQ(captured.shown().size(), 1u);

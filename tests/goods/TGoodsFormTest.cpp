@@ -8,11 +8,10 @@
 #include "CatalogueFixture.h"
 #include "core/IMyRegistry.h"
 #include "core/Mediator.h"
-#include "goods/GoodsGridModel.h"
 #include "goods/GoodsViewMode.h"
 
 using namespace goods;
-using M = TGoodsGridModel;
+using M = TGoodsGrid;
 
 TEST(TGoodsForm, SectionsChooseTheGoodsAndTheFooterCountsThem) {
     Catalogue c;
@@ -37,7 +36,7 @@ TEST(TGoodsForm, SectionsChooseTheGoodsAndTheFooterCountsThem) {
     // The code column sorts by number: 2 before 10.
     c.select(c.paint);
     c.grid().horizontalHeader()->sectionClicked(M::colID);
-    EXPECT_EQ(c.goods().sort(), QStringLiteral("idgoods,"));
+    EXPECT_EQ(c.goods().sort(), QStringLiteral("idgoods"));
     QList<qint64> ids;
     for (int r = 0; r < c.goods().recordCount(); ++r)
         ids << c.goods().valueAt(r, c.goods().field(QStringLiteral("idgoods")).index()).toLongLong();
@@ -103,8 +102,8 @@ TEST(TGoodsForm, ViewModeSwapsTheOrderColumn) {
 TEST(TGoodsForm, SelectedIdListAndTheCommandListener) {
     Catalogue c;
     c.select(c.tools);
-    c.grid().selectRow(1, false);
-    c.grid().selectRow(0, true);
+    c.grid().selectRowNumber(1, false);
+    c.grid().selectRowNumber(0, true);
     const QString id1 = c.goods().valueAt(1, c.goods().field(QStringLiteral("ID")).index()).toString();
     const QString id0 = c.goods().valueAt(0, c.goods().field(QStringLiteral("ID")).index()).toString();
     Mediator::TGetSelectedIdgoodsCommand cmd;

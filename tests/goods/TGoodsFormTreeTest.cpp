@@ -9,7 +9,6 @@
 
 #include "CatalogueFixture.h"
 #include "core/IMyRegistry.h"
-#include "goods/GoodsGridModel.h"
 #include "core/GoodsMime.h"
 #include "goods/GoodsSql.h"
 #include "platform/data/DataDriver.h"
@@ -117,7 +116,7 @@ TEST(TGoodsFormTree, DroppedSectionsAndGoodsMove) {
     c.select(c.tools);
     ASSERT_EQ(c.goods().recordCount(), 1);
     const qint64 hammer = c.goods().value(QStringLiteral("idgoods")).toLongLong();
-    c.grid().selectRow(0, false);
+    c.grid().selectRowNumber(0, false);
     emit c.tree().goodsDropped({hammer}, c.paint);
     EXPECT_EQ(c.db.sectionOf(hammer), c.paint);
     EXPECT_EQ(c.goods().state(), data::DatasetState::Browse);
@@ -136,7 +135,7 @@ TEST(TGoodsFormTree, KeysAndTheSectionPathHint) {
     QTest::keyClick(&c.tree(), Qt::Key_Return);
     EXPECT_FALSE(c.tree().itemFor(c.tools)->isExpanded());
     QTest::keyClick(&c.tree(), Qt::Key_Right);
-    EXPECT_EQ(c.grid().currentIndex().column(), TGoodsGridModel::colMark);
+    EXPECT_EQ(c.grid().currentIndex().column(), TGoodsGrid::colMark);
     EXPECT_EQ(c.tree().selectedSectionId(), c.tools);  // the key went to the grid, not the tree
 
     // The path of the current article shows half a second after the row last changed.

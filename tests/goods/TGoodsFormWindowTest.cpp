@@ -12,7 +12,6 @@
 #include "core/IMyRegistry.h"
 #include "core/Mediator.h"
 #include "db/DataMod.h"
-#include "goods/GoodsGridModel.h"
 #include "goods/GoodsHooks.h"
 #include "shared/windows/StayOnTopInProgram.h"
 
@@ -76,7 +75,7 @@ TEST(TGoodsFormWindow, ArticleCreatedElsewhereShowsAfterTheReopenMessage) {
     QCoreApplication::postEvent(c.form, new QEvent(QEvent::Type(TGoodsForm::reopenGoodsEventType())));
     QCoreApplication::sendPostedEvents(c.form);
     EXPECT_TRUE(c.goods().locate(QStringLiteral("idgoods"), id));
-    EXPECT_EQ(c.grid().footerText(TGoodsGridModel::colRecnomer), QStringLiteral("11"));
+    EXPECT_EQ(c.grid().footerText(TGoodsGrid::colRecnomer), QStringLiteral("11"));
 }
 
 TEST(TGoodsFormWindow, LayoutIsKeptBetweenRuns) {
@@ -88,10 +87,13 @@ TEST(TGoodsFormWindow, LayoutIsKeptBetweenRuns) {
     EXPECT_EQ(c.form->minimumSize(), QSize(780, 400));
 
     c.form->setGeometry(40, 60, 900, 520);
+    c.grid().setColumnWidth(TGoodsGrid::colMark, c.grid().columnWidth(TGoodsGrid::colMark) + 75);
+    const int name = c.grid().columnWidth(TGoodsGrid::colMark);
     c.form->findChild<QAction*>(QStringLiteral("tm3"))->setChecked(true);
     c.form->findChild<QAction*>(QStringLiteral("tbxtmDoRound"))->setChecked(false);
     c.open(&main);
     EXPECT_EQ(c.form->size(), QSize(900, 520));
+    EXPECT_EQ(c.grid().columnBaseWidth(TGoodsGrid::colMark), name);  // the columns' widths too
     EXPECT_TRUE(c.form->findChild<QAction*>(QStringLiteral("tm3"))->isChecked());
     EXPECT_FALSE(c.form->findChild<QAction*>(QStringLiteral("tbxtmDoRound"))->isChecked());
 }

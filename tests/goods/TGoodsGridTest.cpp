@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCompleter>
 #include <QHeaderView>
@@ -12,19 +13,19 @@
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
 #include "fixtures/TestDataModule.h"
-#include "goods/GoodsFilterHeader.h"
-#include "goods/GoodsFrozenColumns.h"
-#include "goods/GoodsGridModel.h"
 #include "core/IWaybillTarget.h"
 #include "core/ModuleSeams.h"
+#include "goods/GoodsHooks.h"
 #include "goods/GoodsForm.h"
 #include "goods/GoodsGrid.h"
 #include "goods/dmGoods.h"
 #include "goods/TypesTree.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/DatasetModel.h"
+#include "platform/ui/FrozenColumns.h"
 
 using namespace goods;
-using M = TGoodsGridModel;
+using M = TGoodsGrid;
 
 namespace {
 // A catalogue window on the screen, with a few sections and articles.
@@ -122,7 +123,7 @@ TEST(TGoodsGrid, ColumnsFillTheWidthAndNoTitleIsCut) {
 TEST(TGoodsGrid, FirstColumnsStayWhileScrollingSideways) {
     ShownCatalogue c(700);  // too narrow for all columns
     TGoodsGrid& g = c.grid();
-    TGoodsFrozenColumns* fixed = g.frozenColumns();
+    ui::FrozenColumns* fixed = g.frozenColumns();
     ASSERT_GT(g.horizontalScrollBar()->maximum(), 0);
     g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
     c.settle();
@@ -132,10 +133,10 @@ TEST(TGoodsGrid, FirstColumnsStayWhileScrollingSideways) {
                                        g.horizontalHeader()->height() + g.viewport()->height()));
     EXPECT_EQ(fixed->verticalScrollBar()->value(), g.verticalScrollBar()->value());
     // The filter cells and the footer follow the scrolled columns; those of the fixed ones stay.
-    QLineEdit* price = g.filterHeader()->editor(M::colPrice);
+    QLineEdit* price = g.filterEditor(M::colPrice);
     ASSERT_TRUE(price);
     EXPECT_EQ(price->x(), g.horizontalHeader()->sectionViewportPosition(M::colPrice) + 1);
-    QWidget* footer = g.findChild<QWidget*>(QStringLiteral("GoodsGridFooter"));
+    QWidget* footer = g.findChild<QWidget*>(QStringLiteral("footer"));
     ASSERT_TRUE(footer);
     auto cellX = [&](int col) {
         QWidget* cell = footer->findChild<QWidget*>(QStringLiteral("footer%1").arg(col));
@@ -144,9 +145,9 @@ TEST(TGoodsGrid, FirstColumnsStayWhileScrollingSideways) {
     EXPECT_EQ(cellX(M::colRecnomer), 0);
     EXPECT_EQ(cellX(M::colRest2), g.horizontalHeader()->sectionViewportPosition(M::colRest2));
     // The code's filter cell is in the fixed titles and filters as before.
-    QLineEdit* code = fixed->filterHeader()->editor(M::colID);
+    QLineEdit* code = fixed->filterHeader()->filterEditor(M::colID);
     ASSERT_TRUE(code);
-    EXPECT_FALSE(g.filterHeader()->editor(M::colID));
+    EXPECT_FALSE(g.filterHeader()->filterEditor(M::colID));
     g.setFilterEntry(M::colID, QStringLiteral("12"));
     EXPECT_EQ(code->text(), QStringLiteral("12"));
     EXPECT_EQ(c.goods().recordCount(), 1);
@@ -262,7 +263,7 @@ TEST(TGoodsGrid, EnterAddsToTheOpenWaybillUnlessTheStockIsGone) {
     // A shop sale: nothing in the shop, so nothing is added and the shop stock is framed in red.
     QTest::keyClick(&g, Qt::Key_Return);
     EXPECT_TRUE(waybill.added.isEmpty());
-    EXPECT_TRUE(g.model()->index(0, M::colRest1).data(Qt::UserRole + 2).toBool());
+    EXPECT_TRUE(g.model()->index(0, M::colRest1).data(data::DatasetModel::AlertRole).toBool());
     EXPECT_EQ(g.currentIndex().column(), int(M::colMark));  // Enter did not move on either
     // A transfer out of the warehouse, and a receipt, take it.
     waybill.place = 2;
@@ -272,5 +273,48 @@ TEST(TGoodsGrid, EnterAddsToTheOpenWaybillUnlessTheStockIsGone) {
     waybill.idk = 1;
     QTest::keyClick(&g, Qt::Key_Return);
     EXPECT_EQ(waybill.added, (QList<qint64>{c.primer, c.primer}));
-    EXPECT_FALSE(g.model()->index(0, M::colRest1).data(Qt::UserRole + 2).toBool());
+    EXPECT_FALSE(g.model()->index(0, M::colRest1).data(data::DatasetModel::AlertRole).toBool());
+}
+
+// The goods configuration of the grid's model keeps to the rules through what the catalogue does to
+// its rows: sections, filters, sorting, a new row, check marks, the order view and a reopening.
+TEST(TGoodsGrid, ModelHoldsUnderTheModelTester) {
+    ShownCatalogue c;
+    TGoodsGrid& g = c.grid();
+    QAbstractItemModelTester tester(g.datasetModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto text = [&](int row, int column) { return g.cellText(g.model()->index(row, column)); };
+    EXPECT_EQ(text(0, M::colRecnomer), QStringLiteral("1"));
+    EXPECT_EQ(text(11, M::colRecnomer), QStringLiteral("12"));
+    EXPECT_EQ(g.model()->headerData(M::colChk, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("Чтобы сбросить все флажки, нажми на заголовок столбца"));
+    c.form->typesTree()->selectSection(c.tools);
+    c.settle();
+    ASSERT_EQ(c.goods().recordCount(), 2);
+    EXPECT_EQ(text(0, M::colProcent), QStringLiteral("50,00 %"));
+    g.setFilterEntry(M::colMark, QStringLiteral("нож"));
+    EXPECT_EQ(c.goods().recordCount(), 1);
+    g.setFilterEntry(M::colMark, QString());
+    g.clickTitle(M::colPrice);
+    g.clickTitle(M::colPrice);
+    EXPECT_EQ(text(0, M::colMark), QStringLiteral("Ножовка"));
+
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_Insert);
+    EXPECT_EQ(c.goods().state(), data::DatasetState::Insert);
+    EXPECT_EQ(text(c.goods().currentRow(), M::colRecnomer), QStringLiteral("*"));
+    ASSERT_TRUE(c.cellEditor());
+    QTest::keyClick(c.cellEditor(), Qt::Key_Escape);
+    c.settle();
+    QTest::keyClick(&g, Qt::Key_Escape);
+    EXPECT_EQ(c.goods().recordCount(), 2);
+
+    g.toggleCheckMark(1, M::colChk);
+    EXPECT_EQ(text(1, M::colChk), QStringLiteral("✔"));
+    emit g.checkMarkTitleClicked(M::colChk);
+    EXPECT_EQ(text(1, M::colChk), QString());
+    c.form->Zakaz();
+    c.form->Zakaz();
+    QCoreApplication::postEvent(c.form, new QEvent(QEvent::Type(TGoodsForm::reopenGoodsEventType())));
+    QCoreApplication::sendPostedEvents(c.form);
+    EXPECT_EQ(g.model()->rowCount(), c.goods().recordCount());
 }

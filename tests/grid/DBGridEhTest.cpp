@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QMenu>
 
 #include "GoodsTables.h"
 #include "fixtures/ScriptedDialogsScope.h"
+#include "fixtures/TempSettings.h"
 #include "shared/grid/DBGridEh.h"
 #include "goods/GoodsFiltering.h"
 #include "goods/GoodsSorting.h"
@@ -178,6 +180,55 @@ TEST(DBGridEh, FilterListKeepsAtMostFourPlainEntries) {
         TDBGridEh::FillFilterList(items);
         EXPECT_EQ(items, c.kept);
     }
+}
+
+// Order, widths and visibility come back under the grid's name; the fixed columns keep their place.
+TEST(DBGridEh, ColumnLayoutIsStoredUnderTheGridsName) {
+    TempSettings settings;
+    GoodsTables t;
+    data::DataSource source(&t.goods);
+    const QStringList fields = {"ID", "mark", "price", "rest1"};
+    {
+        TDBGridEh grid;
+        grid.setObjectName("JournalGrid");
+        grid.setDataSource(&source);
+        grid.setColumns(fields);
+        QHeaderView* titles = grid.horizontalHeader();
+        titles->moveSection(titles->visualIndex(grid.columnOfField("rest1")), 1);
+        titles->moveSection(titles->visualIndex(grid.columnOfField("ID")), 3);
+        grid.setColumnWidth(grid.columnOfField("price"), 77);
+        grid.setColumnVisible(grid.columnOfField("mark"), false);
+        grid.SaveColumnLayout();
+    }
+    auto visualOrder = [](const TDBGridEh& grid) {
+        QStringList order;
+        for (int v = 0; v < grid.columnCount(); ++v) order << grid.fieldName(grid.horizontalHeader()->logicalIndex(v));
+        return order;
+    };
+    TDBGridEh again;
+    again.setObjectName("JournalGrid");
+    again.setDataSource(&source);
+    again.setColumns(fields);
+    ASSERT_TRUE(again.RestoreColumnLayout());
+    EXPECT_EQ(visualOrder(again), QStringList({"rest1", "mark", "price", "ID"}));
+    EXPECT_EQ(again.columnWidth(again.columnOfField("price")), 77);
+    EXPECT_FALSE(again.isColumnVisible(again.columnOfField("mark")));
+    EXPECT_TRUE(again.isColumnVisible(again.columnOfField("ID")));
+
+    TDBGridEh fixed;
+    fixed.setObjectName("JournalGrid");
+    fixed.setDataSource(&source);
+    fixed.setColumns(fields);
+    ui::DataGrid::Options options;
+    options.frozenColumns = 1;
+    fixed.setOptions(options);
+    ASSERT_TRUE(fixed.RestoreColumnLayout());
+    EXPECT_EQ(visualOrder(fixed), QStringList({"ID", "rest1", "mark", "price"}));
+
+    TDBGridEh other;
+    other.setObjectName("GoodsGrid");
+    other.setDataSource(&source);
+    EXPECT_FALSE(other.RestoreColumnLayout());
 }
 
 }  // namespace

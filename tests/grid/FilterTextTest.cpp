@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "shared/grid/FilterText.h"
-#include "shared/grid/GridExceptions.h"
+#include "platform/data/DatasetError.h"
+#include "platform/data/FilterText.h"
 
-using grid::FilterFieldType;
+using data::FilterFieldType;
 
 namespace {
 
@@ -18,7 +18,7 @@ class TypeConditionTest : public ::testing::TestWithParam<ConditionCase> {};
 
 TEST_P(TypeConditionTest, BuildsTheColumnCondition) {
     const auto& c = GetParam();
-    EXPECT_EQ(grid::typeCondition(c.type, QString::fromUtf8(c.field), QString::fromUtf8(c.entry)),
+    EXPECT_EQ(data::typeCondition(c.type, QString::fromUtf8(c.field), QString::fromUtf8(c.entry)),
               QString::fromUtf8(c.expected));
 }
 
@@ -50,22 +50,22 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{FilterFieldType::Other, "done", "1", ""}));
 
 TEST(TypeCondition, NumericColumnRefusesTextThatIsNoNumber) {
-    EXPECT_THROW(grid::typeCondition(FilterFieldType::Float, "price", ","), EMyDBGridEhInvalidFilter);
-    EXPECT_THROW(grid::typeCondition(FilterFieldType::Float, "price", "1; drop"), EMyDBGridEhInvalidFilter);
-    EXPECT_THROW(grid::typeCondition(FilterFieldType::Integer, "idnakl", "1 or 1=1"), EMyDBGridEhInvalidFilter);
+    EXPECT_THROW(data::typeCondition(FilterFieldType::Float, "price", ","), data::EFilterError);
+    EXPECT_THROW(data::typeCondition(FilterFieldType::Float, "price", "1; drop"), data::EFilterError);
+    EXPECT_THROW(data::typeCondition(FilterFieldType::Integer, "idnakl", "1 or 1=1"), data::EFilterError);
 }
 
 struct OperatorCase {
     const char* entry;
-    std::optional<grid::OperatorEntry> expected;
+    std::optional<data::OperatorEntry> expected;
 };
 
 TEST(ParseOperatorEntry, SplitsOperatorAndValue) {
     const OperatorCase cases[] = {
-        {"<100", grid::OperatorEntry{"<", "100"}},
-        {"<=100", grid::OperatorEntry{"<=", "100"}},
-        {">5,5", grid::OperatorEntry{">", "5,5"}},
-        {">=0.5", grid::OperatorEntry{">=", "0.5"}},
+        {"<100", data::OperatorEntry{"<", "100"}},
+        {"<=100", data::OperatorEntry{"<=", "100"}},
+        {">5,5", data::OperatorEntry{">", "5,5"}},
+        {">=0.5", data::OperatorEntry{">=", "0.5"}},
         {"<=", std::nullopt},
         {"=5", std::nullopt},
         {"<> 5", std::nullopt},
@@ -75,7 +75,7 @@ TEST(ParseOperatorEntry, SplitsOperatorAndValue) {
         {"<=abc", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(grid::parseOperatorEntry(QString::fromUtf8(c.entry)), c.expected) << c.entry;
+        EXPECT_EQ(data::parseOperatorEntry(QString::fromUtf8(c.entry)), c.expected) << c.entry;
 }
 
 struct CleanCase {
@@ -104,7 +104,7 @@ TEST(CleanFilterEntry, CleansByFieldType) {
         {FilterFieldType::Float, "", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(grid::cleanFilterEntry(c.type, QString::fromUtf8(c.typed)), QString::fromUtf8(c.stored))
+        EXPECT_EQ(data::cleanFilterEntry(c.type, QString::fromUtf8(c.typed)), QString::fromUtf8(c.stored))
             << c.typed;
 }
 
@@ -112,9 +112,9 @@ TEST(CleanFilterEntry, EveryStoredNumericEntryBuildsACondition) {
     // What survives cleaning never makes the condition builder fail.
     for (const char* typed : {"1.5", ">= 10", "1.234,5", "<=1.5", ",", "5,", ",5"}) {
         for (auto type : {FilterFieldType::Integer, FilterFieldType::Float}) {
-            const QString stored = grid::cleanFilterEntry(type, QString::fromUtf8(typed));
+            const QString stored = data::cleanFilterEntry(type, QString::fromUtf8(typed));
             if (stored.isEmpty() || stored == QStringLiteral(",")) continue;
-            EXPECT_NO_THROW(grid::typeCondition(type, "x", stored)) << typed;
+            EXPECT_NO_THROW(data::typeCondition(type, "x", stored)) << typed;
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "core/IMyRegistry.h"
 #include "fixtures/TempSettings.h"
 #include "shared/grid/DBGridEh.h"
+#include "goods/GoodsGridGlobMenu.h"
 #include "shared/grid/GridGlobMenu.h"
 #include "platform/data/DataSource.h"
 
@@ -64,7 +65,7 @@ TEST(GridGlobMenu, HiddenColumnStaysHiddenWhenTheWindowOpensAgain) {
         MenuGrid g(t.goods);
         EXPECT_FALSE(g.click("price"));
         EXPECT_FALSE(g.grid.isColumnVisible(g.col("price")));
-        const IMyDictionaryPtr stored = CreateMyRegistry()->ReadDict("VisibleCols", "GoodsGrid");
+        const IMyDictionaryPtr stored = CreateMyRegistry()->ReadDict("GoodsGrid", "VisibleCols");
         EXPECT_EQ(stored->GetValue("price"), "0");
         EXPECT_EQ(stored->GetValue("rest1"), "1");
         EXPECT_FALSE(stored->HasKey("mark"));
@@ -83,7 +84,7 @@ TEST(GridGlobMenu, ColumnMissingFromTheStoredChoiceShowsAsTheProgramSetIt) {
     GoodsTables t;
     IMyDictionaryPtr dict = CreateMyDictionary();
     dict->AddInteger("rest1", 0);
-    CreateMyRegistry()->WriteDict("VisibleCols", "GoodsGrid", dict);
+    CreateMyRegistry()->WriteDict("GoodsGrid", "VisibleCols", dict);
     MenuGrid g(t.goods);
     g.menu->ApplyVisibleCols();
     EXPECT_FALSE(g.grid.isColumnVisible(g.col("rest1")));
@@ -130,3 +131,27 @@ TEST(GridGlobMenu, WaybillLinesMenuKeepsItsFixedColumnsOut) {
 }
 
 }  // namespace
+
+// The goods order view withholds the markup column: the menu does not offer it, and what the user
+// chose for it stays stored while other columns are toggled.
+TEST(GridGlobMenu, WithheldColumnIsNotOfferedAndKeepsItsStoredChoice) {
+    TempSettings settings;
+    GoodsTables t;
+    MenuGrid g(t.goods);
+    const int procent = g.col("procent");
+    g.grid.setColumnWithheld(procent, true);
+    EXPECT_FALSE(g.grid.isColumnVisible(procent));
+    g.grid.setColumnVisible(procent, true);  // the program's hold wins
+    EXPECT_FALSE(g.grid.isColumnVisible(procent));
+    EXPECT_EQ(g.menuTitles(), QStringList({"ID+", "price+", "rest1+", "rest2+"}));
+
+    EXPECT_FALSE(g.click("price"));
+    const IMyDictionaryPtr stored = CreateMyRegistry()->ReadDict("GoodsGrid", "VisibleCols");
+    EXPECT_EQ(stored->GetValue("price"), "0");
+    EXPECT_EQ(stored->GetValue("procent"), "1");
+
+    g.grid.setColumnWithheld(procent, false);
+    g.menu->ApplyVisibleCols();
+    EXPECT_TRUE(g.grid.isColumnVisible(procent));
+    EXPECT_FALSE(g.grid.isColumnVisible(g.col("price")));
+}

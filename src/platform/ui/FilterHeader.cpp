@@ -3,9 +3,28 @@
 #include <QAbstractItemModel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollBar>
+#include <QStyleOptionHeader>
 
 namespace ui {
+
+namespace {
+
+constexpr int kTitleMargin = 4;  // left and right of a two-line title
+
+QString titleOf(const QHeaderView* h, int logicalIndex) {
+    return h->model() ? h->model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+}
+
+QFont titleFont(const QHeaderView* h, int logicalIndex) {
+    QFont f = h->font();
+    if (h->model()) {
+        const QVariant v = h->model()->headerData(logicalIndex, Qt::Horizontal, Qt::FontRole);
+        if (v.canConvert<QFont>()) f = v.value<QFont>().resolve(f);
+    }
+    return f;
+}
+
+}  // namespace
 
 FilterHeader::FilterHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setSectionsClickable(true);
@@ -15,15 +34,23 @@ FilterHeader::FilterHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent
     connect(this, &QHeaderView::sectionResized, this, [this] { placeEditors(); });
     connect(this, &QHeaderView::sectionMoved, this, [this] { placeEditors(); });
     connect(this, &QHeaderView::sectionCountChanged, this, [this] { syncEditors(); });
+    connect(this, &QHeaderView::geometriesChanged, this, [this] { placeEditors(); });
 }
 
 int FilterHeader::editorHeight() const {
-    return filterRowVisible_ ? QLineEdit().sizeHint().height() : 0;
+    if (!filterRowVisible_) return 0;
+    if (editorHeight_ < 0) editorHeight_ = QLineEdit().sizeHint().height();
+    return editorHeight_;
+}
+
+int FilterHeader::titleHeight() const {
+    const int own = QHeaderView::sizeHint().height();
+    return twoLineTitles_ ? std::max(own, 2 * fontMetrics().lineSpacing() + 6) : own;
 }
 
 QSize FilterHeader::sizeHint() const {
     QSize s = QHeaderView::sizeHint();
-    s.setHeight(s.height() + editorHeight());
+    s.setHeight(titleHeight() + (filterRowVisible_ ? editorHeight() + 2 : 0));
     return s;
 }
 
@@ -37,25 +64,51 @@ void FilterHeader::setFilterRowVisible(bool visible) {
     viewport()->update();
 }
 
+void FilterHeader::setTwoLineTitles(bool on) {
+    if (on == twoLineTitles_) return;
+    twoLineTitles_ = on;
+    updateGeometry();
+    placeEditors();
+    viewport()->update();
+}
+
+void FilterHeader::setFilterColumns(const QVector<bool>& filtered) {
+    filterColumns_ = filtered;
+    for (int c = 0; c < int(editors_.size()); ++c)
+        if (editors_[size_t(c)] && !hasFilterCell(c)) delete editors_[size_t(c)].data();
+    syncEditors();
+}
+
+bool FilterHeader::hasFilterCell(int column) const {
+    return column >= filterColumns_.size() || filterColumns_[column];
+}
+
+QLineEdit* FilterHeader::createEditor(int column) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QStringLiteral("filterEdit%1").arg(column));
+    e->setPlaceholderText(QStringLiteral("фильтр"));
+    e->setClearButtonEnabled(true);
+    e->setToolTip(QStringLiteral("Фильтр по столбцу: часть текста, число или условие (<, <=, >, >=)"));
+    connect(e, &QLineEdit::textEdited, this, [this, column] { emit filterTextEdited(column); });
+    connect(e, &QLineEdit::returnPressed, this, [this, column] { emit filterReturnPressed(column); });
+    // Texts put in by the program come with the signals blocked: an empty text here is the user's.
+    connect(e, &QLineEdit::textChanged, this, [this, column](const QString& t) {
+        if (t.isEmpty()) emit filterTextCleared(column);
+    });
+    return e;
+}
+
 void FilterHeader::syncEditors() {
     const int n = model() ? model()->columnCount() : 0;
     while (int(editors_.size()) > n) {
         if (editors_.back()) editors_.back()->deleteLater();
         editors_.pop_back();
     }
-    while (int(editors_.size()) < n) {
-        const int column = int(editors_.size());
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("filterEdit%1").arg(column));
-        e->setPlaceholderText(QString());
-        e->setFrame(true);
-        connect(e, &QLineEdit::textEdited, this, [this, column] { emit filterTextEdited(column); });
-        connect(e, &QLineEdit::returnPressed, this, [this, column] { emit filterReturnPressed(column); });
-        editors_.push_back(e);
-    }
+    editors_.resize(size_t(n));
+    for (int c = 0; c < n; ++c)
+        if (!editors_[size_t(c)] && hasFilterCell(c)) editors_[size_t(c)] = createEditor(c);
     markers_.resize(size_t(n), SortMarker::None);
-    for (auto it = markOrder_.begin(); it != markOrder_.end();)
-        it = *it >= n ? markOrder_.erase(it) : it + 1;
+    for (auto it = markOrder_.begin(); it != markOrder_.end();) it = *it >= n ? markOrder_.erase(it) : it + 1;
     placeEditors();
 }
 
@@ -65,7 +118,10 @@ QString FilterHeader::filterText(int column) const {
 }
 
 void FilterHeader::setFilterText(int column, const QString& text) {
-    if (QLineEdit* e = filterEditor(column)) e->setText(text);
+    if (QLineEdit* e = filterEditor(column); e && e->text() != text) {
+        const QSignalBlocker block(e);
+        e->setText(text);
+    }
 }
 
 QLineEdit* FilterHeader::filterEditor(int column) const {
@@ -91,6 +147,24 @@ void FilterHeader::clearSortMarkers() {
     viewport()->update();
 }
 
+void FilterHeader::copySortMarkers(const FilterHeader& other) {
+    markers_ = other.markers_;
+    markOrder_ = other.markOrder_;
+    viewport()->update();
+}
+
+int FilterHeader::titleMinimumWidth(int logicalIndex) const {
+    const QString title = titleOf(this, logicalIndex);
+    const QFontMetrics fm(titleFont(this, logicalIndex));
+    // One line, or two lines broken at the blank that gives the narrower column.
+    int best = fm.horizontalAdvance(title);
+    if (twoLineTitles_)
+        for (int i = title.indexOf(QLatin1Char(' ')); i > 0; i = title.indexOf(QLatin1Char(' '), i + 1))
+            best = std::min(
+                best, std::max(fm.horizontalAdvance(title.left(i)), fm.horizontalAdvance(title.mid(i + 1))));
+    return best + 2 * kTitleMargin + 2;
+}
+
 void FilterHeader::updateGeometries() {
     QHeaderView::updateGeometries();
     placeEditors();
@@ -103,7 +177,7 @@ void FilterHeader::showEvent(QShowEvent* e) {
 
 void FilterHeader::placeEditors() {
     const int h = editorHeight();
-    const int top = height() - h;
+    const int top = titleHeight() + 1;
     for (int column = 0; column < int(editors_.size()); ++column) {
         QLineEdit* e = editors_[size_t(column)];
         if (!e) continue;
@@ -111,16 +185,56 @@ void FilterHeader::placeEditors() {
             e->hide();
             continue;
         }
-        e->setGeometry(sectionViewportPosition(column), top, sectionSize(column), h);
+        e->setGeometry(sectionViewportPosition(column) + 1, top, sectionSize(column) - 2, h);
         e->show();
     }
 }
 
 void FilterHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
-    const QRect title = rect.adjusted(0, 0, 0, -editorHeight());
+    QRect title = rect;
+    title.setHeight(titleHeight());
+    if (twoLineTitles_) {
+        paintTwoLineTitle(painter, title, logicalIndex);
+    } else {
+        painter->save();
+        QHeaderView::paintSection(painter, title, logicalIndex);
+        painter->restore();
+    }
+    paintSortMarker(painter, title, logicalIndex);
+    // The filter cells cover the rest; a column without one shows the plain background.
+    QRect below = rect;
+    below.setTop(title.bottom() + 1);
+    if (below.height() > 0) painter->fillRect(below, palette().window());
+}
+
+void FilterHeader::paintTwoLineTitle(QPainter* painter, const QRect& rect, int logicalIndex) const {
     painter->save();
-    QHeaderView::paintSection(painter, title, logicalIndex);
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    opt.rect = rect;
+    opt.section = logicalIndex;
+    if (isEnabled()) opt.state |= QStyle::State_Enabled;
+    if (window()->isActiveWindow()) opt.state |= QStyle::State_Active;
+    const int visual = visualIndex(logicalIndex);
+    opt.position = count() == 1            ? QStyleOptionHeader::OnlyOneSection
+                   : visual == 0           ? QStyleOptionHeader::Beginning
+                   : visual == count() - 1 ? QStyleOptionHeader::End
+                                           : QStyleOptionHeader::Middle;
+    style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+    painter->setFont(titleFont(this, logicalIndex));
+    QColor ink = palette().color(QPalette::ButtonText);
+    if (model()) {
+        const QVariant fg = model()->headerData(logicalIndex, Qt::Horizontal, Qt::ForegroundRole);
+        if (fg.canConvert<QBrush>()) ink = fg.value<QBrush>().color();
+    }
+    painter->setPen(ink);
+    painter->setClipRect(rect);
+    painter->drawText(rect.adjusted(kTitleMargin, 1, -kTitleMargin, -1), Qt::AlignCenter | Qt::TextWordWrap,
+                      titleOf(this, logicalIndex));
     painter->restore();
+}
+
+void FilterHeader::paintSortMarker(QPainter* painter, const QRect& title, int logicalIndex) const {
     const SortMarker m = sortMarker(logicalIndex);
     if (m == SortMarker::None) return;
     // A small triangle at the right of the title, with the marking order when several are set.

@@ -1,35 +1,8 @@
 #include "shared/grid/FiltData.h"
 
 #include "platform/data/Dataset.h"
+#include "platform/data/FilterText.h"
 #include "platform/data/MemTable.h"
-
-namespace grid {
-
-FilterFieldType filterTypeOf(data::FieldType type) {
-    using data::FieldType;
-    switch (type) {
-        case FieldType::String:
-        case FieldType::WideString:
-            return FilterFieldType::Text;
-        case FieldType::Float:
-        case FieldType::Currency:
-            return FilterFieldType::Float;
-        case FieldType::SmallInt:
-        case FieldType::Integer:
-        case FieldType::Word:
-        case FieldType::LargeInt:
-        case FieldType::AutoInc:
-            return FilterFieldType::Integer;
-        case FieldType::Date:
-        case FieldType::Time:
-        case FieldType::DateTime:
-            return FilterFieldType::Date;
-        default:
-            return FilterFieldType::Other;
-    }
-}
-
-}  // namespace grid
 
 void TFiltData::SetDataSet(data::Dataset* dataset) {
     memTable_ = nullptr;
@@ -57,7 +30,9 @@ void TFiltData::setSort(const QString& sort) {
     if (data::Dataset* ds = GetDataSet()) ds->setSort(sort);
 }
 
-void TFiltData::ClearSort() { setSort(QString()); }
+void TFiltData::ClearSort() {
+    setSort(QString());
+}
 
 void TFiltData::AddSortField(const QString& fieldName) {
     const QString current = GetSort();
@@ -71,7 +46,7 @@ void TFiltData::AddSortField(const QString& fieldName) {
 }
 
 QString TFiltData::BuildCondition(const data::Field& field, const QString& entry) {
-    if (field.isData()) return grid::typeCondition(grid::filterTypeOf(field.type()), field.name(), entry);
+    if (field.isData()) return data::typeCondition(data::filterTypeOf(field.type()), field.name(), entry);
     if (field.isLookup()) return lookupCondition(field, entry);
     return {};
 }
@@ -82,7 +57,7 @@ QString TFiltData::lookupCondition(const data::Field& field, const QString& entr
     const data::LookupDef& def = field.lookup();
     data::Dataset* lookup = def.dataset;
     if (!lookup || !lookup->isActive()) return {};
-    const QString condition = grid::typeCondition(grid::filterTypeOf(field.type()), def.resultField, entry);
+    const QString condition = data::typeCondition(data::filterTypeOf(field.type()), def.resultField, entry);
 
     const QStringList keyFields = def.keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     const QStringList lookupKeys = def.lookupKeyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -105,7 +80,8 @@ QString TFiltData::lookupCondition(const data::Field& field, const QString& entr
                 const data::Field& keyField = lookup->field(keyIndexes[size_t(k)]);
                 const QVariant v = lookup->valueAt(row, keyIndexes[size_t(k)]);
                 if (v.isNull()) break;  // a row without a key matches nothing
-                const QString text = data::isTextType(keyField.type()) ? grid::sqlQuoted(v.toString()) : v.toString();
+                const QString text =
+                    data::isTextType(keyField.type()) ? data::sqlQuoted(v.toString()) : v.toString();
                 parts << QStringLiteral("%1 = %2").arg(keyFields[k], text);
             }
             if (parts.size() != keyFields.size()) continue;

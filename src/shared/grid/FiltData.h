@@ -1,17 +1,11 @@
 #pragma once
 
-#include "shared/grid/FilterText.h"
-#include "shared/grid/IFiltData.h"
 #include "platform/data/Field.h"
+#include "shared/grid/IFiltData.h"
 
 namespace data {
 class MemTable;
 }
-
-namespace grid {
-// How the filter row treats a column of this type. Counters are filtered as integers.
-FilterFieldType filterTypeOf(data::FieldType type);
-}  // namespace grid
 
 // The base filtering object: conditions by field type, sort order by the filtered columns.
 // It works on a memory table (filtered case-insensitively) or on a query; the memory table, when

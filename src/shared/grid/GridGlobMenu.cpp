@@ -5,18 +5,30 @@
 #include "core/IMyRegistry.h"
 #include "shared/grid/DBGridEh.h"
 
+namespace {
+
+IMyDictionaryPtr readStored(const QString& gridName) {
+    try {
+        return CreateMyRegistry()->ReadDict(gridName, TGridGlobMenu::settingsKey());
+    } catch (const Exception&) {
+        return CreateMyDictionary();
+    }
+}
+
+}  // namespace
+
 void TGridGlobMenu::AttachGrid(TDBGridEh* grid) {
     grid_ = grid;
     if (!grid) return;
-    grid->onBuildColumnMenu = [this](ui::TDBGridEh&, QMenu& menu) { BuildColumnMenu(menu); };
+    grid->onBuildColumnMenu = [this](ui::DataGrid&, QMenu& menu) { BuildColumnMenu(menu); };
 }
 
 void TGridGlobMenu::ApplyVisibleCols() {
     if (!grid_) return;
-    const IMyDictionaryPtr stored = CreateMyRegistry()->ReadDict(settingsKey(), grid_->objectName());
+    const IMyDictionaryPtr stored = readStored(grid_->objectName());
     for (int c = 0; c < grid_->columnCount(); ++c) {
         const QString name = grid_->fieldName(c);
-        if (!IsMenuColumn(name)) continue;
+        if (!IsMenuColumn(name) || grid_->isColumnWithheld(c)) continue;
         const bool storedVisible = !stored->HasKey(name) || stored->GetInteger(name, 1) != 0;
         grid_->setColumnVisible(c, grid_->isColumnVisible(c) && storedVisible);
     }
@@ -26,7 +38,9 @@ void TGridGlobMenu::FocusFirstEditable() {
     if (!grid_ || grid_->isReadOnly()) return;
     for (int c = 0; c < grid_->columnCount(); ++c) {
         const data::Field* field = grid_->columnField(c);
-        if (!grid_->isColumnVisible(c) || !field || field->isCalculated() || field->isReadOnly()) continue;
+        if (!grid_->isColumnVisible(c) || !field || field->isCalculated() || field->isReadOnly() ||
+            grid_->columnSpec(c).readOnly)
+            continue;
         grid_->setCurrentColumn(c);
         return;
     }
@@ -36,7 +50,7 @@ void TGridGlobMenu::BuildColumnMenu(QMenu& menu) {
     if (!grid_) return;
     for (int c = 0; c < grid_->columnCount(); ++c) {
         const QString title = grid_->columnTitle(c);
-        if (!IsMenuColumn(grid_->fieldName(c)) || title.isEmpty()) continue;
+        if (!IsMenuColumn(grid_->fieldName(c)) || title.isEmpty() || grid_->isColumnWithheld(c)) continue;
         QAction* item = menu.addAction(title);
         item->setObjectName(grid_->fieldName(c));
         item->setCheckable(true);
@@ -58,25 +72,28 @@ void TGridGlobMenu::ToggleColumn(QAction* item, int column) {
 
 void TGridGlobMenu::SaveVisibleCols() {
     if (!grid_) return;
+    const IMyDictionaryPtr old = readStored(grid_->objectName());
     IMyDictionaryPtr dict = CreateMyDictionary();
     for (int c = 0; c < grid_->columnCount(); ++c) {
         const QString name = grid_->fieldName(c);
         if (!IsMenuColumn(name) || name.isEmpty() || dict->HasKey(name)) continue;
-        dict->AddInteger(name, grid_->isColumnVisible(c) ? 1 : 0);
+        // A withheld column is hidden by the program, not by the user: the user's choice stays.
+        const int shown =
+            grid_->isColumnWithheld(c) ? old->GetInteger(name, 1) : (grid_->isColumnVisible(c) ? 1 : 0);
+        dict->AddInteger(name, shown);
     }
-    CreateMyRegistry()->WriteDict(settingsKey(), grid_->objectName(), dict);
-}
-
-bool TGoodsGridGlobMenu::IsMenuColumn(const QString& fieldName) const {
-    static const QStringList kept = {QStringLiteral("chk"), QStringLiteral("mark"), QStringLiteral("sold")};
-    return !kept.contains(fieldName);
+    try {
+        CreateMyRegistry()->WriteDict(grid_->objectName(), settingsKey(), dict);
+    } catch (const Exception&) {
+        // The choice holds for this session.
+    }
 }
 
 bool TJournalGridGlobMenu::IsMenuColumn(const QString& fieldName) const {
     static const QStringList kept = {
-        QStringLiteral("idgoodslookup"), QStringLiteral("edizm"),     QStringLiteral("edizm1"),
+        QStringLiteral("idgoodslookup"), QStringLiteral("edizm"),       QStringLiteral("edizm1"),
         QStringLiteral("frest"),         QStringLiteral("restlookup1"), QStringLiteral("restlookup2"),
-        QStringLiteral("onsum"),         QStringLiteral("onsumzak"),  QStringLiteral("idgoods"),
-        QStringLiteral("ided"),          QStringLiteral("nacenka"),   QStringLiteral("sumamount")};
+        QStringLiteral("onsum"),         QStringLiteral("onsumzak"),    QStringLiteral("idgoods"),
+        QStringLiteral("ided"),          QStringLiteral("nacenka"),     QStringLiteral("sumamount")};
     return !kept.contains(fieldName);
 }

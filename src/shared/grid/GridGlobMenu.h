@@ -8,7 +8,8 @@
 class QAction;
 
 // The column menu: one check item per menu column with a title; the choice is stored as
-// "VisibleCols" under the grid's name (field name -> 1 shown, 0 hidden).
+// "VisibleCols" under the grid's name (field name -> 1 shown, 0 hidden). A column the program
+// withholds (hidden whatever the user chose) is not offered, and its stored choice is kept.
 class TGridGlobMenu : public IGridGlobMenu {
 public:
     void AttachGrid(TDBGridEh* grid) override;
@@ -29,12 +30,6 @@ protected:
 
 private:
     QPointer<TDBGridEh> grid_;
-};
-
-// The goods catalogue: the check mark, name and order columns always stay.
-class TGoodsGridGlobMenu : public TGridGlobMenu {
-protected:
-    bool IsMenuColumn(const QString& fieldName) const override;
 };
 
 // The lines of the waybill window: only the columns a user may do without are offered.

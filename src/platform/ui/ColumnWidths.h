@@ -2,11 +2,11 @@
 
 #include <vector>
 
-namespace goods {
+namespace ui {
 
-// Column widths that fill the grid's width in fixed proportions. Every vector holds the visible
+// Column widths that fill a grid's width in fixed proportions. Every vector holds the visible
 // columns in their visual order.
-namespace GoodsColumnWidths {
+namespace ColumnWidths {
 
 // Widths in the proportions of `base` that add up to `available`, none below its `minimum`; when the
 // minimums alone are wider than `available`, the columns keep their minimums and the grid scrolls.
@@ -19,5 +19,5 @@ std::vector<int> fit(const std::vector<int>& base, const std::vector<int>& minim
 std::vector<int> resizeOne(const std::vector<int>& current, const std::vector<int>& minimum,
                            const std::vector<bool>& fixed, int index, int width, int available);
 
-}  // namespace GoodsColumnWidths
-}  // namespace goods
+}  // namespace ColumnWidths
+}  // namespace ui

@@ -1,10 +1,10 @@
-#include "goods/GoodsColumnWidths.h"
+#include "platform/ui/ColumnWidths.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-namespace goods::GoodsColumnWidths {
+namespace ui::ColumnWidths {
 
 std::vector<int> fit(const std::vector<int>& base, const std::vector<int>& minimum,
                      const std::vector<bool>& fixed, int available) {
@@ -80,4 +80,4 @@ std::vector<int> resizeOne(const std::vector<int>& current, const std::vector<in
     return out;
 }
 
-}  // namespace goods::GoodsColumnWidths
+}  // namespace ui::ColumnWidths

@@ -1,12 +1,14 @@
-#include "shared/grid/FilterText.h"
+#include "platform/data/FilterText.h"
 
-#include "shared/grid/GridExceptions.h"
+#include "platform/data/DatasetError.h"
 
-namespace grid {
+namespace data {
 
 namespace {
 
-QString removeBlanks(QString text) { return text.remove(QLatin1Char(' ')); }
+QString removeBlanks(QString text) {
+    return text.remove(QLatin1Char(' '));
+}
 
 QString blankChars(QString text, const QString& chars) {
     for (QChar& c : text)
@@ -29,6 +31,18 @@ bool isNumberOrOperatorEntry(const QString& text) {
 
 }  // namespace
 
+FilterFieldType filterTypeOf(FieldType type) {
+    if (isTextType(type)) return FilterFieldType::Text;
+    if (isFloatType(type)) return FilterFieldType::Float;
+    if (isIntegerType(type)) return FilterFieldType::Integer;
+    if (isDateType(type)) return FilterFieldType::Date;
+    return FilterFieldType::Other;
+}
+
+QString invalidFilterMessage() {
+    return QStringLiteral("Не удается применить указанный фильтр. Попробуйте уточнить условия фильтрации.");
+}
+
 bool isNumberText(const QString& text) {
     if (text.isEmpty()) return false;
     for (QChar c : text)
@@ -40,7 +54,8 @@ std::optional<OperatorEntry> parseOperatorEntry(const QString& entry) {
     static const char* const ops[] = {"<", "<=", ">", ">="};
     for (const char* op : ops) {
         const QString o = QString::fromLatin1(op);
-        if (entry.startsWith(o) && isNumberText(entry.mid(o.size()))) return OperatorEntry{o, entry.mid(o.size())};
+        if (entry.startsWith(o) && isNumberText(entry.mid(o.size())))
+            return OperatorEntry{o, entry.mid(o.size())};
     }
     return std::nullopt;
 }
@@ -51,7 +66,7 @@ QString sqlQuoted(const QString& text) {
     return QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
-QString formatGeneral(double value) {
+QString filterNumberText(double value) {
     QString s = QString::number(value, 'g', 15);
     s.replace(QLatin1Char('.'), QLatin1Char(','));
     return s;
@@ -69,13 +84,14 @@ std::optional<double> readNumber(const QString& text) {
 }
 
 QString typeCondition(FilterFieldType type, const QString& fieldName, const QString& entry) {
-    const auto invalid = [] { return EMyDBGridEhInvalidFilter(invalidFilterMessage()); };
+    const auto invalid = [] { return EFilterError(invalidFilterMessage()); };
     switch (type) {
         case FilterFieldType::Text: {
             QString w = entry.trimmed();
             const int blank = entry.indexOf(QLatin1Char(' '));
             if (blank >= 0) w = entry.left(blank + 1);
-            return QStringLiteral("(%1 Like %2)").arg(fieldName, sqlQuoted(QLatin1Char('%') + w + QLatin1Char('%')));
+            return QStringLiteral("(%1 Like %2)")
+                .arg(fieldName, sqlQuoted(QLatin1Char('%') + w + QLatin1Char('%')));
         }
         case FilterFieldType::Float: {
             if (parseOperatorEntry(entry)) return QStringLiteral("(%1 %2)").arg(fieldName, entry);
@@ -83,7 +99,7 @@ QString typeCondition(FilterFieldType type, const QString& fieldName, const QStr
             const auto x = readNumber(entry);
             if (!x) throw invalid();
             return QStringLiteral("(%1 >= %2) and (%1 < %3)")
-                .arg(fieldName, formatGeneral(*x - 0.005), formatGeneral(*x + 0.005));
+                .arg(fieldName, filterNumberText(*x - 0.005), filterNumberText(*x + 0.005));
         }
         case FilterFieldType::Integer:
             if (parseOperatorEntry(entry)) return QStringLiteral("(%1 %2)").arg(fieldName, entry);
@@ -118,4 +134,4 @@ QString cleanFilterEntry(FilterFieldType type, const QString& text) {
     return text;
 }
 
-}  // namespace grid
+}  // namespace data

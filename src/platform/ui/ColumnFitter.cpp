@@ -1,28 +1,35 @@
-#include "goods/GoodsColumnLayout.h"
+#include "platform/ui/ColumnFitter.h"
 
 #include <QHeaderView>
 #include <QTableView>
 
-#include "goods/GoodsColumnWidths.h"
+#include "platform/ui/ColumnWidths.h"
 
-namespace goods {
+namespace ui {
 
-TGoodsColumnLayout::TGoodsColumnLayout(QTableView* view, std::vector<int> baseWidths,
-                                       std::function<int(int)> minimumWidth)
-    : QObject(view),
-      view_(view),
-      base_(std::move(baseWidths)),
-      fixed_(base_.size(), false),
-      minimumWidth_(std::move(minimumWidth)) {
-    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this,
-            &TGoodsColumnLayout::sectionResized);
+ColumnFitter::ColumnFitter(QTableView* view, std::function<int(int)> minimumWidth)
+    : QObject(view), view_(view), minimumWidth_(std::move(minimumWidth)) {
+    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, &ColumnFitter::sectionResized);
 }
 
-void TGoodsColumnLayout::setBaseWidth(int column, int width) {
+void ColumnFitter::setBaseWidths(std::vector<int> widths) {
+    base_ = std::move(widths);
+    fixed_.assign(base_.size(), false);
+}
+
+int ColumnFitter::baseWidth(int column) const {
+    return column >= 0 && column < int(base_.size()) ? base_[size_t(column)] : 0;
+}
+
+void ColumnFitter::setFixedWidth(int column, bool fixed) {
+    if (column >= 0 && column < int(fixed_.size())) fixed_[size_t(column)] = fixed;
+}
+
+void ColumnFitter::setBaseWidth(int column, int width) {
     if (column >= 0 && column < int(base_.size()) && width > 0) base_[size_t(column)] = width;
 }
 
-std::vector<int> TGoodsColumnLayout::shownColumns() const {
+std::vector<int> ColumnFitter::shownColumns() const {
     const QHeaderView* h = view_->horizontalHeader();
     std::vector<int> cols;
     for (int v = 0; v < h->count(); ++v) {
@@ -33,7 +40,7 @@ std::vector<int> TGoodsColumnLayout::shownColumns() const {
     return cols;
 }
 
-void TGoodsColumnLayout::apply(const std::vector<int>& columns, const std::vector<int>& widths) {
+void ColumnFitter::apply(const std::vector<int>& columns, const std::vector<int>& widths) {
     QHeaderView* h = view_->horizontalHeader();
     applying_ = true;
     for (size_t i = 0; i < columns.size(); ++i)
@@ -42,7 +49,7 @@ void TGoodsColumnLayout::apply(const std::vector<int>& columns, const std::vecto
     emit widthsChanged();
 }
 
-void TGoodsColumnLayout::fit() {
+void ColumnFitter::fit() {
     const std::vector<int> cols = shownColumns();
     std::vector<int> base, minimum;
     std::vector<bool> fixed;
@@ -51,10 +58,10 @@ void TGoodsColumnLayout::fit() {
         minimum.push_back(minimumWidth_(c));
         fixed.push_back(fixed_[size_t(c)]);
     }
-    apply(cols, GoodsColumnWidths::fit(base, minimum, fixed, view_->viewport()->width()));
+    apply(cols, ColumnWidths::fit(base, minimum, fixed, view_->viewport()->width()));
 }
 
-void TGoodsColumnLayout::sectionResized(int column, int oldSize, int newSize) {
+void ColumnFitter::sectionResized(int column, int oldSize, int newSize) {
     if (applying_ || column >= int(base_.size())) return;
     if (oldSize == 0 || newSize == 0) {  // a column was hidden or shown
         fit();
@@ -71,11 +78,11 @@ void TGoodsColumnLayout::sectionResized(int column, int oldSize, int newSize) {
         minimum.push_back(minimumWidth_(c));
         fixed.push_back(fixed_[size_t(c)]);
     }
-    const std::vector<int> widths = GoodsColumnWidths::resizeOne(
-        current, minimum, fixed, int(at - cols.begin()), newSize, view_->viewport()->width());
+    const std::vector<int> widths = ColumnWidths::resizeOne(current, minimum, fixed, int(at - cols.begin()),
+                                                            newSize, view_->viewport()->width());
     apply(cols, widths);
     // What the user set is the new proportion.
     for (size_t i = 0; i < cols.size(); ++i) base_[size_t(cols[i])] = widths[i];
 }
 
-}  // namespace goods
+}  // namespace ui

@@ -1,17 +1,16 @@
-#include "goods/GoodsFrozenColumns.h"
+#include "platform/ui/FrozenColumns.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "goods/GoodsFilterHeader.h"
-#include "goods/GoodsGridModel.h"
+#include "platform/ui/FilterHeader.h"
 
-namespace goods {
+namespace ui {
 
-TGoodsFrozenColumns::TGoodsFrozenColumns(QTableView* grid) : QTableView(grid), grid_(grid) {
-    setObjectName(QStringLiteral("GoodsGridFixedColumns"));
-    header_ = new TGoodsFilterHeader(this);
-    header_->setObjectName(QStringLiteral("GoodsGridFixedTitles"));
+FrozenColumns::FrozenColumns(QTableView* grid) : QTableView(grid), grid_(grid) {
+    setObjectName(QStringLiteral("fixedColumns"));
+    header_ = new FilterHeader(this);
+    header_->setObjectName(QStringLiteral("fixedTitles"));
     setHorizontalHeader(header_);
     setModel(grid->model());
     setSelectionModel(grid->selectionModel());
@@ -25,14 +24,15 @@ TGoodsFrozenColumns::TGoodsFrozenColumns(QTableView* grid) : QTableView(grid), g
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(grid->verticalScrollMode());
     setSelectionBehavior(grid->selectionBehavior());
     setSelectionMode(grid->selectionMode());
     setEditTriggers(QAbstractItemView::NoEditTriggers);  // the fixed columns are read-only
     setAlternatingRowColors(grid->alternatingRowColors());
     setPalette(grid->palette());
     setWordWrap(false);
-    setDragEnabled(true);
-    setDragDropMode(QAbstractItemView::DragOnly);
+    setDragEnabled(grid->dragEnabled());
+    setDragDropMode(grid->dragDropMode());
     setShowGrid(grid->showGrid());
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -42,21 +42,24 @@ TGoodsFrozenColumns::TGoodsFrozenColumns(QTableView* grid) : QTableView(grid), g
     connect(verticalScrollBar(), &QScrollBar::valueChanged, grid->verticalScrollBar(), &QScrollBar::setValue);
 }
 
-int TGoodsFrozenColumns::frozenWidth() const {
+int FrozenColumns::frozenWidth() const {
     const QHeaderView* h = grid_->horizontalHeader();
     int w = 0;
-    for (int v = 0; v < kCount && v < h->count(); ++v) {
+    for (int v = 0; v < count_ && v < h->count(); ++v) {
         const int c = h->logicalIndex(v);
         if (!h->isSectionHidden(c)) w += h->sectionSize(c);
     }
     return w;
 }
 
-void TGoodsFrozenColumns::follow() {
+void FrozenColumns::follow() {
     const QHeaderView* h = grid_->horizontalHeader();
-    verticalHeader()->setDefaultSectionSize(grid_->verticalHeader()->defaultSectionSize());
+    // Setting the row height walks every row: only when it changed.
+    const int rowHeight = grid_->verticalHeader()->defaultSectionSize();
+    if (verticalHeader()->defaultSectionSize() != rowHeight)
+        verticalHeader()->setDefaultSectionSize(rowHeight);
     for (int c = 0; c < h->count(); ++c) {
-        const bool shown = h->visualIndex(c) < kCount && !h->isSectionHidden(c);
+        const bool shown = h->visualIndex(c) < count_ && !h->isSectionHidden(c);
         setColumnHidden(c, !shown);
         if (shown && columnWidth(c) != h->sectionSize(c)) setColumnWidth(c, h->sectionSize(c));
     }
@@ -68,7 +71,7 @@ void TGoodsFrozenColumns::follow() {
     raise();
 }
 
-void TGoodsFrozenColumns::mousePressEvent(QMouseEvent* e) {
+void FrozenColumns::mousePressEvent(QMouseEvent* e) {
     const QModelIndex idx = indexAt(e->position().toPoint());
     if (e->button() == Qt::RightButton) {
         emit rowRightClicked(idx, e->globalPosition().toPoint());
@@ -77,18 +80,16 @@ void TGoodsFrozenColumns::mousePressEvent(QMouseEvent* e) {
     }
     grid_->setFocus();
     QTableView::mousePressEvent(e);
-    if (e->button() == Qt::LeftButton && idx.isValid() && idx.column() == TGoodsGridModel::colChk &&
-        !(e->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier)))
-        emit checkMarkClicked(idx.row());
+    if (e->button() == Qt::LeftButton && idx.isValid()) emit cellClicked(idx, e->modifiers());
 }
 
-void TGoodsFrozenColumns::startDrag(Qt::DropActions) {
+void FrozenColumns::startDrag(Qt::DropActions) {
     emit dragRequested();
 }
 
-void TGoodsFrozenColumns::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+void FrozenColumns::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     viewport()->update();  // the current row is drawn across the whole row
 }
 
-}  // namespace goods
+}  // namespace ui

@@ -6,22 +6,24 @@
 
 class QTableView;
 
-namespace goods {
+namespace ui {
 
 // Keeps the columns of a grid filling its width in fixed proportions. Each column has a base width
 // (the default, the stored one or the one the user dragged); the shown widths are the base widths
 // scaled to the viewport, never narrower than the column's minimum (below that the grid scrolls
 // sideways). A column the user resizes keeps its new width and the columns after it take up the
 // difference; a double click on a title's edge fits the column to its contents the same way.
-class TGoodsColumnLayout : public QObject {
+class ColumnFitter : public QObject {
     Q_OBJECT
 public:
-    TGoodsColumnLayout(QTableView* view, std::vector<int> baseWidths, std::function<int(int)> minimumWidth);
+    ColumnFitter(QTableView* view, std::function<int(int)> minimumWidth);
 
-    int baseWidth(int column) const { return base_[size_t(column)]; }
+    // The base widths, one per column (after the columns changed).
+    void setBaseWidths(std::vector<int> widths);
+    int baseWidth(int column) const;
     void setBaseWidth(int column, int width);
     // Columns that keep their base width (a check-mark column does not grow).
-    void setFixedWidth(int column, bool fixed) { fixed_[size_t(column)] = fixed; }
+    void setFixedWidth(int column, bool fixed);
     // Scales the shown columns to the viewport's width (after a resize, a hidden or shown column,
     // new base widths).
     void fit();
@@ -42,4 +44,4 @@ private:
     bool applying_ = false;
 };
 
-}  // namespace goods
+}  // namespace ui
