@@ -4,7 +4,15 @@ BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: deps configure build run test bench clean format format-check tidy
+# The sanitizer build: its own folder, so it never disturbs the ordinary one.
+ASAN_BUILD_DIR ?= build-asan
+# Any report fails the test that made it: ASan stops at the first error, UBSan at any undefined
+# behaviour (the build also compiles it so), LeakSanitizer reports what the program never freed.
+SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:exitcode=23 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=24 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
+
+.PHONY: deps configure build run test bench clean format format-check tidy configure-sanitize test-sanitize fuzz
 
 deps:
 	@scripts/install-deps
@@ -22,6 +30,21 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+configure-sanitize: deps
+	@if [ ! -f $(ASAN_BUILD_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVARIX_SANITIZE=ON; \
+	fi
+
+test-sanitize: configure-sanitize
+	@cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
+	@cd $(ASAN_BUILD_DIR) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# Mutated statements through the translator under the sanitizers (FUZZ_ARGS: see bench/fuzz_translator.cpp).
+FUZZ_ARGS ?= --statements 300000
+fuzz: configure-sanitize
+	@cmake --build $(ASAN_BUILD_DIR) -j $(JOBS) --target fuzz_translator
+	@$(SANITIZER_ENV) $(ASAN_BUILD_DIR)/bin/fuzz_translator --sources $(CURDIR) $(FUZZ_ARGS)
 
 bench: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benches
@@ -41,4 +64,4 @@ tidy: build
 	@echo "tidy: clean"
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)

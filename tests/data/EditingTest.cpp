@@ -223,6 +223,16 @@ TEST_F(Editing, DetailFollowsTheMasterByParameterNames) {
     EXPECT_TRUE(types.details().empty());
 }
 
+TEST(MasterDetail, ADetailDestroyedFirstLeavesItsMaster) {
+    Dataset master(QStringLiteral("Accounts"));
+    {
+        Dataset detail(QStringLiteral("AccText"));
+        detail.setMaster(&master);
+        EXPECT_EQ(master.details(), std::vector<Dataset*>{&detail});
+    }
+    EXPECT_TRUE(master.details().empty());  // the master's destructor would reach the freed detail
+}
+
 TEST_F(Editing, MemTableWritesThroughItsDataDriverWithTemporaryCodes) {
     auto driver = std::make_shared<DataDriver>(conn);
     driver->setKeyFields(QStringLiteral("idgoods"));

@@ -65,7 +65,8 @@ Dataset::~Dataset() {
     for (DatasetObserver* o : observers) o->datasetDestroyed(*this);
     for (Dataset* d : details_)
         if (d->masterLink_) d->masterLink_->masterGone();
-    masterLink_.reset();
+    // A detail leaves its master's list, which the master walks when it goes.
+    setMaster(nullptr);
 }
 
 // ---------------------------------------------------------------- statement
