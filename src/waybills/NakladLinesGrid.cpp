@@ -138,7 +138,7 @@ TNakladLinesGrid::TNakladLinesGrid(db::TDataMod& data, QWidget* parent)
     datasetModel()->onCellStyle = [this](int row, int column, data::DatasetModel::CellStyle& s) {
         styleCell(row, column, s);
     };
-    onFooterRecalc = [this](ui::TDBGridEh&) { RecalcTotals(); };
+    onFooterRecalc = [this](ui::DataGrid&) { RecalcTotals(); };
     columnMenu_.AttachGrid(this);
 
     namePicker_->setObjectName(QStringLiteral("NamePicker"));

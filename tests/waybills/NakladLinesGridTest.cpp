@@ -171,7 +171,7 @@ TEST_F(LinesTest, EditableFieldsFollowTheKind) {
     const struct {
         int idk;
         const char* editable;
-    } cases[] = {{kReceipt, "catnomer amount zak price"},
+    } cases[] = {{kReceipt, "edizm1 catnomer amount zak price"},  // a receipt chooses the unit too
                  {kSale, "amount price"},
                  {kTransfer, "amount"},
                  {kCustomerReturn, "amount price"},

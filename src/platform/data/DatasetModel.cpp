@@ -282,6 +282,10 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     const int row = index.row();
     switch (role) {
         case Qt::DisplayRole:
+            if (onCellStyle) {
+                const CellStyle st = styleOf(row, index.column());
+                if (st.text) return *st.text;
+            }
             return displayText(row, c);
         case Qt::EditRole: {
             if (c.spec.kind != GridColumn::Kind::Value || !c.editField) return {};
@@ -294,6 +298,10 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
             if (!c.checkBox) return {};
             return isSet(ds->valueAt(row, c.fieldIndex)) ? Qt::Checked : Qt::Unchecked;
         case Qt::TextAlignmentRole:
+            if (onCellStyle) {
+                const Qt::Alignment a = styleOf(row, index.column()).alignment;
+                if (a) return int(a);
+            }
             return int(c.alignment);
         case Qt::BackgroundRole: {
             if (!onCellStyle) return {};

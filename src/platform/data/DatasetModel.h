@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
@@ -36,6 +38,8 @@ public:
         QColor foreground;
         QFont font;
         bool fontSet = false;
+        std::optional<QString> text;  // replaces the cell's formatted value when set
+        Qt::Alignment alignment;      // the column's own when empty
     };
 
     explicit DatasetModel(DataSource* source = nullptr, QObject* parent = nullptr);
