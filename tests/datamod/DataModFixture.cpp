@@ -1,26 +1,21 @@
 #include "DataModFixture.h"
 
-#include "db/DatabaseCreator.h"
-#include "db/DbFile.h"
 #include "db/DbFileFinder.h"
-#include "db/DbVersion.h"
 #include "db/IADOConnect.h"
 #include "db/StoredDbPath.h"
 
 void DataModTest::SetUp() {
     settings_ = std::make_unique<TempSettings>();
     dialogs_ = std::make_unique<ScriptedDialogsScope>();
-    db::DbFileFinder::setProgramDirForTests(dir_.path());
+    db::DbFileFinder::setProgramDirForTests(db_.dir());
     db::ReleaseADOConnect();
-    file_ = dir_.filePath(QStringLiteral("shop.db"));
-    db::DatabaseCreator::createNew(file_, db::DbVersion::programFileVersion());
-    exec("insert into Edizm (ided, ed) values (1, 'шт')");
-    exec("insert into Edizm (ided, ed) values (2, 'кг')");
-    exec("insert into Goods (idgoods, idtype, mark, ided, price, zak, rest1, rest2, hidden) "
-         "values (1, 1, 'Чай', 1, 12.5, 10, 5, 1, 0)");
-    exec("insert into Goods (idgoods, idtype, mark, ided, price, zak, rest1, rest2, hidden) "
-         "values (2, 1, 'Сахар', 2, 3, 0, 10, 0, 0)");
-    db::StoredDbPath::write(file_);
+    db_.addUnit(QStringLiteral("шт"));
+    db_.addUnit(QStringLiteral("кг"));
+    db_.addArticle({.idgoods = 1, .idtype = 1, .mark = QStringLiteral("Чай"), .ided = 1, .price = 12.5, .zak = 10,
+                    .rest1 = 5, .rest2 = 1});
+    db_.addArticle({.idgoods = 2, .idtype = 1, .mark = QStringLiteral("Сахар"), .ided = 2, .price = 3, .zak = 0,
+                    .rest1 = 10, .rest2 = 0});
+    db::StoredDbPath::write(db_.path());
     module_ = std::make_unique<db::TDataMod>(shell_);
     ASSERT_TRUE(module_->IsConnected());
 }
@@ -33,9 +28,9 @@ void DataModTest::TearDown() {
     settings_.reset();
 }
 
-void DataModTest::exec(const QString& statement) { db::DbFile::open(file_)->execute(statement); }
+void DataModTest::exec(const QString& statement) { db_.open()->execute(statement); }
 
-QVariant DataModTest::scalar(const QString& statement) { return db::DbFile::open(file_)->scalar(statement); }
+QVariant DataModTest::scalar(const QString& statement) { return db_.open()->scalar(statement); }
 
 int DataModTest::newWaybill(int kind) {
     data::Dataset& n = module_->NakladQuery;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GoodsTestDb.h"
+#include "fixtures/TestDatabase.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
 #include "fixtures/TestDataModule.h"
@@ -15,7 +15,8 @@
 struct Catalogue {
     TempSettings settings;
     ScriptedDialogsScope dialogs;
-    GoodsTestDb db;
+    TestDatabase db;
+    int pieces = db.addUnit(QStringLiteral("шт"));
     int tools = db.addSection(QStringLiteral("Инструмент"));
     int saws = db.addSection(QStringLiteral("Пилы"), tools);
     int paint = db.addSection(QStringLiteral("Краски"));

@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "GoodsTestDb.h"
+#include "fixtures/TestDatabase.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
 #include "fixtures/TestDataModule.h"
@@ -30,7 +30,8 @@ namespace {
 struct ShownCatalogue {
     TempSettings settings;
     ScriptedDialogsScope dialogs;
-    GoodsTestDb db;
+    TestDatabase db;
+    int pieces = db.addUnit(QStringLiteral("шт"));
     int tools = db.addSection(QStringLiteral("Инструмент"));
     int paint = db.addSection(QStringLiteral("Краски"));
     qint64 hammer = db.addArticle(tools, QStringLiteral("Молоток"), 300, 200, 2, 1);

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "GoodsTestDb.h"
+#include "fixtures/TestDatabase.h"
 #include "fixtures/TempSettings.h"
 #include "goods/fmNwGd.h"
 
@@ -11,7 +11,7 @@ using namespace goods;
 
 TEST(TfmNwGd, ArrowsPickTheSectionEnterConfirms) {
     TempSettings settings;
-    GoodsTestDb db;
+    TestDatabase db;
     const int a = db.addSection(QStringLiteral("Бытовая химия"));
     const int b = db.addSection(QStringLiteral("Мыло"), a);
     db.addSection(QStringLiteral("Яблоки"));
@@ -36,7 +36,7 @@ TEST(TfmNwGd, ArrowsPickTheSectionEnterConfirms) {
 
 TEST(TfmNwGd, ClearedNameGivesCancel) {
     TempSettings settings;
-    GoodsTestDb db;
+    TestDatabase db;
     TfmNwGd dlg(nullptr, db.conn(), QStringLiteral("Что-то"));
     auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("dbdthName1"));
     edit->setText(QStringLiteral("   "));
