@@ -6,6 +6,7 @@
 #include "counterparties/PersonStore.h"
 #include "counterparties/PersonsDataset.h"
 #include "counterparties/frmPerson.h"
+#include "fixtures/ModelCheck.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
 #include "platform/data/DatasetModel.h"
@@ -42,6 +43,7 @@ TEST(TfrmPerson, EditsTheStaffInPlace) {
     persons->open();
     {
         TfrmPerson dialog(*persons);
+        ModelCheck check(dialog.grid()->model());
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Сотрудники"));
         EXPECT_EQ(dialog.grid()->columnCount(), 1);
         EXPECT_EQ(dialog.grid()->columnTitle(0), QStringLiteral("имя сотрудника"));

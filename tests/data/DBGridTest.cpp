@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "GoodsDb.h"
+#include "fixtures/ModelCheck.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "platform/ui/TDBGridEh.h"
 
@@ -30,6 +31,11 @@ protected:
         grid.setFilterRowVisible(true);
         grid.resize(600, 300);
         grid.show();
+        check = std::make_unique<ModelCheck>(grid.model());
+    }
+    void TearDown() override {
+        check.reset();
+        GoodsDb::TearDown();
     }
     // The pause after typing ends: the timer's timeout, fired directly.
     void fireFilterTimer() {
@@ -51,6 +57,7 @@ protected:
     TDBGridEh grid;
     DataSource* source = nullptr;
     ScriptedDialogsScope dialogs;
+    std::unique_ptr<ModelCheck> check;
 };
 
 TEST_F(DBGrid, FilterRowKeepsTypedTextsPerColumnAndFiltersAfterThePause) {
