@@ -4,7 +4,7 @@
 #include "db/IADOConnect.h"
 #include "db/StoredDbPath.h"
 
-void DataModTest::SetUp() {
+void ConnectedDataMod::SetUp() {
     settings_ = std::make_unique<TempSettings>();
     dialogs_ = std::make_unique<ScriptedDialogsScope>();
     db::DbFileFinder::setProgramDirForTests(db_.dir());
@@ -20,7 +20,7 @@ void DataModTest::SetUp() {
     ASSERT_TRUE(module_->IsConnected());
 }
 
-void DataModTest::TearDown() {
+void ConnectedDataMod::TearDown() {
     module_.reset();
     db::ReleaseADOConnect();
     db::DbFileFinder::setProgramDirForTests(QString());
@@ -28,11 +28,11 @@ void DataModTest::TearDown() {
     settings_.reset();
 }
 
-void DataModTest::exec(const QString& statement) { db_.open()->execute(statement); }
+void ConnectedDataMod::exec(const QString& statement) { db_.open()->execute(statement); }
 
-QVariant DataModTest::scalar(const QString& statement) { return db_.open()->scalar(statement); }
+QVariant ConnectedDataMod::scalar(const QString& statement) { return db_.open()->scalar(statement); }
 
-int DataModTest::newWaybill(int kind) {
+int ConnectedDataMod::newWaybill(int kind) {
     data::Dataset& n = module_->NakladQuery;
     n.append();
     n.setValue("data", 46000.0);

@@ -31,7 +31,7 @@ public:
 };
 
 // A test database with two units and two articles, and the data module connected to it.
-class DataModTest : public ::testing::Test {
+class ConnectedDataMod : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
