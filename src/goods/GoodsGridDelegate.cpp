@@ -26,6 +26,14 @@ QChar TGoodsGridDelegate::filterDecimalKey(const QString& currentText, QChar key
     return QChar();
 }
 
+void TGoodsGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() == TGoodsGridModel::colRecnomer && option->text.isEmpty()) {
+        option->text = QString::number(index.row() + 1);
+        option->features |= QStyleOptionViewItem::HasDisplay;
+    }
+}
+
 void TGoodsGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
     auto* view = qobject_cast<const QAbstractItemView*>(option.widget);

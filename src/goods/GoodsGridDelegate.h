@@ -28,6 +28,8 @@ public:
     static QChar filterDecimalKey(const QString& currentText, QChar key);
 
 protected:
+    // The row number column shows the place of the row in the grid.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

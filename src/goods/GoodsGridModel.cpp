@@ -65,6 +65,8 @@ void TGoodsGridModel::setDataSource(data::DataSource* source) {
     beginResetModel();
     if (source_) disconnect(source_, nullptr, this, nullptr);
     source_ = source;
+    resetting_ = false;
+    pendingRows_ = 0;
     connectSource();
     endResetModel();
 }
@@ -79,39 +81,65 @@ void TGoodsGridModel::connectSource() {
         }
     };
     refreshIndexes();
-    connect(source_, &data::DataSource::aboutToReset, this, [this] { beginResetModel(); });
+    // The dataset may announce a reset again before the first one ended, and report row changes in
+    // the middle of one; the model passes each reset on once and no row change inside it.
+    connect(source_, &data::DataSource::aboutToReset, this, [this] {
+        if (resetting_) return;
+        resetting_ = true;
+        beginResetModel();
+    });
     connect(source_, &data::DataSource::reset, this, [this, refreshIndexes] {
+        if (!resetting_) beginResetModel();
         refreshIndexes();
         alertRow_ = -1;
+        pendingRows_ = 0;
+        resetting_ = false;
         endResetModel();
     });
-    connect(source_, &data::DataSource::rowsAboutToBeInsertedSignal, this,
-            [this](int first, int count) { beginInsertRows({}, first, first + count - 1); });
-    connect(source_, &data::DataSource::rowsInsertedSignal, this, [this] { endInsertRows(); });
-    connect(source_, &data::DataSource::rowsAboutToBeRemovedSignal, this,
-            [this](int first, int count) { beginRemoveRows({}, first, first + count - 1); });
-    connect(source_, &data::DataSource::rowsRemovedSignal, this, [this] { endRemoveRows(); });
-    connect(source_, &data::DataSource::rowDataChanged, this,
-            [this](int row) { emit dataChanged(index(row, 0), index(row, kColumnCount - 1)); });
+    connect(source_, &data::DataSource::rowsAboutToBeInsertedSignal, this, [this](int first, int count) {
+        if (resetting_ || pendingRows_ != 0) return;
+        beginInsertRows({}, first, first + count - 1);
+        pendingRows_ = count;
+    });
+    connect(source_, &data::DataSource::rowsInsertedSignal, this, [this] {
+        if (pendingRows_ <= 0) return;
+        pendingRows_ = 0;
+        endInsertRows();
+    });
+    connect(source_, &data::DataSource::rowsAboutToBeRemovedSignal, this, [this](int first, int count) {
+        if (resetting_ || pendingRows_ != 0) return;
+        beginRemoveRows({}, first, first + count - 1);
+        pendingRows_ = -count;
+    });
+    connect(source_, &data::DataSource::rowsRemovedSignal, this, [this] {
+        if (pendingRows_ >= 0) return;
+        pendingRows_ = 0;
+        endRemoveRows();
+    });
+    connect(source_, &data::DataSource::rowDataChanged, this, [this](int row) { rowChanged(row); });
     connect(source_, &data::DataSource::fieldDataChanged, this, [this] {
-        if (data::Dataset* ds = dataset(); ds && ds->currentRow() >= 0)
-            emit dataChanged(index(ds->currentRow(), 0), index(ds->currentRow(), kColumnCount - 1));
+        if (data::Dataset* ds = dataset()) rowChanged(ds->currentRow());
     });
     connect(source_, &data::DataSource::currentRowChanged, this, [this] {
         if (alertRow_ >= 0) {
             const int row = alertRow_;
             alertRow_ = -1;
-            emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+            rowChanged(row);
         }
     });
+}
+
+void TGoodsGridModel::rowChanged(int row) {
+    if (!resetting_ && pendingRows_ == 0 && row >= 0 && row < rowCount())
+        emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
 }
 
 void TGoodsGridModel::setAlertCell(int row, int column) {
     const int old = alertRow_;
     alertRow_ = row;
     alertColumn_ = column;
-    if (old >= 0 && old < rowCount()) emit dataChanged(index(old, 0), index(old, kColumnCount - 1));
-    if (row >= 0 && row < rowCount()) emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+    rowChanged(old);
+    rowChanged(row);
 }
 
 int TGoodsGridModel::rowCount(const QModelIndex& parent) const {
@@ -132,8 +160,9 @@ QVariant TGoodsGridModel::data(const QModelIndex& index, int role) const {
     const int fi = fieldIndex_[col];
     switch (role) {
         case Qt::DisplayRole: {
-            if (col == colRecnomer)
-                return ds->isPendingInsertRow(row) ? QVariant(QStringLiteral("*")) : QVariant(row + 1);
+            // The number of a row is its place in the grid, which the delegate draws; the model
+            // marks only a row not stored yet.
+            if (col == colRecnomer) return ds->isPendingInsertRow(row) ? QVariant(QStringLiteral("*")) : QVariant();
             if (fi < 0) return {};
             if (col == colChk) return ds->valueAt(row, fi).toInt() != 0 ? QStringLiteral("✔") : QString();
             if (col == colProcent) {
@@ -226,6 +255,7 @@ QVariant TGoodsGridModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 Qt::ItemFlags TGoodsGridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
     const data::Field* f = fieldOf(index.column());
     if (index.column() == colEdizm && dataset()) f = dataset()->findField(QStringLiteral("ided"));

@@ -70,10 +70,13 @@ signals:
 
 private:
     void connectSource();
+    void rowChanged(int row);
     QPointer<data::DataSource> source_;
     QVector<int> fieldIndex_;  // dataset field index per column, -1 when missing
     int alertRow_ = -1;
     int alertColumn_ = -1;
+    bool resetting_ = false;
+    int pendingRows_ = 0;  // rows announced as being inserted (> 0) or removed (< 0)
 };
 
 }  // namespace goods

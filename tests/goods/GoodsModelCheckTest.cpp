@@ -26,7 +26,7 @@ TEST(TGoodsGridModel, PassesTheModelTesterWhileTheCatalogueWorks) {
     c.grid().ResetColumnFilters();
     c.grid().ApplyColumnFilters();
 
-    // A typed price, a new article stored and one cancelled, an article hidden.
+    // A typed price, a new article stored, another one cancelled, the new one hidden again.
     c.goods().first();
     c.goods().edit();
     c.goods().setValue(QStringLiteral("price"), 120.0);
@@ -37,8 +37,8 @@ TEST(TGoodsGridModel, PassesTheModelTesterWhileTheCatalogueWorks) {
     QCoreApplication::sendPostedEvents(c.form);
     c.goods().insert();
     c.goods().cancel();
-    c.goods().last();
-    c.goods().deleteRecord();
+    ASSERT_TRUE(c.goods().locate(QStringLiteral("mark"), QStringLiteral("Олифа")));
+    c.goods().deleteRecord();  // nothing in stock: it may be hidden
     QCoreApplication::sendPostedEvents(c.form);
 
     // An empty section, the order-planning view and back, then the window goes.
