@@ -162,7 +162,8 @@ QVariant TGoodsGridModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole: {
             // The number of a row is its place in the grid, which the delegate draws; the model
             // marks only a row not stored yet.
-            if (col == colRecnomer) return ds->isPendingInsertRow(row) ? QVariant(QStringLiteral("*")) : QVariant();
+            if (col == colRecnomer)
+                return ds->isPendingInsertRow(row) ? QVariant(QStringLiteral("*")) : QVariant();
             if (fi < 0) return {};
             if (col == colChk) return ds->valueAt(row, fi).toInt() != 0 ? QStringLiteral("✔") : QString();
             if (col == colProcent) {

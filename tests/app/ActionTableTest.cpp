@@ -61,9 +61,9 @@ TEST(MainActions, EveryActionBelongsToAKnownCategory) {
     // The enabling rule goes by category: an action of a misspelt category would stay enabled
     // without a database.
     namespace c = app::category;
-    const QSet<QString> categories{c::Directories, c::GoodsGroups, c::GoodsDocuments, c::Waybills,
-                                   c::Service,     c::Requisites,  c::Discounts,      c::Order,
-                                   c::Statistics,  c::NonCash,     c::MarkupFromPurchase, c::ChangeRetail,
+    const QSet<QString> categories{c::Directories,    c::GoodsGroups, c::GoodsDocuments,     c::Waybills,
+                                   c::Service,        c::Requisites,  c::Discounts,          c::Order,
+                                   c::Statistics,     c::NonCash,     c::MarkupFromPurchase, c::ChangeRetail,
                                    c::ChangePurchase, c::Help};
     for (const app::TActionDef& def : app::MainActionTable())
         EXPECT_TRUE(categories.contains(def.category)) << def.name.toStdString();
@@ -74,8 +74,8 @@ TEST(MainActions, NoTwoActionsShareAShortcut) {
     for (const app::TActionDef& def : app::MainActionTable()) {
         if (def.shortcut.isEmpty()) continue;
         EXPECT_FALSE(owner.contains(def.shortcut))
-            << def.shortcut.toString().toStdString() << ": " << owner.value(def.shortcut).toStdString() << " and "
-            << def.name.toStdString();
+            << def.shortcut.toString().toStdString() << ": " << owner.value(def.shortcut).toStdString()
+            << " and " << def.name.toStdString();
         owner.insert(def.shortcut, def.name);
     }
 }
@@ -87,7 +87,8 @@ TEST(MainActions, MenusToolbarAndRecentActionsNameExistingActions) {
         for (const QString& item : menu.items) {
             if (item == app::kSeparator) continue;
             EXPECT_TRUE(names.contains(item)) << menu.objectName.toStdString() << ": " << item.toStdString();
-            EXPECT_FALSE(inMenu.contains(item)) << menu.objectName.toStdString() << " twice: " << item.toStdString();
+            EXPECT_FALSE(inMenu.contains(item))
+                << menu.objectName.toStdString() << " twice: " << item.toStdString();
             inMenu.insert(item);
         }
     }
@@ -113,11 +114,16 @@ TEST(MainActions, MainWindowBuildsItsMenusAndToolbarFromTheTables) {
         EXPECT_EQ(bar[i]->text(), def.title);
         EXPECT_EQ(form.menu(def.objectName), bar[i]->menu()) << def.objectName.toStdString();
         // The settings menu gets its items after start-up.
-        if (!def.items.isEmpty()) EXPECT_EQ(itemNames(bar[i]->menu()->actions()), def.items) << def.title.toStdString();
+        if (!def.items.isEmpty()) {
+            EXPECT_EQ(itemNames(bar[i]->menu()->actions()), def.items) << def.title.toStdString();
+        }
     }
     EXPECT_EQ(itemNames(form.MainToolbar()->actions()), app::MainToolbarTable());
-    for (QAction* a : form.MainToolbar()->actions())
-        if (!a->isSeparator()) EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+    for (QAction* a : form.MainToolbar()->actions()) {
+        if (!a->isSeparator()) {
+            EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+        }
+    }
 }
 
 TEST(MainActions, EveryActionAModuleRegistersExists) {
@@ -134,8 +140,11 @@ TEST(MainActions, EveryHelpContextHasAPageInTheShippedHelp) {
     if (!QFile::exists(folder + QStringLiteral("/index.html")))
         GTEST_SKIP() << "help files not copied beside the tests";
     const app::THelpIndex index(folder + QStringLiteral("/index.html"));
-    for (const app::TActionDef& def : app::MainActionTable())
-        if (def.helpContext != 0) EXPECT_TRUE(index.hasContext(def.helpContext)) << def.name.toStdString();
+    for (const app::TActionDef& def : app::MainActionTable()) {
+        if (def.helpContext != 0) {
+            EXPECT_TRUE(index.hasContext(def.helpContext)) << def.name.toStdString();
+        }
+    }
 }
 
 TEST(MainActions, HintSplitsAtTheFirstBar) {

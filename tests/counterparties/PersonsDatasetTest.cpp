@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "fixtures/TestDatabase.h"
 #include "counterparties/PersonStore.h"
 #include "counterparties/PersonsDataset.h"
+#include "fixtures/TestDatabase.h"
 #include "platform/data/Dataset.h"
 
 TEST(PersonsDataset, EditsInPlaceWithNamesIntact) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "fixtures/TestDatabase.h"
 #include "counterparties/PersonStore.h"
 #include "counterparties/RekvizitStore.h"
+#include "fixtures/TestDatabase.h"
 
 using namespace counterparties;
 
@@ -49,8 +49,11 @@ TEST(TRekvizitStore, AddRenameSaveAndDeleteSurviveReopeningTheFile) {
         payee = store.add(Payees, QStringLiteral("Пенсионный фонд"));
         buyer = store.add(Buyers, QStringLiteral("д'Артаньян"));
         EXPECT_TRUE(store.hasAny());
-        EXPECT_EQ(db.conn().scalar(QStringLiteral("select special from Rekvizit where idr=:i"),
-                                        {{QStringLiteral("i"), payee}}).toInt(), 4);
+        EXPECT_EQ(db.conn()
+                      .scalar(QStringLiteral("select special from Rekvizit where idr=:i"),
+                              {{QStringLiteral("i"), payee}})
+                      .toInt(),
+                  4);
         EXPECT_EQ(store.requisites(buyer)->mid(0, 2),
                   (QStringList{QStringLiteral("д'Артаньян"), QStringLiteral("д'Артаньян")}));
 

@@ -4,13 +4,13 @@
 #include <QSqlQuery>
 #include <QTreeWidget>
 
-#include "fixtures/TestDatabase.h"
 #include "core/IMyRegistry.h"
-#include "counterparties/RequisitesGrid.h"
 #include "counterparties/FReq.h"
+#include "counterparties/RequisitesGrid.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
 #include "fixtures/TestDataModule.h"
+#include "fixtures/TestDatabase.h"
 
 using namespace counterparties;
 
@@ -43,12 +43,14 @@ protected:
     }
     void type(int row, const QString& text) { window->grid()->item(row, 1)->setText(text); }
     QVariant stored(qint64 idr, const char* field) {
-        return db.conn().scalar(QStringLiteral("select %1 from Rekvizit where idr=:i").arg(QString::fromLatin1(field)),
-                                     {{QStringLiteral("i"), idr}});
+        return db.conn().scalar(
+            QStringLiteral("select %1 from Rekvizit where idr=:i").arg(QString::fromLatin1(field)),
+            {{QStringLiteral("i"), idr}});
     }
     void failOn(const char* event) {
         QSqlQuery(db.conn().database())
-            .exec(QStringLiteral("create trigger refuse_%1 before %1 on Rekvizit begin select raise(abort, 'refused'); end")
+            .exec(QStringLiteral("create trigger refuse_%1 before %1 on Rekvizit begin select raise(abort, "
+                                 "'refused'); end")
                       .arg(QString::fromLatin1(event)));
     }
 

@@ -2,13 +2,13 @@
 
 #include <QTest>
 
-#include "fixtures/TestDatabase.h"
 #include "counterparties/PersonStore.h"
 #include "counterparties/PersonsDataset.h"
 #include "counterparties/frmPerson.h"
 #include "fixtures/ModelCheck.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
+#include "fixtures/TestDatabase.h"
 #include "platform/data/DatasetModel.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/TDBGridEh.h"
@@ -52,18 +52,21 @@ TEST(TfrmPerson, EditsTheStaffInPlace) {
         dialog.navigator()->press(Nav::Insert);
         typeName(dialog, QStringLiteral("О'Нил Шон"));
         dialog.navigator()->press(Nav::Post);
-        EXPECT_EQ(storedNames(db.connPtr()),
-                  (QStringList{QStringLiteral("Иванов"), QStringLiteral("О'Нил Шон"), QStringLiteral("Петров")}));
+        EXPECT_EQ(
+            storedNames(db.connPtr()),
+            (QStringList{QStringLiteral("Иванов"), QStringLiteral("О'Нил Шон"), QStringLiteral("Петров")}));
 
         ASSERT_TRUE(persons->locate(QStringLiteral("name"), QStringLiteral("Иванов")));
         dialog.navigator()->press(Nav::Delete);  // at once, without a question
-        EXPECT_EQ(storedNames(db.connPtr()), (QStringList{QStringLiteral("О'Нил Шон"), QStringLiteral("Петров")}));
+        EXPECT_EQ(storedNames(db.connPtr()),
+                  (QStringList{QStringLiteral("О'Нил Шон"), QStringLiteral("Петров")}));
 
         ASSERT_TRUE(persons->locate(QStringLiteral("name"), QStringLiteral("Петров")));
         typeName(dialog, QStringLiteral("Петрова"));
         dialog.accept();  // a row still being edited is stored on closing
     }
-    EXPECT_EQ(storedNames(db.connPtr()), (QStringList{QStringLiteral("О'Нил Шон"), QStringLiteral("Петрова")}));
+    EXPECT_EQ(storedNames(db.connPtr()),
+              (QStringList{QStringLiteral("О'Нил Шон"), QStringLiteral("Петрова")}));
     EXPECT_TRUE(dialogs->shown().empty());
     db.close();
     persons.reset();

@@ -23,13 +23,13 @@ protected:
         };
         for (const G& g : goods)
             testDb_.addArticle({.idtype = g.type,
-                                 .mark = QString::fromUtf8(g.mark),
-                                 .ided = g.ided,
-                                 .price = g.price,
-                                 .zak = g.zak,
-                                 .rest1 = g.rest1,
-                                 .rest2 = g.rest2,
-                                 .chk = g.chk != 0});
+                                .mark = QString::fromUtf8(g.mark),
+                                .ided = g.ided,
+                                .price = g.price,
+                                .zak = g.zak,
+                                .rest1 = g.rest1,
+                                .rest2 = g.rest2,
+                                .chk = g.chk != 0});
         conn = testDb_.connPtr();
     }
     void TearDown() override { conn.reset(); }

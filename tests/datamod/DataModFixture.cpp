@@ -11,10 +11,22 @@ void ConnectedDataMod::SetUp() {
     db::ReleaseADOConnect();
     db_.addUnit(QStringLiteral("шт"));
     db_.addUnit(QStringLiteral("кг"));
-    db_.addArticle({.idgoods = 1, .idtype = 1, .mark = QStringLiteral("Чай"), .ided = 1, .price = 12.5, .zak = 10,
-                    .rest1 = 5, .rest2 = 1});
-    db_.addArticle({.idgoods = 2, .idtype = 1, .mark = QStringLiteral("Сахар"), .ided = 2, .price = 3, .zak = 0,
-                    .rest1 = 10, .rest2 = 0});
+    db_.addArticle({.idgoods = 1,
+                    .idtype = 1,
+                    .mark = QStringLiteral("Чай"),
+                    .ided = 1,
+                    .price = 12.5,
+                    .zak = 10,
+                    .rest1 = 5,
+                    .rest2 = 1});
+    db_.addArticle({.idgoods = 2,
+                    .idtype = 1,
+                    .mark = QStringLiteral("Сахар"),
+                    .ided = 2,
+                    .price = 3,
+                    .zak = 0,
+                    .rest1 = 10,
+                    .rest2 = 0});
     db::StoredDbPath::write(db_.path());
     module_ = std::make_unique<db::TDataMod>(shell_);
     ASSERT_TRUE(module_->IsConnected());
@@ -28,9 +40,13 @@ void ConnectedDataMod::TearDown() {
     settings_.reset();
 }
 
-void ConnectedDataMod::exec(const QString& statement) { db_.open()->execute(statement); }
+void ConnectedDataMod::exec(const QString& statement) {
+    db_.open()->execute(statement);
+}
 
-QVariant ConnectedDataMod::scalar(const QString& statement) { return db_.open()->scalar(statement); }
+QVariant ConnectedDataMod::scalar(const QString& statement) {
+    return db_.open()->scalar(statement);
+}
 
 int ConnectedDataMod::newWaybill(int kind) {
     data::Dataset& n = module_->NakladQuery;

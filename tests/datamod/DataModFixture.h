@@ -4,12 +4,12 @@
 
 #include <memory>
 
+#include "core/IWaybillWindow.h"
 #include "db/DataMod.h"
 #include "db/ShellView.h"
-#include "fixtures/TestDataModule.h"
-#include "core/IWaybillWindow.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
+#include "fixtures/TestDataModule.h"
 #include "fixtures/TestDatabase.h"
 
 // A waybill window that records what the data module asks of it.

@@ -50,7 +50,8 @@ TEST(SectionCatalog, DeleteRefusals) {
     ASSERT_EQ(s.cat.checkDelete(s.winter), TSectionCatalog::DeleteCheck::Allowed);
     EXPECT_EQ(s.cat.deleteSection(s.winter), s.boots);
     EXPECT_FALSE(s.cat.tree().contains(s.winter));
-    EXPECT_EQ(s.db.value("Goods", art, "idtype").toInt(), s.boots);  // the hidden article keeps a section that exists
+    EXPECT_EQ(s.db.value("Goods", art, "idtype").toInt(),
+              s.boots);  // the hidden article keeps a section that exists
     EXPECT_TRUE(s.db.conn()
                     .scalar(QStringLiteral("select idtype from Types where idtype=:i"),
                             {{QStringLiteral("i"), s.winter}})

@@ -8,18 +8,18 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "fixtures/TestDatabase.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
 #include "fixtures/TestDataModule.h"
+#include "fixtures/TestDatabase.h"
 #include "goods/GoodsFilterHeader.h"
+#include "goods/GoodsForm.h"
 #include "goods/GoodsFrozenColumns.h"
+#include "goods/GoodsGrid.h"
 #include "goods/GoodsGridModel.h"
 #include "goods/GoodsHooks.h"
-#include "goods/GoodsForm.h"
-#include "goods/GoodsGrid.h"
-#include "goods/dmGoods.h"
 #include "goods/TypesTree.h"
+#include "goods/dmGoods.h"
 #include "platform/data/Dataset.h"
 
 using namespace goods;

@@ -3,8 +3,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "fixtures/TestDatabase.h"
 #include "fixtures/ScriptedDialogsScope.h"
+#include "fixtures/TestDatabase.h"
 #include "goods/GoodsSql.h"
 #include "goods/dmGoods.h"
 #include "platform/data/DataDriver.h"

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "fixtures/TestDatabase.h"
 #include "fixtures/TempSettings.h"
+#include "fixtures/TestDatabase.h"
 #include "goods/fmNwGd.h"
 
 using namespace goods;
