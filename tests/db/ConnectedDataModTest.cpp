@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "DataModFixture.h"
+#include "ConnectedDataMod.h"
 #include "core/Broker.h"
 
 namespace {

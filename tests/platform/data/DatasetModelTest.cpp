@@ -1,7 +1,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "GoodsDb.h"
+#include "fixtures/GoodsDb.h"
 #include "fixtures/ModelCheck.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/DatasetModel.h"

@@ -1,4 +1,4 @@
-#include "DataModFixture.h"
+#include "ConnectedDataMod.h"
 
 #include "db/DbFileFinder.h"
 #include "db/IADOConnect.h"

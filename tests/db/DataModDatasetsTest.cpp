@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DataModFixture.h"
+#include "ConnectedDataMod.h"
 
 namespace {
 

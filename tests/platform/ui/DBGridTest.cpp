@@ -5,7 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "GoodsDb.h"
+#include "fixtures/GoodsDb.h"
 #include "fixtures/ModelCheck.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "platform/ui/TDBGridEh.h"
