@@ -22,6 +22,7 @@
 #include "fixtures/DamagedDb.h"
 #include "fixtures/FileAccess.h"
 #include "fixtures/TempSettings.h"
+#include "fixtures/TestDatabase.h"
 
 namespace {
 
@@ -389,8 +390,8 @@ TEST_F(AdminToolTest, PrepareDefaultCreatesOnceAndStoresOnlyWhenNoneIsStored) {
     EXPECT_EQ(sqlOut(file, QStringLiteral("select mark from Goods where idgoods = 1")),
               QStringLiteral("mark\nмой товар\n"));  // the existing file is kept
 
-    const QString other = path(QStringLiteral("other.db"));
-    db::DatabaseCreator::createNew(other, QStringLiteral("1"));
+    const TestDatabase otherDb(path(QStringLiteral("other.db")), QStringLiteral("1"));
+    const QString other = otherDb.path();
     db::StoredDbPath::write(other);
     EXPECT_EQ(run({QStringLiteral("prepare-default"), file}).code, 0);
     EXPECT_EQ(db::StoredDbPath::read(), other);

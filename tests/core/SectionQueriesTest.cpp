@@ -1,34 +1,29 @@
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include "core/SectionQueries.h"
-#include "platform/sql/Connection.h"
+#include "fixtures/TestDatabase.h"
 
 namespace {
 
-// A catalogue of sections A > B > C, a top-level section D and a few articles.
+// A catalogue of sections Бакалея > Крупы > Рис, a top-level section Напитки (its parent Null) with a
+// nameless subsection, and a few articles, one without a section and one in a section that is gone.
 class SectionQueriesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        db = sql::Connection::open(dir.filePath("shop.db"), sql::Connection::OpenMode::CreateIfMissing);
-        db->execute("create table Types (idtype integer primary key, name varchar(50), prnt integer)");
-        db->execute("create table Goods (idgoods integer primary key, name varchar(100), idtype integer)");
-        db->execute("insert into Types values (1, 'Бакалея', 0)");
-        db->execute("insert into Types values (2, 'Крупы', 1)");
-        db->execute("insert into Types values (3, 'Рис', 2)");
-        db->execute("insert into Types values (4, 'Напитки', null)");
-        db->execute("insert into Types values (5, null, 4)");
-        db->execute("insert into Goods values (10, 'Гречка', 2)");
-        db->execute("insert into Goods values (11, 'Рис круглый', 3)");
-        db->execute("insert into Goods values (12, 'Вода', 4)");
-        db->execute("insert into Goods values (13, 'Без раздела', null)");
-        db->execute("insert into Goods values (14, 'Потерянный раздел', 99)");
+        testDb.insert("Types", {{"idtype", 1}, {"name", "Бакалея"}, {"prnt", 0}});
+        testDb.insert("Types", {{"idtype", 2}, {"name", "Крупы"}, {"prnt", 1}});
+        testDb.insert("Types", {{"idtype", 3}, {"name", "Рис"}, {"prnt", 2}});
+        testDb.insert("Types", {{"idtype", 4}, {"name", "Напитки"}, {"prnt", QVariant()}});
+        testDb.insert("Types", {{"idtype", 5}, {"name", QVariant()}, {"prnt", 4}});
+        testDb.addArticle({.idgoods = 10, .idtype = 2, .mark = "Гречка"});
+        testDb.addArticle({.idgoods = 11, .idtype = 3, .mark = "Рис круглый"});
+        testDb.addArticle({.idgoods = 12, .idtype = 4, .mark = "Вода"});
+        testDb.addArticle({.idgoods = 13, .idtype = QVariant(), .mark = "Без раздела"});
+        testDb.addArticle({.idgoods = 14, .idtype = 99, .mark = "Потерянный раздел"});
     }
 
-    QTemporaryDir dir;
-    sql::ConnectionPtr db;
+    TestDatabase testDb;
+    sql::ConnectionPtr db = testDb.connPtr();
 };
 
 TEST_F(SectionQueriesTest, SingleLookups) {

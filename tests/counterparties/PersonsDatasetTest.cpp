@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "CounterpartyDb.h"
 #include "counterparties/PersonStore.h"
 #include "counterparties/PersonsDataset.h"
+#include "fixtures/TestDatabase.h"
 #include "platform/data/Dataset.h"
 
 TEST(PersonsDataset, EditsInPlaceWithNamesIntact) {
-    CounterpartyDb db;
-    auto dataset = counterparties::CreatePersonsDataset(db.connection);
+    TestDatabase db;
+    auto dataset = counterparties::CreatePersonsDataset(db.connPtr());
     data::Dataset& persons = *dataset;
     persons.open();
     persons.append();
@@ -25,7 +25,7 @@ TEST(PersonsDataset, EditsInPlaceWithNamesIntact) {
     persons.first();
     EXPECT_EQ(persons.value(QStringLiteral("name")).toString(), QStringLiteral("Иванова"));
     persons.deleteRecord();
-    db.connection.reset();
+    db.close();
     counterparties::TPersonStore reopened(db.open());
     const auto list = reopened.list();
     ASSERT_EQ(list.size(), 1u);

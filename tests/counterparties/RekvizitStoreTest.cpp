@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CounterpartyDb.h"
 #include "counterparties/PersonStore.h"
 #include "counterparties/RekvizitStore.h"
+#include "fixtures/TestDatabase.h"
 
 using namespace counterparties;
 
@@ -17,14 +17,14 @@ QStringList captions(const CounterpartyGroup& g) {
 }  // namespace
 
 TEST(TRekvizitStore, GroupsInTreeOrderWithCaptionsSortedIgnoringCase) {
-    CounterpartyDb db;
-    db.addRekvizit(3, QStringLiteral("яблоко"), QStringLiteral("ООО Яблоко"));
-    db.addRekvizit(3, QVariant(), QStringLiteral("Бета полное"));
-    db.addRekvizit(3, QStringLiteral("  "), QVariant());
-    db.addRekvizit(3, QStringLiteral("Альфа"), QStringLiteral("ООО Альфа"));
-    db.addRekvizit(4, QStringLiteral("Налоговая"), QString());
-    db.addRekvizit(1, QStringLiteral("ИП Петров"), QString());
-    TRekvizitStore store(db.connection);
+    TestDatabase db;
+    db.addRequisites(3, QStringLiteral("яблоко"), QStringLiteral("ООО Яблоко"));
+    db.addRequisites(3, QVariant(), QStringLiteral("Бета полное"));
+    db.addRequisites(3, QStringLiteral("  "), QVariant());
+    db.addRequisites(3, QStringLiteral("Альфа"), QStringLiteral("ООО Альфа"));
+    db.addRequisites(4, QStringLiteral("Налоговая"), QString());
+    db.addRequisites(1, QStringLiteral("ИП Петров"), QString());
+    TRekvizitStore store(db.connPtr());
 
     const auto groups = store.loadGroups();
     ASSERT_EQ(groups.size(), 4u);
@@ -40,17 +40,20 @@ TEST(TRekvizitStore, GroupsInTreeOrderWithCaptionsSortedIgnoringCase) {
 }
 
 TEST(TRekvizitStore, AddRenameSaveAndDeleteSurviveReopeningTheFile) {
-    CounterpartyDb db;
+    TestDatabase db;
     const QString quoted = QStringLiteral("ТОВ \"Сонце\" О'Брайен; drop table Rekvizit; --");
     qint64 payee = 0, buyer = 0;
     {
-        TRekvizitStore store(db.connection);
+        TRekvizitStore store(db.connPtr());
         EXPECT_FALSE(store.hasAny());
         payee = store.add(Payees, QStringLiteral("Пенсионный фонд"));
         buyer = store.add(Buyers, QStringLiteral("д'Артаньян"));
         EXPECT_TRUE(store.hasAny());
-        EXPECT_EQ(db.connection->scalar(QStringLiteral("select special from Rekvizit where idr=:i"),
-                                        {{QStringLiteral("i"), payee}}).toInt(), 4);
+        EXPECT_EQ(db.conn()
+                      .scalar(QStringLiteral("select special from Rekvizit where idr=:i"),
+                              {{QStringLiteral("i"), payee}})
+                      .toInt(),
+                  4);
         EXPECT_EQ(store.requisites(buyer)->mid(0, 2),
                   (QStringList{QStringLiteral("д'Артаньян"), QStringLiteral("д'Артаньян")}));
 
@@ -69,7 +72,7 @@ TEST(TRekvizitStore, AddRenameSaveAndDeleteSurviveReopeningTheFile) {
         store.remove(payee);
         EXPECT_FALSE(store.requisites(payee).has_value());
     }
-    db.connection.reset();
+    db.close();
 
     TRekvizitStore reopened(db.open());
     const auto stored = reopened.requisites(buyer);
@@ -99,16 +102,16 @@ TEST(TRekvizitStore, CompletesTheMissingName) {
 }
 
 TEST(TPersonStore, KeepsStaffSortedWithNamesIntact) {
-    CounterpartyDb db;
+    TestDatabase db;
     qint64 ivanov = 0;
     {
-        TPersonStore store(db.connection);
+        TPersonStore store(db.connPtr());
         ivanov = store.add(QStringLiteral("Иванов"));
         const qint64 obrien = store.add(QStringLiteral("О'Брайен"));
         store.add(QStringLiteral("Алексеев"));
         store.rename(obrien, QStringLiteral("Б'Обрайен"));
     }
-    db.connection.reset();
+    db.close();
     TPersonStore store(db.open());
     auto names = [&] {
         QStringList l;

@@ -4,13 +4,13 @@
 #include <QSqlQuery>
 #include <QTreeWidget>
 
-#include "CounterpartyDb.h"
 #include "core/IMyRegistry.h"
-#include "counterparties/RequisitesGrid.h"
 #include "counterparties/FReq.h"
+#include "counterparties/RequisitesGrid.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
 #include "fixtures/TestDataModule.h"
+#include "fixtures/TestDatabase.h"
 
 using namespace counterparties;
 
@@ -19,9 +19,9 @@ namespace {
 class TFReqTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        seller = db.addRekvizit(1, QStringLiteral("ИП Петров"), QStringLiteral("Петров Петр Петрович"));
-        supplier = db.addRekvizit(2, QStringLiteral("Оптторг"), QStringLiteral("ООО Оптторг"));
-        buyer = db.addRekvizit(3, QStringLiteral("Бета"), QStringLiteral("ООО Бета"));
+        seller = db.addRequisites(1, QStringLiteral("ИП Петров"), QStringLiteral("Петров Петр Петрович"));
+        supplier = db.addRequisites(2, QStringLiteral("Оптторг"), QStringLiteral("ООО Оптторг"));
+        buyer = db.addRequisites(3, QStringLiteral("Бета"), QStringLiteral("ООО Бета"));
         data = std::make_unique<TestDataModule>(db.path());
     }
     TFReq* open() {
@@ -43,18 +43,20 @@ protected:
     }
     void type(int row, const QString& text) { window->grid()->item(row, 1)->setText(text); }
     QVariant stored(qint64 idr, const char* field) {
-        return db.connection->scalar(QStringLiteral("select %1 from Rekvizit where idr=:i").arg(QString::fromLatin1(field)),
-                                     {{QStringLiteral("i"), idr}});
+        return db.conn().scalar(
+            QStringLiteral("select %1 from Rekvizit where idr=:i").arg(QString::fromLatin1(field)),
+            {{QStringLiteral("i"), idr}});
     }
     void failOn(const char* event) {
-        QSqlQuery(db.connection->database())
-            .exec(QStringLiteral("create trigger refuse_%1 before %1 on Rekvizit begin select raise(abort, 'refused'); end")
+        QSqlQuery(db.conn().database())
+            .exec(QStringLiteral("create trigger refuse_%1 before %1 on Rekvizit begin select raise(abort, "
+                                 "'refused'); end")
                       .arg(QString::fromLatin1(event)));
     }
 
     TempSettings settings;
     ScriptedDialogsScope dialogs;
-    CounterpartyDb db;
+    TestDatabase db;
     qint64 seller = 0, supplier = 0, buyer = 0;
     std::unique_ptr<TestDataModule> data;
     std::unique_ptr<TFReq> window;
@@ -130,9 +132,9 @@ TEST_F(TFReqTest, SavesTheGridIntactAndItSurvivesReopeningTheFile) {
     EXPECT_EQ(window->tree()->currentItem()->text(0), full);  // the short name took the full one
     EXPECT_EQ(window->grid()->item(1, 1)->text(), full);
     window.reset();
-    db.connection.reset();
+    db.close();
 
-    db.connection = db.open();
+    db.reopen();
     open();
     ASSERT_TRUE(window->selectIdr(supplier));
     EXPECT_EQ(window->grid()->item(0, 1)->text(), full);
@@ -164,7 +166,7 @@ TEST_F(TFReqTest, MovingAwayFromChangesAsksToSave) {
 }
 
 TEST_F(TFReqTest, DeletesAfterConfirmationAndReportsRefusals) {
-    const qint64 second = db.addRekvizit(3, QStringLiteral("Гамма"), QString());
+    const qint64 second = db.addRequisites(3, QStringLiteral("Гамма"), QString());
     open();
     ASSERT_TRUE(window->selectIdr(buyer));
     dialogs->queueAnswer(ui::Cancel);
@@ -195,7 +197,7 @@ TEST_F(TFReqTest, DeletesAfterConfirmationAndReportsRefusals) {
 }
 
 TEST_F(TFReqTest, TreeFailureLeavesItEmptyWithAMessage) {
-    QSqlQuery(db.connection->database()).exec(QStringLiteral("drop table Rekvizit"));
+    QSqlQuery(db.conn().database()).exec(QStringLiteral("drop table Rekvizit"));
     open();
     EXPECT_EQ(window->tree()->topLevelItemCount(), 0);
     ASSERT_NE(dialogs->last(), nullptr);

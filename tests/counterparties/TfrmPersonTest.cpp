@@ -2,12 +2,13 @@
 
 #include <QTest>
 
-#include "CounterpartyDb.h"
 #include "counterparties/PersonStore.h"
 #include "counterparties/PersonsDataset.h"
 #include "counterparties/frmPerson.h"
+#include "fixtures/ModelCheck.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
+#include "fixtures/TestDatabase.h"
 #include "platform/data/DatasetModel.h"
 #include "platform/ui/DBNavigator.h"
 #include "shared/grid/DBGridEh.h"
@@ -35,13 +36,14 @@ void typeName(TfrmPerson& dialog, const QString& name) {
 TEST(TfrmPerson, EditsTheStaffInPlace) {
     TempSettings settings;
     ScriptedDialogsScope dialogs;
-    CounterpartyDb db;
-    TPersonStore(db.connection).add(QStringLiteral("Иванов"));
-    TPersonStore(db.connection).add(QStringLiteral("Петров"));
-    auto persons = CreatePersonsDataset(db.connection);
+    TestDatabase db;
+    TPersonStore(db.connPtr()).add(QStringLiteral("Иванов"));
+    TPersonStore(db.connPtr()).add(QStringLiteral("Петров"));
+    auto persons = CreatePersonsDataset(db.connPtr());
     persons->open();
     {
         TfrmPerson dialog(*persons);
+        ModelCheck check(dialog.grid()->model());
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Сотрудники"));
         EXPECT_EQ(dialog.grid()->columnCount(), 1);
         EXPECT_EQ(dialog.grid()->columnTitle(0), QStringLiteral("имя сотрудника"));
@@ -50,20 +52,23 @@ TEST(TfrmPerson, EditsTheStaffInPlace) {
         dialog.navigator()->press(Nav::Insert);
         typeName(dialog, QStringLiteral("О'Нил Шон"));
         dialog.navigator()->press(Nav::Post);
-        EXPECT_EQ(storedNames(db.connection),
-                  (QStringList{QStringLiteral("Иванов"), QStringLiteral("О'Нил Шон"), QStringLiteral("Петров")}));
+        EXPECT_EQ(
+            storedNames(db.connPtr()),
+            (QStringList{QStringLiteral("Иванов"), QStringLiteral("О'Нил Шон"), QStringLiteral("Петров")}));
 
         ASSERT_TRUE(persons->locate(QStringLiteral("name"), QStringLiteral("Иванов")));
         dialog.navigator()->press(Nav::Delete);  // at once, without a question
-        EXPECT_EQ(storedNames(db.connection), (QStringList{QStringLiteral("О'Нил Шон"), QStringLiteral("Петров")}));
+        EXPECT_EQ(storedNames(db.connPtr()),
+                  (QStringList{QStringLiteral("О'Нил Шон"), QStringLiteral("Петров")}));
 
         ASSERT_TRUE(persons->locate(QStringLiteral("name"), QStringLiteral("Петров")));
         typeName(dialog, QStringLiteral("Петрова"));
         dialog.accept();  // a row still being edited is stored on closing
     }
-    EXPECT_EQ(storedNames(db.connection), (QStringList{QStringLiteral("О'Нил Шон"), QStringLiteral("Петрова")}));
+    EXPECT_EQ(storedNames(db.connPtr()),
+              (QStringList{QStringLiteral("О'Нил Шон"), QStringLiteral("Петрова")}));
     EXPECT_TRUE(dialogs->shown().empty());
-    db.connection.reset();
+    db.close();
     persons.reset();
     EXPECT_EQ(storedNames(db.open()), (QStringList{QStringLiteral("О'Нил Шон"), QStringLiteral("Петрова")}));
 }

@@ -3,19 +3,17 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QTemporaryDir>
 
 #include "DbTestSupport.h"
 #include "db/DataMod.h"
-#include "db/DatabaseCreator.h"
 #include "db/DbFile.h"
 #include "db/DbFileFinder.h"
-#include "db/DbVersion.h"
 #include "db/IADOConnect.h"
 #include "db/StoredDbPath.h"
 #include "db/StoredQueries.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
+#include "fixtures/TestDatabase.h"
 
 using namespace db;
 
@@ -28,20 +26,18 @@ double today() {
 class DataModTest : public ::testing::Test {
 protected:
     DataModTest() {
-        DbFileFinder::setProgramDirForTests(dir.path());
+        DbFileFinder::setProgramDirForTests(testDb.dir());
         ReleaseADOConnect();
-        file = dir.filePath(QStringLiteral("shop.db"));
-        DatabaseCreator::createNew(file, DbVersion::programFileVersion());
     }
     ~DataModTest() override {
         ReleaseADOConnect();
         DbFileFinder::setProgramDirForTests(QString());
     }
-    QTemporaryDir dir;
+    TestDatabase testDb;
     TempSettings settings;
     ScriptedDialogsScope dialogs;
     RecordingShellView shell;
-    QString file;
+    QString file = testDb.path();
 };
 
 TEST_F(DataModTest, CreationConnectsAndIsReachableProcessWide) {

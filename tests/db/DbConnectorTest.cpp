@@ -290,6 +290,7 @@ TEST_F(DbConnectorTest, UpgradeFromTheActionReportsSuccessAndFailure) {
     EXPECT_EQ(dialogs->last()->icon, ui::Icon::Information);
     EXPECT_EQ(reopened, 1);
 
+    // A foreign table in place of Sales, its name differing only in letter case: the upgrade fails.
     execOn(file, {QStringLiteral("drop table Sales"), QStringLiteral("create table sales (x integer)")});
     c->EditDBStructure(false);
     EXPECT_EQ(dialogs->last()->text, SchemaUpgrade::failureMessage());

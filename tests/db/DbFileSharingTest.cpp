@@ -3,11 +3,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
-#include "db/DatabaseCreator.h"
 #include "db/DbFile.h"
-#include "db/DbVersion.h"
+#include "fixtures/TestDatabase.h"
 
 namespace {
 // Another program using the same file: opens it, reads, closes.
@@ -25,10 +23,9 @@ QString readInOtherProcess(const QString& sqlite, const QString& file, const QSt
 TEST(DbFileSharing, AnotherProgramClosingTheFileLosesNothingWrittenHere) {
     const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (sqlite.isEmpty()) GTEST_SKIP() << "no sqlite3 command-line program to play the other copy";
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("shop.db"));
-    db::DatabaseCreator::createNew(file, db::DbVersion::programFileVersion());
-    const sql::ConnectionPtr conn = db::DbFile::open(file);
+    TestDatabase testDb;
+    const QString file = testDb.path();
+    const sql::ConnectionPtr conn = testDb.connPtr();
     conn->execute(QStringLiteral("insert into Edizm(ed) values('шт')"));
     ASSERT_TRUE(db::DbFile::isDatabase(file));  // as a second connection of the program does
 

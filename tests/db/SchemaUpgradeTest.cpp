@@ -95,6 +95,8 @@ TEST_F(SchemaUpgradeTest, KeepsDataAndLiftsTheStockValidation) {
 }
 
 TEST_F(SchemaUpgradeTest, DebtTransferKindsAreNeverDuplicatedAndGetTheirNames) {
+    // An old file that already had a debt text table of its own, with rows of its own: a table the
+    // program's older structure does not make, so it is written out here.
     const QString old = oldFile({QStringLiteral("create table DolgText (idtrans integer, trans text(50))"),
                                  QStringLiteral("insert into DolgText values (1, 'старое')"),
                                  QStringLiteral("insert into DolgText values (5, 'другое')")});
@@ -105,6 +107,7 @@ TEST_F(SchemaUpgradeTest, DebtTransferKindsAreNeverDuplicatedAndGetTheirNames) {
 }
 
 TEST_F(SchemaUpgradeTest, CounterAddedToExistingExportTableNumbersRowsInOrder) {
+    // An export table as an old file had it, without the counter column the program's structure has.
     const QString old =
         oldFile({QStringLiteral("create table ZakazExlExport (tname text(50), mark text(255))"),
                  QStringLiteral("insert into ZakazExlExport values ('Чай', null)"),

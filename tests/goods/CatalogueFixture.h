@@ -1,13 +1,13 @@
 #pragma once
 
-#include "GoodsTestDb.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
 #include "fixtures/TestDataModule.h"
+#include "fixtures/TestDatabase.h"
 #include "goods/GoodsForm.h"
 #include "goods/GoodsGrid.h"
-#include "goods/dmGoods.h"
 #include "goods/TypesTree.h"
+#include "goods/dmGoods.h"
 #include "platform/data/Dataset.h"
 
 // The catalogue window on a small shop: "Инструмент" with the subsection "Пилы", "Краски" with ten
@@ -15,7 +15,8 @@
 struct Catalogue {
     TempSettings settings;
     ScriptedDialogsScope dialogs;
-    GoodsTestDb db;
+    TestDatabase db;
+    int pieces = db.addUnit(QStringLiteral("шт"));
     int tools = db.addSection(QStringLiteral("Инструмент"));
     int saws = db.addSection(QStringLiteral("Пилы"), tools);
     int paint = db.addSection(QStringLiteral("Краски"));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GoodsTestDb.h"
+#include "fixtures/TestDatabase.h"
 #include "goods/GoodsDataObjects.h"
 #include "goods/GoodsErrors.h"
 #include "platform/data/Dataset.h"
@@ -14,10 +14,12 @@ namespace {
 class GoodsDataObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        db.addUnit(QStringLiteral("шт"));
+        db.addUnit(QStringLiteral("кг"));
         SetSharedConnectionSource([c = db.connPtr()] { return c; });
     }
     void TearDown() override { SetSharedConnectionSource(nullptr); }
-    GoodsTestDb db;
+    TestDatabase db;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/CapturedReports.h"
-#include "GoodsTestDb.h"
+#include "fixtures/TestDatabase.h"
 #include "goods/GoodsListReport.h"
 #include "goods/GoodsSql.h"
 #include "goods/dmGoods.h"
@@ -12,7 +12,8 @@ using namespace goods;
 
 namespace {
 struct Shelf {
-    GoodsTestDb db;
+    TestDatabase db;
+    int pieces = db.addUnit(QStringLiteral("шт"));
     int section = db.addSection(QStringLiteral("Посуда"));
     qint64 cup = db.addArticle(section, QStringLiteral("Чашка"), 120, 80, 2.5, 0);
     qint64 pan = db.addArticle(section, QStringLiteral("Кастрюля"), 990.5, 700, 3, 1);
@@ -61,7 +62,8 @@ TEST(GoodsListReports, GoodsListShowsTheCodeAsNumberInTableOrder) {
 namespace {
 // A section of 70 articles: the lists take two pages.
 struct LongShelf {
-    GoodsTestDb db;
+    TestDatabase db;
+    int pieces = db.addUnit(QStringLiteral("шт"));
     int section = db.addSection(QStringLiteral("Инструменты"));
     TdmGoods dm{nullptr, db.connPtr()};
     LongShelf() {

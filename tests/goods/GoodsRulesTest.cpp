@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GoodsTestDb.h"
+#include "fixtures/TestDatabase.h"
 #include "goods/GoodsErrors.h"
 #include "goods/GoodsRules.h"
 
@@ -26,30 +26,30 @@ TEST(GoodsRules, NameRules) {
 }
 
 TEST(GoodsRules, StockBlocksHidingNegativeStockDoesNot) {
-    GoodsTestDb db;
+    TestDatabase db;
     const int s = db.addSection(QStringLiteral("Разное"));
     const qint64 negative = db.addArticle(s, QStringLiteral("Минус"), 10, 5, -2, 0);
     const qint64 warehouse = db.addArticle(s, QStringLiteral("Склад"), 10, 5, 0, 0.5);
     const qint64 stale = db.addArticle(s, QStringLiteral("Старый ряд"), 10, 5, 0, 0);
 
     GoodsRules::hideArticle(db.conn(), negative, -2.0, 0.0);
-    EXPECT_TRUE(db.isHidden(negative));
+    EXPECT_TRUE(db.value("Goods", negative, "hidden").toBool());
 
     EXPECT_THROW(GoodsRules::hideArticle(db.conn(), warehouse, 0.0, 0.5), ERestNotZero);
-    EXPECT_FALSE(db.isHidden(warehouse));
+    EXPECT_FALSE(db.value("Goods", warehouse, "hidden").toBool());
 
     // The row on screen says 0, but a receipt was posted meanwhile.
     db.conn().execute(QStringLiteral("update Goods set rest1=3 where idgoods=:i"),
                       {{QStringLiteral("i"), stale}});
     EXPECT_THROW(GoodsRules::hideArticle(db.conn(), stale, 0.0, 0.0), ERestNotZero);
-    EXPECT_FALSE(db.isHidden(stale));
+    EXPECT_FALSE(db.value("Goods", stale, "hidden").toBool());
 }
 
 #include "goods/GoodsSql.h"
 #include "goods/GoodsTotals.h"
 
 TEST(GoodsTotals, CountsWhatTheGridCanShow) {
-    GoodsTestDb db;
+    TestDatabase db;
     const int a = db.addSection(QStringLiteral("A"));
     const int b = db.addSection(QStringLiteral("B"));
     db.addArticle(a, QStringLiteral("abc"), 10, 8, 2, 1);    // A 20, B 16, W 8

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "GoodsTestDb.h"
+#include "fixtures/TestDatabase.h"
 #include "goods/SectionCatalog.h"
 
 using namespace goods;
 
 namespace {
 struct Shop {
-    GoodsTestDb db;
+    TestDatabase db;
     int shoes = db.addSection(QStringLiteral("Обувь"));
     int boots = db.addSection(QStringLiteral("Сапоги"), shoes);
     int winter = db.addSection(QStringLiteral("Зимние"), boots);
@@ -50,7 +50,8 @@ TEST(SectionCatalog, DeleteRefusals) {
     ASSERT_EQ(s.cat.checkDelete(s.winter), TSectionCatalog::DeleteCheck::Allowed);
     EXPECT_EQ(s.cat.deleteSection(s.winter), s.boots);
     EXPECT_FALSE(s.cat.tree().contains(s.winter));
-    EXPECT_EQ(s.db.sectionOf(art), s.boots);  // the hidden article keeps a section that exists
+    EXPECT_EQ(s.db.value("Goods", art, "idtype").toInt(),
+              s.boots);  // the hidden article keeps a section that exists
     EXPECT_TRUE(s.db.conn()
                     .scalar(QStringLiteral("select idtype from Types where idtype=:i"),
                             {{QStringLiteral("i"), s.winter}})
@@ -72,7 +73,7 @@ TEST(SectionCatalog, DropsOfSectionsAndGoods) {
     const qint64 a = s.db.addArticle(s.shoes, QStringLiteral("Шнурки"));
     const qint64 b = s.db.addArticle(s.shoes, QStringLiteral("Крем"));
     EXPECT_TRUE(s.cat.moveGoods({a, b}, s.clothes));
-    EXPECT_EQ(s.db.sectionOf(a), s.clothes);
-    EXPECT_EQ(s.db.sectionOf(b), s.clothes);
+    EXPECT_EQ(s.db.value("Goods", a, "idtype").toInt(), s.clothes);
+    EXPECT_EQ(s.db.value("Goods", b, "idtype").toInt(), s.clothes);
     EXPECT_FALSE(s.cat.moveGoods({a}, TSectionTree::kAllGoodsId));
 }

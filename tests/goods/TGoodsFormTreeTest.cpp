@@ -118,7 +118,7 @@ TEST(TGoodsFormTree, DroppedSectionsAndGoodsMove) {
     const qint64 hammer = c.goods().value(QStringLiteral("idgoods")).toLongLong();
     c.grid().selectRowNumber(0, false);
     emit c.tree().goodsDropped({hammer}, c.paint);
-    EXPECT_EQ(c.db.sectionOf(hammer), c.paint);
+    EXPECT_EQ(c.db.value("Goods", hammer, "idtype").toInt(), c.paint);
     EXPECT_EQ(c.goods().state(), data::DatasetState::Browse);
     EXPECT_TRUE(c.grid().selectedRowsInOrder().empty());
     c.select(c.paint);
@@ -163,5 +163,5 @@ TEST(TGoodsFormTree, AnArticleTypedIntoAnEmptySection) {
     const qint64 id = c.goods().value(QStringLiteral("idgoods")).toLongLong();
     ASSERT_GT(id, 0);
     EXPECT_EQ(c.goods().value(QStringLiteral("mark")).toString(), QStringLiteral("Grunt GF-021"));
-    EXPECT_EQ(c.db.sectionOf(id), c.empty);
+    EXPECT_EQ(c.db.value("Goods", id, "idtype").toInt(), c.empty);
 }

@@ -3,8 +3,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "GoodsTestDb.h"
 #include "fixtures/ScriptedDialogsScope.h"
+#include "fixtures/TestDatabase.h"
 #include "goods/GoodsSql.h"
 #include "goods/dmGoods.h"
 #include "platform/data/DataDriver.h"
@@ -14,7 +14,8 @@ using namespace goods;
 
 namespace {
 struct GoodsModule {
-    GoodsTestDb db;
+    TestDatabase db;
+    int pieces = db.addUnit(QStringLiteral("шт"));
     int section = db.addSection(QStringLiteral("Посуда"));
     int selected = section;
     TdmGoods dm{nullptr, db.connPtr()};
@@ -45,7 +46,7 @@ TEST(TdmGoods, NewArticleGoesToTheSelectedSectionAndIsReadBack) {
     EXPECT_EQ(m.t().value(QStringLiteral("mark")).toString(), QStringLiteral("Тарелка"));
     EXPECT_EQ(m.t().value(QStringLiteral("ID")).toString(), QLatin1Char(' ') + QString::number(id));
     EXPECT_DOUBLE_EQ(m.t().value(QStringLiteral("procent")).toDouble(), 50.0);
-    EXPECT_EQ(m.db.sectionOf(id), m.section);
+    EXPECT_EQ(m.db.value("Goods", id, "idtype").toInt(), m.section);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(dialogs->shown().empty());
 }
@@ -81,7 +82,7 @@ TEST(TdmGoods, DeletingHidesOnlyWithoutStock) {
     ASSERT_TRUE(m.t().locate(QStringLiteral("idgoods"), half));
     EXPECT_THROW(m.t().deleteRecord(), EAbort);
     EXPECT_EQ(m.t().recordCount(), 2);
-    EXPECT_FALSE(m.db.isHidden(half));
+    EXPECT_FALSE(m.db.value("Goods", half, "hidden").toBool());
     ASSERT_EQ(dialogs->shown().size(), 1u);
     EXPECT_EQ(dialogs->last()->text, QStringLiteral("Товар имеет остатки. Удаление запрещено."));
     EXPECT_EQ(dialogs->last()->caption, QStringLiteral("Ошибка"));
@@ -89,7 +90,7 @@ TEST(TdmGoods, DeletingHidesOnlyWithoutStock) {
     ASSERT_TRUE(m.t().locate(QStringLiteral("idgoods"), minus));
     m.t().deleteRecord();
     EXPECT_EQ(m.t().recordCount(), 1);
-    EXPECT_TRUE(m.db.isHidden(minus));
+    EXPECT_TRUE(m.db.value("Goods", minus, "hidden").toBool());
     EXPECT_EQ(m.db.conn().scalar(QStringLiteral("select Count(*) from Goods")).toInt(), 2);  // never removed
     EXPECT_EQ(changed.count(), 1);
 }

@@ -3,15 +3,15 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "GoodsTestDb.h"
 #include "fixtures/TempSettings.h"
+#include "fixtures/TestDatabase.h"
 #include "goods/fmNwGd.h"
 
 using namespace goods;
 
 TEST(TfmNwGd, ArrowsPickTheSectionEnterConfirms) {
     TempSettings settings;
-    GoodsTestDb db;
+    TestDatabase db;
     const int a = db.addSection(QStringLiteral("Бытовая химия"));
     const int b = db.addSection(QStringLiteral("Мыло"), a);
     db.addSection(QStringLiteral("Яблоки"));
@@ -36,7 +36,7 @@ TEST(TfmNwGd, ArrowsPickTheSectionEnterConfirms) {
 
 TEST(TfmNwGd, ClearedNameGivesCancel) {
     TempSettings settings;
-    GoodsTestDb db;
+    TestDatabase db;
     TfmNwGd dlg(nullptr, db.conn(), QStringLiteral("Что-то"));
     auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("dbdthName1"));
     edit->setText(QStringLiteral("   "));

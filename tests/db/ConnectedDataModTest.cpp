@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "DataModFixture.h"
+#include "ConnectedDataMod.h"
 #include "core/Broker.h"
 
 namespace {
@@ -13,7 +13,7 @@ QStringList namesOf(const std::vector<data::Dataset*>& datasets) {
     return names;
 }
 
-TEST_F(DataModTest, ConnectOpensEveryDatasetInBindingOrderWithProgress) {
+TEST_F(ConnectedDataMod, ConnectOpensEveryDatasetInBindingOrderWithProgress) {
     const std::vector<data::Dataset*> bound = module_->BoundDatasets();
     EXPECT_EQ(namesOf(bound), QStringList({"Edizm", "NakladQuery", "JournalQuery", "OwnerTable", "RekvTable",
                                            "OtkogoQuery", "KomuQuery", "AnyDataSet", "BuyerDataSet", "EdizmQuery",
@@ -26,7 +26,7 @@ TEST_F(DataModTest, ConnectOpensEveryDatasetInBindingOrderWithProgress) {
     EXPECT_TRUE(shell_.actionsEnabled);
 }
 
-TEST_F(DataModTest, GoodsTableOffersOneEmptyRow) {
+TEST_F(ConnectedDataMod, GoodsTableOffersOneEmptyRow) {
     data::Dataset& g = module_->GoodsTable;
     ASSERT_EQ(g.recordCount(), 3);
     int emptyRows = 0;
@@ -44,21 +44,21 @@ TEST_F(DataModTest, GoodsTableOffersOneEmptyRow) {
     EXPECT_TRUE(g.field("ID").isReadOnly());
 }
 
-TEST_F(DataModTest, HasNakladFollowsTheWaybillTable) {
+TEST_F(ConnectedDataMod, HasNakladFollowsTheWaybillTable) {
     EXPECT_FALSE(module_->HasNaklad());
     exec("insert into Naklad (data, idow, idk, otkogo, komu) values (46000, 1, 1, 0, 1)");
     EXPECT_TRUE(module_->HasNaklad());
     EXPECT_EQ(module_->NakladQuery.recordCount(), 1);
 }
 
-TEST_F(DataModTest, SavedWaybillHasAPersonNumber) {
+TEST_F(ConnectedDataMod, SavedWaybillHasAPersonNumber) {
     const int id = newWaybill();
     EXPECT_GT(id, 0);
     EXPECT_EQ(scalar(QString("select idprsn from Naklad where idnakl=%1").arg(id)).toInt(), 0);
     EXPECT_FALSE(scalar(QString("select idprsn from Naklad where idnakl=%1").arg(id)).isNull());
 }
 
-TEST_F(DataModTest, NewLineTakesTheWaybillAndALineWithoutArticleIsDropped) {
+TEST_F(ConnectedDataMod, NewLineTakesTheWaybillAndALineWithoutArticleIsDropped) {
     RecordingWaybillWindow window;
     module_->SetWaybillWindow(&window);
     const int id = newWaybill();
@@ -75,7 +75,7 @@ TEST_F(DataModTest, NewLineTakesTheWaybillAndALineWithoutArticleIsDropped) {
     module_->SetWaybillWindow(nullptr);
 }
 
-TEST_F(DataModTest, SavedLinesShowTheirNumberLookupsAndArticleTotals) {
+TEST_F(ConnectedDataMod, SavedLinesShowTheirNumberLookupsAndArticleTotals) {
     newWaybill();
     data::Dataset& j = module_->JournalQuery;
     auto addLine = [&](int goods, double amount) {
@@ -117,7 +117,7 @@ TEST_F(DataModTest, SavedLinesShowTheirNumberLookupsAndArticleTotals) {
     EXPECT_DOUBLE_EQ(scalar("select Sum(amount) from Journal where idgoods=1").toDouble(), 7);
 }
 
-TEST_F(DataModTest, CalculatedFieldsOfALine) {
+TEST_F(ConnectedDataMod, CalculatedFieldsOfALine) {
     newWaybill();
     data::Dataset& j = module_->JournalQuery;
     struct Case {
@@ -156,7 +156,7 @@ TEST_F(DataModTest, CalculatedFieldsOfALine) {
     }
 }
 
-TEST_F(DataModTest, DeletingOneOfTheLastTwoLinesRereadsTheLines) {
+TEST_F(ConnectedDataMod, DeletingOneOfTheLastTwoLinesRereadsTheLines) {
     const int id = newWaybill();
     data::Dataset& j = module_->JournalQuery;
     for (int goods : {1, 2}) {
@@ -174,7 +174,7 @@ TEST_F(DataModTest, DeletingOneOfTheLastTwoLinesRereadsTheLines) {
     EXPECT_EQ(scalar("select count(*) from Journal where idgoods=1").toInt(), 0);
 }
 
-TEST_F(DataModTest, LineThatCannotBeSavedStaysUnsavedWithoutAMessage) {
+TEST_F(ConnectedDataMod, LineThatCannotBeSavedStaysUnsavedWithoutAMessage) {
     newWaybill();
     data::Dataset& j = module_->JournalQuery;
     j.append();
@@ -187,7 +187,7 @@ TEST_F(DataModTest, LineThatCannotBeSavedStaysUnsavedWithoutAMessage) {
     j.cancel();
 }
 
-TEST_F(DataModTest, BuyerListFollowsEditsOfRequisites) {
+TEST_F(ConnectedDataMod, BuyerListFollowsEditsOfRequisites) {
     data::Dataset& r = module_->RekvTable;
     EXPECT_EQ(module_->BuyerDataSet.recordCount(), 0);
     r.append();
@@ -199,7 +199,7 @@ TEST_F(DataModTest, BuyerListFollowsEditsOfRequisites) {
     EXPECT_EQ(module_->BuyerDataSet.value("nik").toString(), "Ромашка");
 }
 
-TEST_F(DataModTest, WaybillWindowFollowsTheCurrentWaybill) {
+TEST_F(ConnectedDataMod, WaybillWindowFollowsTheCurrentWaybill) {
     newWaybill(1);
     exec("insert into Naklad (data, idow, idk, otkogo, komu, done) values (46001, 2, 2, 2, 0, -1)");
     module_->NakladQuery.refresh();
@@ -221,7 +221,7 @@ TEST_F(DataModTest, WaybillWindowFollowsTheCurrentWaybill) {
     module_->SetWaybillWindow(nullptr);
 }
 
-TEST_F(DataModTest, ShowNakladCommandOpensTheWaybillWindowOnIt) {
+TEST_F(ConnectedDataMod, ShowNakladCommandOpensTheWaybillWindowOnIt) {
     const int first = newWaybill();
     newWaybill();
     RecordingWaybillWindow window;

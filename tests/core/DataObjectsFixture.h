@@ -2,20 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include "core/DataIntf.h"
 #include "core/MyADOData.h"
+#include "fixtures/TestDatabase.h"
 #include "platform/sql/Connection.h"
 
-// A temporary database file with a small invoice and invoice-line table, installed as the shared
-// connection of the data objects for the lifetime of a test.
+// A test database with three invoices and their lines, installed as the shared connection of the data
+// objects for the lifetime of a test.
 class DataObjectsTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    QTemporaryDir dir_;
+    TestDatabase db_;
     sql::ConnectionPtr conn_;
 };
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CaseName.h"
+#include "fixtures/CaseName.h"
 #include "platform/sql/DatabaseError.h"
 #include "platform/sql/Translator.h"
 

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "ShopFixture.h"
+#include "fixtures/CaseName.h"
 
 namespace {
 
@@ -125,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                       R"(select tname as тип, mark as название,catnomer as [номер по каталогу], Format(zak,"0.00") as закупка,sold as заказ from ZakazExlExport)",
                       ""},
         StatementCase{"server time", "select Count(*) from SrvrTime where servertime > Date() - 1", "1"},
-        StatementCase{"distinct rows come sorted", "select distinct Month(data) as m from Charges", "3;4"}));
+        StatementCase{"distinct rows come sorted", "select distinct Month(data) as m from Charges", "3;4"}),
+    CaseName());
 
 TEST_F(ShopFixture, WorkTablesAreFilledAndEmptied) {
     db->execute(QStringLiteral("delete * from ZakazExlExport"));

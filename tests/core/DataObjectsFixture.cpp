@@ -3,12 +3,7 @@
 #include "platform/data/Dataset.h"
 
 void DataObjectsTest::SetUp() {
-    ASSERT_TRUE(dir_.isValid());
-    conn_ = sql::Connection::open(dir_.filePath("objects.db"), sql::Connection::OpenMode::CreateIfMissing);
-    conn_->execute("create table Accounts (idaccnt integer primary key autoincrement, idbuyer integer, "
-                   "numaccnt varchar(10), done integer not null default 0)");
-    conn_->execute("create table AccText (id integer primary key autoincrement, idaccnt integer, mark varchar(255), "
-                   "amount real)");
+    conn_ = db_.connPtr();
     conn_->execute("insert into Accounts (idbuyer, numaccnt, done) values (7, '1', 0)");
     conn_->execute("insert into Accounts (idbuyer, numaccnt, done) values (7, '2', -1)");
     conn_->execute("insert into Accounts (idbuyer, numaccnt, done) values (8, '3', 0)");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "fixtures/CaseName.h"
 #include "platform/data/DatasetError.h"
 #include "platform/data/FilterText.h"
 
@@ -8,6 +9,7 @@ using data::FilterFieldType;
 namespace {
 
 struct ConditionCase {
+    const char* name;
     FilterFieldType type;
     const char* field;
     const char* entry;
@@ -26,28 +28,35 @@ INSTANTIATE_TEST_SUITE_P(
     Conditions, TypeConditionTest,
     ::testing::Values(
         // Text: the entry up to and including its first blank, inside %...%.
-        ConditionCase{FilterFieldType::Text, "mark", "ab", "(mark Like '%ab%')"},
-        ConditionCase{FilterFieldType::Text, "mark", "abc def", "(mark Like '%abc %')"},
-        ConditionCase{FilterFieldType::Text, "mark", "  ab", "(mark Like '% %')"},
-        ConditionCase{FilterFieldType::Text, "mark", "ab  ", "(mark Like '%ab %')"},
-        ConditionCase{FilterFieldType::Text, "mark", "O'Neil", "(mark Like '%O''Neil%')"},
-        ConditionCase{FilterFieldType::Text, "mark", "x' or 1=1 --", "(mark Like '%x'' %')"},
-        ConditionCase{FilterFieldType::Text, "catnomer", "Ёлка", "(catnomer Like '%Ёлка%')"},
+        ConditionCase{"TextInsidePercents", FilterFieldType::Text, "mark", "ab", "(mark Like '%ab%')"},
+        ConditionCase{"TextUpToTheFirstBlank", FilterFieldType::Text, "mark", "abc def",
+                      "(mark Like '%abc %')"},
+        ConditionCase{"TextLeadingBlanks", FilterFieldType::Text, "mark", "  ab", "(mark Like '% %')"},
+        ConditionCase{"TextTrailingBlanks", FilterFieldType::Text, "mark", "ab  ", "(mark Like '%ab %')"},
+        ConditionCase{"TextQuoteDoubled", FilterFieldType::Text, "mark", "O'Neil", "(mark Like '%O''Neil%')"},
+        ConditionCase{"TextInjectionStaysQuoted", FilterFieldType::Text, "mark", "x' or 1=1 --",
+                      "(mark Like '%x'' %')"},
+        ConditionCase{"TextCyrillic", FilterFieldType::Text, "catnomer", "Ёлка", "(catnomer Like '%Ёлка%')"},
         // Float: an operator entry is kept, a number becomes a band of half a kopeck around it.
-        ConditionCase{FilterFieldType::Float, "price", "5", "(price >= 4,995) and (price < 5,005)"},
-        ConditionCase{FilterFieldType::Float, "price", "1,2345", "(price >= 1,2295) and (price < 1,2395)"},
-        ConditionCase{FilterFieldType::Float, "price", "0", "(price >= -0,005) and (price < 0,005)"},
-        ConditionCase{FilterFieldType::Float, "price", "5,", "(price >= 4,995) and (price < 5,005)"},
-        ConditionCase{FilterFieldType::Float, "price", ">=5", "(price >=5)"},
-        ConditionCase{FilterFieldType::Float, "rest2", "<=100", "(rest2 <=100)"},
-        ConditionCase{FilterFieldType::Float, "zak", "<1,5", "(zak <1,5)"},
+        ConditionCase{"FloatNumberBand", FilterFieldType::Float, "price", "5",
+                      "(price >= 4,995) and (price < 5,005)"},
+        ConditionCase{"FloatFractionBand", FilterFieldType::Float, "price", "1,2345",
+                      "(price >= 1,2295) and (price < 1,2395)"},
+        ConditionCase{"FloatZeroBand", FilterFieldType::Float, "price", "0",
+                      "(price >= -0,005) and (price < 0,005)"},
+        ConditionCase{"FloatTrailingComma", FilterFieldType::Float, "price", "5,",
+                      "(price >= 4,995) and (price < 5,005)"},
+        ConditionCase{"FloatGreaterOrEqual", FilterFieldType::Float, "price", ">=5", "(price >=5)"},
+        ConditionCase{"FloatLessOrEqual", FilterFieldType::Float, "rest2", "<=100", "(rest2 <=100)"},
+        ConditionCase{"FloatLessWithFraction", FilterFieldType::Float, "zak", "<1,5", "(zak <1,5)"},
         // Integer: an operator entry is kept, a number compares equal.
-        ConditionCase{FilterFieldType::Integer, "idnakl", "12", "(idnakl = 12)"},
-        ConditionCase{FilterFieldType::Integer, "idnakl", ">=10", "(idnakl >=10)"},
-        ConditionCase{FilterFieldType::Integer, "idprsn", ">3", "(idprsn >3)"},
+        ConditionCase{"IntegerEquals", FilterFieldType::Integer, "idnakl", "12", "(idnakl = 12)"},
+        ConditionCase{"IntegerGreaterOrEqual", FilterFieldType::Integer, "idnakl", ">=10", "(idnakl >=10)"},
+        ConditionCase{"IntegerGreater", FilterFieldType::Integer, "idprsn", ">3", "(idprsn >3)"},
         // Dates and the rest give nothing.
-        ConditionCase{FilterFieldType::Date, "data", "01.02.2024", ""},
-        ConditionCase{FilterFieldType::Other, "done", "1", ""}));
+        ConditionCase{"DateGivesNothing", FilterFieldType::Date, "data", "01.02.2024", ""},
+        ConditionCase{"OtherGivesNothing", FilterFieldType::Other, "done", "1", ""}),
+    CaseName());
 
 TEST(TypeCondition, NumericColumnRefusesTextThatIsNoNumber) {
     EXPECT_THROW(data::typeCondition(FilterFieldType::Float, "price", ","), data::EFilterError);

@@ -3,20 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QTemporaryDir>
 
-#include "db/DatabaseCreator.h"
+#include "fixtures/TestDatabase.h"
 #include "platform/sql/Connection.h"
 
-// A new database file of the current structure with a small shop in it: three articles (one
-// hidden), a supplier, a buyer, the own firm and waybills of several kinds, nothing posted yet.
+// A test database with a small shop in it: three articles (one hidden), a supplier, a buyer, the own
+// firm and waybills of several kinds, nothing posted yet.
 class ShopFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        const QString path = dir_.filePath(QStringLiteral("shop.db"));
-        db::DatabaseCreator::createNew(path, QStringLiteral("2.0.9.36"));
-        db = sql::Connection::open(path);
+        db = testDb_.connPtr();
         for (const char* s : {
                  "insert into Types(idtype, prnt, name) values(1, 0, 'Инструмент')",
                  "insert into Types(idtype, prnt, name) values(2, 1, 'Гвозди')",
@@ -89,6 +85,6 @@ protected:
         t.commit();
     }
 
-    QTemporaryDir dir_;
+    TestDatabase testDb_;
     sql::ConnectionPtr db;
 };

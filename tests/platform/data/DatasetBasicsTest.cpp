@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GoodsDb.h"
+#include "fixtures/GoodsDb.h"
 #include "platform/data/Dataset.h"
 
 using namespace data;

@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "DataModFixture.h"
-#include "db/DatabaseCreator.h"
-#include "db/DbFile.h"
-#include "db/DbVersion.h"
+#include "ConnectedDataMod.h"
 
 namespace {
 
 TEST(DataModDatasets, EveryDatasetOpensOnANewFile) {
-    QTemporaryDir dir;
     TempSettings settings;
-    const QString file = dir.filePath("one.db");
-    db::DatabaseCreator::createNew(file, db::DbVersion::programFileVersion());
+    TestDatabase db;
     db::TDataModDatasets datasets;
-    datasets.SetConnection(db::DbFile::open(file));
+    datasets.SetConnection(db.open());
     for (data::Dataset* ds : datasets.BoundDatasets()) {
         try {
             ds->open();

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <memory>
 
+#include "core/IWaybillWindow.h"
 #include "db/DataMod.h"
 #include "db/ShellView.h"
-#include "fixtures/TestDataModule.h"
-#include "core/IWaybillWindow.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
+#include "fixtures/TestDataModule.h"
+#include "fixtures/TestDatabase.h"
 
 // A waybill window that records what the data module asks of it.
 class RecordingWaybillWindow : public IWaybillWindow {
@@ -30,9 +30,8 @@ public:
     int shown = 0;
 };
 
-// A new database file of the current structure with a few goods, and the data module connected
-// to it.
-class DataModTest : public ::testing::Test {
+// A test database with two units and two articles, and the data module connected to it.
+class ConnectedDataMod : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -43,10 +42,9 @@ protected:
     // A new waybill of the kind, current in the waybill list.
     int newWaybill(int kind = 1);
 
-    QTemporaryDir dir_;
+    TestDatabase db_;
     std::unique_ptr<TempSettings> settings_;
     std::unique_ptr<ScriptedDialogsScope> dialogs_;
     QuietShell shell_;
-    QString file_;
     std::unique_ptr<db::TDataMod> module_;
 };

@@ -1,8 +1,8 @@
-#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "GoodsDb.h"
+#include "fixtures/GoodsDb.h"
+#include "fixtures/ModelCheck.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/DatasetModel.h"
 #include "platform/data/MemTable.h"
@@ -28,7 +28,7 @@ protected:
 TEST_F(DatasetModelTest, FollowsTheDatasetUnderTheModelTester) {
     DataSource source(&ds);
     DatasetModel model(&source);
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ModelCheck check(&model);
     EXPECT_EQ(model.rowCount(), 0);
     ds.open();
     ASSERT_EQ(model.rowCount(), 6);
@@ -81,7 +81,7 @@ TEST_F(DatasetModelTest, FollowsTheDatasetUnderTheModelTester) {
 TEST_F(DatasetModelTest, ReadOnlyColumnsAndExplicitColumnsWithTitles) {
     DataSource source(&ds);
     DatasetModel model(&source);
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ModelCheck check(&model);
     ds.open();
     model.setColumns({QStringLiteral("mark"), QStringLiteral("rest1")});
     model.setTitle(1, QStringLiteral("Магазин"));

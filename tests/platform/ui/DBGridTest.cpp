@@ -5,7 +5,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "GoodsDb.h"
+#include "fixtures/GoodsDb.h"
+#include "fixtures/ModelCheck.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FrozenColumns.h"
@@ -31,6 +32,11 @@ protected:
         grid.setFilterRowVisible(true);
         grid.resize(600, 300);
         grid.show();
+        check = std::make_unique<ModelCheck>(grid.model());
+    }
+    void TearDown() override {
+        check.reset();
+        GoodsDb::TearDown();
     }
     // The pause after typing ends: the timer's timeout, fired directly.
     void fireFilterTimer() {
@@ -52,6 +58,7 @@ protected:
     DataGrid grid;
     DataSource* source = nullptr;
     ScriptedDialogsScope dialogs;
+    std::unique_ptr<ModelCheck> check;
 };
 
 TEST_F(DBGrid, FilterRowKeepsTypedTextsPerColumnAndFiltersAfterThePause) {
