@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "GoodsTestDb.h"
+#include "fixtures/TestDatabase.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
 #include "fixtures/TestDataModule.h"
@@ -32,7 +32,7 @@ namespace {
 struct ShownCatalogue {
     TempSettings settings;
     ScriptedDialogsScope dialogs;
-    GoodsTestDb db;
+    TestDatabase db;
     int tools = db.addSection(QStringLiteral("Инструмент"));
     int paint = db.addSection(QStringLiteral("Краски"));
     qint64 hammer = db.addArticle(tools, QStringLiteral("Молоток"), 300, 200, 2, 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QTemporaryDir>
 #include <functional>
 
 #include "SqlFixture.h"
@@ -50,7 +51,7 @@ TEST_F(EngineMessages, NameTheCauseAndTheRemedy) {
         {"Locked",
          [&] {
              db->executeNative(QStringLiteral("pragma query_only = 0"));
-             other = sql::Connection::open(dir_.filePath(QStringLiteral("test.db")));
+             other = sql::Connection::open(testDb_.path());
              other->begin();
              other->execute(QStringLiteral("delete from Edizm"));
              sqlite3_busy_timeout(db->handle(), 0);
@@ -66,7 +67,8 @@ TEST_F(EngineMessages, NameTheCauseAndTheRemedy) {
 }
 
 TEST_F(EngineMessages, DamagedFileIsCalledDamaged) {
-    const QString path = dir_.filePath(QStringLiteral("shop.db"));
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shop.db"));
     db::DatabaseCreator::createNew(path, QStringLiteral("1"));
     sql::Connection::open(path)->executeNative(
         QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "

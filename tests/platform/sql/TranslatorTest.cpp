@@ -1,10 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "fixtures/CaseName.h"
 #include "platform/sql/DatabaseError.h"
 #include "platform/sql/Translator.h"
 
 namespace {
+
+// Names a statement case after the first words of its Jet text and its place in the table, so that
+// every case keeps a readable name from run to run ("DeleteFromZakazExlExport_0").
+struct StatementName {
+    template <class C>
+    std::string operator()(const ::testing::TestParamInfo<C>& info) const {
+        std::string name;
+        bool wordStart = true;
+        int words = 0;
+        for (const char* p = info.param.jet; *p && words < 8 && name.size() < 48; ++p) {
+            const char ch = *p;
+            const bool alnum = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+            if (!alnum) {
+                if (!wordStart) ++words;
+                wordStart = true;
+                continue;
+            }
+            name += wordStart && ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch;
+            wordStart = false;
+        }
+        return name + "_" + std::to_string(info.index);
+    }
+};
 
 struct Case {
     const char* jet;
@@ -122,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
              "UPDATE Goods AS g SET rest1 = g.rest1 - j.amount FROM Journal AS j WHERE g.rowid = :jet_rowid0 "
              "AND j.rowid = :jet_rowid1;\n"
              "UPDATE Goods AS g SET rest2 = g.rest2 + g.rest1 FROM Journal AS j WHERE g.rowid = :jet_rowid0 "
-             "AND j.rowid = :jet_rowid1"}));
+             "AND j.rowid = :jet_rowid1"}),
+    StatementName());
 
 struct BadCase {
     const char* jet;
@@ -155,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"select * from Goods where idtype in(1,,2)", "in()"},
         BadCase{"select IIF(a, b) from T", "IIF"}, BadCase{"select a & from T", "'&'"},
         BadCase{"select \\ b from T", "'\\'"}, BadCase{"select 2 ^ from T", "'^'"},
-        BadCase{"select a mod from T", "'mod'"}, BadCase{"select [ from T", "'['"}));
+        BadCase{"select a mod from T", "'mod'"}, BadCase{"select [ from T", "'['"}),
+    StatementName());
 
 TEST(Translator, CachesByText) {
     const QString jet = QStringLiteral("select * from Goods where idgoods = :id");
