@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLocale>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -112,7 +112,8 @@ void clearFilters(goods::TGoodsGrid& grid) {
     grid.flushFilter();
 }
 
-void PdfWritingViewer::show(const reportengine::PreparedReport& prepared, const reportengine::PdfExportHandler&) {
+void PdfWritingViewer::show(const reportengine::PreparedReport& prepared,
+                            const reportengine::PdfExportHandler&) {
     pages = prepared.pageCount();
     {
         Stopwatch sw;
@@ -215,7 +216,8 @@ int main(int argc, char** argv) {
     // then written as PDF.
     {
         auto* viewer = new PdfWritingViewer(dir.filePath(QStringLiteral("list.pdf")));
-        auto previous = reportengine::ReportViewer::install(std::unique_ptr<reportengine::ReportViewer>(viewer));
+        auto previous =
+            reportengine::ReportViewer::install(std::unique_ptr<reportengine::ReportViewer>(viewer));
         Stopwatch sw;
         form->PrintGoodsList();
         std::printf(

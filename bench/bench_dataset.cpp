@@ -40,23 +40,26 @@ double bestOf(const std::function<void()>& run, const std::function<void()>& pre
 void generateGoods(sql::Connection& c) {
     QSqlQuery q(c.database());
     q.exec(QStringLiteral(
-        "create table Goods (idgoods INTEGER PRIMARY KEY AUTOINCREMENT, idtype INTEGER, catnomer TEXT, mark TEXT, "
+        "create table Goods (idgoods INTEGER PRIMARY KEY AUTOINCREMENT, idtype INTEGER, catnomer TEXT, mark "
+        "TEXT, "
         "ided INTEGER, price REAL, zak REAL, rest1 REAL, rest2 REAL, hidden INTEGER NOT NULL DEFAULT 0, "
         "chk INTEGER NOT NULL DEFAULT 0, sold REAL)"));
-    static const char* words[] = {"Молоток", "Гвоздь",  "Отвертка", "Кабель", "Розетка", "Лампа",  "Краска",
-                                  "Кисть",   "Шуруп",   "Дюбель",   "Клей",   "Пила",    "Рулетка", "Abc",
-                                  "Провод",  "Выключатель"};
+    static const char* words[] = {"Молоток", "Гвоздь", "Отвертка", "Кабель",     "Розетка", "Лампа",
+                                  "Краска",  "Кисть",  "Шуруп",    "Дюбель",     "Клей",    "Пила",
+                                  "Рулетка", "Abc",    "Провод",   "Выключатель"};
     QRandomGenerator random(7);
     sql::Transaction t(c);
     QSqlQuery ins(c.database());
-    ins.prepare(QStringLiteral("insert into Goods (idtype, catnomer, mark, ided, price, zak, rest1, rest2, chk) "
-                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    ins.prepare(
+        QStringLiteral("insert into Goods (idtype, catnomer, mark, ided, price, zak, rest1, rest2, chk) "
+                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int i = 0; i < kGoods; ++i) {
         const double zak = 1 + random.bounded(100000) / 100.0;
         ins.bindValue(0, 1 + random.bounded(200));
         ins.bindValue(1, QStringLiteral("SN-%1").arg(random.bounded(1000000)));
         ins.bindValue(2, QStringLiteral("%1 %2 %3")
-                             .arg(QString::fromUtf8(words[random.bounded(16)]), QString::fromUtf8(words[random.bounded(16)]))
+                             .arg(QString::fromUtf8(words[random.bounded(16)]),
+                                  QString::fromUtf8(words[random.bounded(16)]))
                              .arg(i));
         ins.bindValue(3, 1 + random.bounded(5));
         ins.bindValue(4, zak * (1.1 + random.bounded(50) / 100.0));
@@ -83,12 +86,19 @@ size_t direct(const QString& path, const char* text) {
         row.reserve(n);
         for (int c = 0; c < n; ++c) {
             switch (sqlite3_column_type(st, c)) {
-                case SQLITE_INTEGER: row << QVariant(qlonglong(sqlite3_column_int64(st, c))); break;
-                case SQLITE_FLOAT: row << QVariant(sqlite3_column_double(st, c)); break;
-                case SQLITE_NULL: row << QVariant(); break;
+                case SQLITE_INTEGER:
+                    row << QVariant(qlonglong(sqlite3_column_int64(st, c)));
+                    break;
+                case SQLITE_FLOAT:
+                    row << QVariant(sqlite3_column_double(st, c));
+                    break;
+                case SQLITE_NULL:
+                    row << QVariant();
+                    break;
                 default:
-                    row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                                      sqlite3_column_bytes(st, c)));
+                    row << QVariant(
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                          sqlite3_column_bytes(st, c)));
             }
         }
         rows.push_back(std::move(row));
@@ -110,7 +120,8 @@ bool compare(const QString& what, double datasetMs, double directMs) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.db"));
@@ -134,30 +145,34 @@ int main(int argc, char* argv[]) {
     out << "rows: " << ds.recordCount() << '\n';
     ok &= compare(QStringLiteral("open"), openDataset, openDirect);
 
-    const double sortDirect = bestOf([&] { direct(path, "select * from Goods order by price, mark, rest1"); });
-    const double sortDataset = bestOf([&] { ds.setSort(QStringLiteral("price,mark,rest1")); },
-                                      [&] { ds.setSort(QString()); });
+    const double sortDirect =
+        bestOf([&] { direct(path, "select * from Goods order by price, mark, rest1"); });
+    const double sortDataset =
+        bestOf([&] { ds.setSort(QStringLiteral("price,mark,rest1")); }, [&] { ds.setSort(QString()); });
     ok &= compare(QStringLiteral("sort price,mark,rest1"), sortDataset, sortDirect);
 
     const double sortTextDirect = bestOf([&] { direct(path, "select * from Goods order by mark desc"); });
-    const double sortTextDataset = bestOf([&] { ds.setSort(QStringLiteral("mark DESC")); },
-                                          [&] { ds.setSort(QString()); });
+    const double sortTextDataset =
+        bestOf([&] { ds.setSort(QStringLiteral("mark DESC")); }, [&] { ds.setSort(QString()); });
     ok &= compare(QStringLiteral("sort mark DESC"), sortTextDataset, sortTextDirect);
     ds.setSort(QString());
 
     const double filterDirect = bestOf([&] {
         direct(path, "select * from Goods where (mark like '%abc %') and (price >= 100) order by idgoods");
     });
-    const double filterDataset = bestOf([&] { ds.applyFilter(QStringLiteral("(mark Like '%abc %') and (price >= 100)")); },
-                                        [&] { ds.applyFilter(QString()); });
+    const double filterDataset =
+        bestOf([&] { ds.applyFilter(QStringLiteral("(mark Like '%abc %') and (price >= 100)")); },
+               [&] { ds.applyFilter(QString()); });
     out << "filtered rows: " << ds.recordCount() << '\n';
-    ok &= compare(QStringLiteral("filter (mark Like '%abc %') and (price >= 100)"), filterDataset, filterDirect);
+    ok &= compare(QStringLiteral("filter (mark Like '%abc %') and (price >= 100)"), filterDataset,
+                  filterDirect);
 
     const double numDirect = bestOf([&] {
         direct(path, "select * from Goods where (price >= 4.995) and (price < 5.005) order by idgoods");
     });
-    const double numDataset = bestOf([&] { ds.applyFilter(QStringLiteral("(price >= 4,995) and (price < 5,005)")); },
-                                     [&] { ds.applyFilter(QString()); });
+    const double numDataset =
+        bestOf([&] { ds.applyFilter(QStringLiteral("(price >= 4,995) and (price < 5,005)")); },
+               [&] { ds.applyFilter(QString()); });
     ok &= compare(QStringLiteral("filter (price >= 4,995) and (price < 5,005)"), numDataset, numDirect);
     ds.applyFilter(QString());
 

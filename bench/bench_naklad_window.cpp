@@ -36,8 +36,9 @@ public:
 
 qint64 writeSale(sql::Connection& c, int lines) {
     sql::Transaction t(c);
-    c.execute(QStringLiteral("insert into Naklad(data, idow, otkogo, komu, idk, done, idprsn) "
-                             "values(46000, 1, 1, 0, 2, false, 0)"));
+    c.execute(
+        QStringLiteral("insert into Naklad(data, idow, otkogo, komu, idk, done, idprsn) "
+                       "values(46000, 1, 1, 0, 2, false, 0)"));
     const qint64 idnakl = c.lastInsertId();
     for (int i = 0; i < lines; ++i)
         c.execute(QStringLiteral("insert into Journal(idnakl, idgoods, amount, price, zak, ided) "

@@ -29,17 +29,14 @@ void TActManObsrvr::AddActionName(const QString& name) {
 }
 
 void TActManObsrvr::HookActions() {
-    if (!list_)
-        return;
+    if (!list_) return;
     for (QAction* action : list_->actions()) {
-        if (!names_.contains(action->objectName()))
-            continue;
+        if (!names_.contains(action->objectName())) continue;
         TActionManager::Handler previous = list_->onExecute(action);
         hooks_.push_back({action, previous});
         // Holds the queue itself, so the handler stays valid whichever of the two is freed first.
         list_->setOnExecute(action, [previous, queue = queue_, value = toValue(action)] {
-            if (previous)
-                previous();
+            if (previous) previous();
             queue->Enqueue(value);
         });
     }
@@ -61,14 +58,12 @@ void TActManObsrvr::SaveLastActions() {
 }
 
 void TActManObsrvr::RestoreLastActions() {
-    if (!list_)
-        return;
+    if (!list_) return;
     const IMyDictionaryPtr dict = CreateMyRegistry()->ReadDict(kKey, kSubKey);
     for (int i = 0; i < dict->Count(); ++i) {
         const QString name = dict->GetItem(i).Value;
         for (QAction* action : list_->actions()) {
-            if (action->objectName() == name && list_->onExecute(action))
-                list_->execute(action);
+            if (action->objectName() == name && list_->onExecute(action)) list_->execute(action);
         }
     }
 }

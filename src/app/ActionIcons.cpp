@@ -55,8 +55,7 @@ void page(QPainter& p, const QRectF& r, int lines = 4, const QColor& lineColor =
     const qreal left = r.left() + 2.5;
     for (int i = 0; i < lines; ++i) {
         const qreal y = r.top() + fold + 3 + i * 3.5;
-        if (y > r.bottom() - 2)
-            break;
+        if (y > r.bottom() - 2) break;
         const qreal right = (i == lines - 1) ? r.center().x() + 1 : r.right() - 2.5;
         p.drawLine(QPointF(left, y), QPointF(right, y));
     }
@@ -248,8 +247,7 @@ void drawJournal(QPainter& p) {
     p.drawLine(QPointF(14.5, 9), QPointF(21.5, 9));
     p.drawLine(QPointF(14.5, 11), QPointF(19.5, 11));
     p.setPen(pen(kLightBlue, 1.2));
-    for (qreal y : {18.0, 21.0, 24.0})
-        p.drawLine(QPointF(13, y), QPointF(23, y));
+    for (qreal y : {18.0, 21.0, 24.0}) p.drawLine(QPointF(13, y), QPointF(23, y));
 }
 
 void drawWaybill(QPainter& p) {
@@ -272,8 +270,7 @@ void drawSale(QPainter& p) {
     p.setBrush(kGreen);
     p.drawPath(basket);
     p.setPen(pen(Qt::white, 1.0));
-    for (qreal x : {13.0, 18.0, 23.0})
-        p.drawLine(QPointF(x, 10.5), QPointF(x - 0.3, 17.5));
+    for (qreal x : {13.0, 18.0, 23.0}) p.drawLine(QPointF(x, 10.5), QPointF(x - 0.3, 17.5));
     p.setPen(pen(kInk, 1.8));
     p.drawLine(QPointF(2, 5), QPointF(5.5, 5));
     p.drawLine(QPointF(5.5, 5), QPointF(9.5, 19));
@@ -362,9 +359,11 @@ void drawMovements(QPainter& p) {
     p.drawLine(QPointF(3.5, 3), QPointF(3.5, 28.5));
     p.drawLine(QPointF(3.5, 28.5), QPointF(29, 28.5));
     p.setPen(pen(kBlue, 2.2));
-    p.drawPolyline(QPolygonF({QPointF(6, 22), QPointF(11, 14), QPointF(16, 18), QPointF(21, 8), QPointF(28, 12)}));
+    p.drawPolyline(
+        QPolygonF({QPointF(6, 22), QPointF(11, 14), QPointF(16, 18), QPointF(21, 8), QPointF(28, 12)}));
     p.setPen(pen(kOrange, 2.2));
-    p.drawPolyline(QPolygonF({QPointF(6, 26), QPointF(11, 23), QPointF(16, 25), QPointF(21, 19), QPointF(28, 21)}));
+    p.drawPolyline(
+        QPolygonF({QPointF(6, 26), QPointF(11, 23), QPointF(16, 25), QPointF(21, 19), QPointF(28, 21)}));
 }
 
 void drawStockSum(QPainter& p) {

@@ -47,8 +47,7 @@ TActionManager::Handler TActionManager::onExecute(const QAction* action) const {
 }
 
 void TActionManager::setOnExecute(QAction* action, Handler handler) {
-    if (!action)
-        return;
+    if (!action) return;
     if (handler)
         handlers_.insert(action, std::move(handler));
     else
@@ -60,8 +59,7 @@ void TActionManager::setOnExecute(const QString& name, Handler handler) {
 }
 
 bool TActionManager::execute(QAction* action) {
-    if (!action || !action->isEnabled() || !handlers_.contains(action))
-        return false;
+    if (!action || !action->isEnabled() || !handlers_.contains(action)) return false;
     run(action);
     return true;
 }
@@ -69,8 +67,7 @@ bool TActionManager::execute(QAction* action) {
 void TActionManager::run(QAction* action) {
     // Copy: a handler may replace itself while it runs.
     const Handler handler = handlers_.value(action);
-    if (!handler)
-        return;
+    if (!handler) return;
     try {
         handler();
     } catch (const EAbort&) {

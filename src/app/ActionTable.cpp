@@ -58,8 +58,8 @@ std::vector<TActionDef> buildTable() {
     t.push_back(def("actOpenGoodsRep", "Список товаров", "", GoodsDocuments));
 
     // Waybills.
-    t.push_back(withHelp(
-        def("Prihod", "Приход", "Новая накладная \"Приход товара от Поставщика\"", Waybills), 10076));
+    t.push_back(withHelp(def("Prihod", "Приход", "Новая накладная \"Приход товара от Поставщика\"", Waybills),
+                         10076));
     t.push_back(withHelp(def("Sale", "Продажа", "Новая накладная \"Розничная торговля\"", Waybills), 10077));
     t.push_back(def("Inventory", "Переучет", "Новая накладная \"Плановая инвентаризация товара\"", Waybills));
     t.push_back(def("EditNaklad", "Исправление",
@@ -88,22 +88,22 @@ std::vector<TActionDef> buildTable() {
     // Retail price from the purchase price.
     t.push_back(def("actPrcnt20", "от закупки +20%", "", MarkupFromPurchase));
     for (int p : {25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 100})
-        t.push_back(TActionDef{QStringLiteral("actPrcnt%1").arg(p), QStringLiteral("+%1%").arg(p), {},
-                               MarkupFromPurchase});
+        t.push_back(TActionDef{
+            QStringLiteral("actPrcnt%1").arg(p), QStringLiteral("+%1%").arg(p), {}, MarkupFromPurchase});
 
     // Retail and purchase price changes by a percentage.
     for (int p : {5, 10, 15, 20, 25})
-        t.push_back(TActionDef{QStringLiteral("actEdtPrcPlus%1").arg(p), QStringLiteral("+%1%").arg(p), {},
-                               ChangeRetail});
+        t.push_back(TActionDef{
+            QStringLiteral("actEdtPrcPlus%1").arg(p), QStringLiteral("+%1%").arg(p), {}, ChangeRetail});
     for (int p : {5, 10, 15, 20, 25})
-        t.push_back(TActionDef{QStringLiteral("actEdtPrcMin%1").arg(p), QStringLiteral("-%1%").arg(p), {},
-                               ChangeRetail});
+        t.push_back(TActionDef{
+            QStringLiteral("actEdtPrcMin%1").arg(p), QStringLiteral("-%1%").arg(p), {}, ChangeRetail});
     for (int p : {5, 10, 15, 20, 25, 30, 35, 40})
-        t.push_back(TActionDef{QStringLiteral("actEdtZakPlus%1").arg(p), QStringLiteral("+%1%").arg(p), {},
-                               ChangePurchase});
+        t.push_back(TActionDef{
+            QStringLiteral("actEdtZakPlus%1").arg(p), QStringLiteral("+%1%").arg(p), {}, ChangePurchase});
     for (int p : {5, 10, 15, 20, 25})
-        t.push_back(TActionDef{QStringLiteral("actEdtZakMinus%1").arg(p), QStringLiteral("-%1%").arg(p), {},
-                               ChangePurchase});
+        t.push_back(TActionDef{
+            QStringLiteral("actEdtZakMinus%1").arg(p), QStringLiteral("-%1%").arg(p), {}, ChangePurchase});
 
     // Requisites.
     t.push_back(def("ReqAddName", "Добавить имя",
@@ -157,21 +157,27 @@ const std::vector<TActionDef>& MainActionTable() {
 
 const std::vector<TMenuDef>& MainMenuTable() {
     static const std::vector<TMenuDef> menus = {
-        {QStringLiteral("tbxsbmDirectories"), QStringLiteral("Справочники"),
+        {QStringLiteral("tbxsbmDirectories"),
+         QStringLiteral("Справочники"),
          {QStringLiteral("OpenGoodsAction"), QStringLiteral("OpenRekvizitAction")}},
-        {QStringLiteral("tbxsbmWaybills"), QStringLiteral("Накладные"),
-         {QStringLiteral("Prihod"), QStringLiteral("Sale"), QStringLiteral("Return"), QStringLiteral("Rollgoods"),
-          QStringLiteral("Brak"), QStringLiteral("Inventory"), kSeparator, QStringLiteral("ShowLastNaklad"),
-          kSeparator, QStringLiteral("JournalAction")}},
-        {QStringLiteral("tbxsbmStatistics"), QStringLiteral("Статистика"),
+        {QStringLiteral("tbxsbmWaybills"),
+         QStringLiteral("Накладные"),
+         {QStringLiteral("Prihod"), QStringLiteral("Sale"), QStringLiteral("Return"),
+          QStringLiteral("Rollgoods"), QStringLiteral("Brak"), QStringLiteral("Inventory"), kSeparator,
+          QStringLiteral("ShowLastNaklad"), kSeparator, QStringLiteral("JournalAction")}},
+        {QStringLiteral("tbxsbmStatistics"),
+         QStringLiteral("Статистика"),
          {QStringLiteral("ChargesAction"), QStringLiteral("ProfitAction"), QStringLiteral("actGoodsMvmnts"),
           QStringLiteral("actSumRest")}},
-        {QStringLiteral("tbxsbmNonCash"), QStringLiteral("Безнал"),
+        {QStringLiteral("tbxsbmNonCash"),
+         QStringLiteral("Безнал"),
          {QStringLiteral("BeznalOpen"), QStringLiteral("PlatezhkaOpen")}},
-        {QStringLiteral("tbxsbmService"), QStringLiteral("Сервис"),
+        {QStringLiteral("tbxsbmService"),
+         QStringLiteral("Сервис"),
          {QStringLiteral("EditDBStruct"), kSeparator, QStringLiteral("ReConnect")}},
         {QStringLiteral("tbxsbmSettings"), QStringLiteral("Настройки"), {}},
-        {QStringLiteral("tbxsbmHelp"), QStringLiteral("Помощь"),
+        {QStringLiteral("tbxsbmHelp"),
+         QStringLiteral("Помощь"),
          {QStringLiteral("OpenManual"), kSeparator, QStringLiteral("GetProgramUpdate"), kSeparator,
           QStringLiteral("OpenAbout")}},
     };
@@ -180,20 +186,31 @@ const std::vector<TMenuDef>& MainMenuTable() {
 
 const QStringList& MainToolbarTable() {
     static const QStringList items = {
-        QStringLiteral("OpenGoodsAction"), QStringLiteral("OpenRekvizitAction"), kSeparator,
-        QStringLiteral("BeznalOpen"),      kSeparator,                           QStringLiteral("ChargesAction"),
-        kSeparator,                        QStringLiteral("JournalAction"),      QStringLiteral("ShowLastNaklad"),
-        kSeparator,                        QStringLiteral("Prihod"),             QStringLiteral("Sale"),
-        QStringLiteral("Return"),          QStringLiteral("Rollgoods"),          QStringLiteral("Brak"),
-        QStringLiteral("Inventory"),       QStringLiteral("actVzvrtPostav"),
+        QStringLiteral("OpenGoodsAction"),
+        QStringLiteral("OpenRekvizitAction"),
+        kSeparator,
+        QStringLiteral("BeznalOpen"),
+        kSeparator,
+        QStringLiteral("ChargesAction"),
+        kSeparator,
+        QStringLiteral("JournalAction"),
+        QStringLiteral("ShowLastNaklad"),
+        kSeparator,
+        QStringLiteral("Prihod"),
+        QStringLiteral("Sale"),
+        QStringLiteral("Return"),
+        QStringLiteral("Rollgoods"),
+        QStringLiteral("Brak"),
+        QStringLiteral("Inventory"),
+        QStringLiteral("actVzvrtPostav"),
     };
     return items;
 }
 
 const QStringList& WatchedActionNames() {
-    static const QStringList names = {QStringLiteral("ShowLastNaklad"), QStringLiteral("OpenGoodsAction"),
+    static const QStringList names = {QStringLiteral("ShowLastNaklad"),     QStringLiteral("OpenGoodsAction"),
                                       QStringLiteral("OpenRekvizitAction"), QStringLiteral("BeznalOpen"),
-                                      QStringLiteral("ChargesAction"), QStringLiteral("JournalAction")};
+                                      QStringLiteral("ChargesAction"),      QStringLiteral("JournalAction")};
     return names;
 }
 

@@ -7,13 +7,11 @@ namespace app {
 
 TApplicationEvents::TApplicationEvents(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("MainAppEvents"));
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->installEventFilter(this);
+    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
 }
 
 TApplicationEvents::~TApplicationEvents() {
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->removeEventFilter(this);
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
 }
 
 bool TApplicationEvents::eventFilter(QObject* watched, QEvent* event) {

@@ -36,16 +36,14 @@ TCurrncyMenu::TCurrncyMenu(QWidget* parent) : QMenu(QStringLiteral("Валюта
 
 QAction* TCurrncyMenu::item(int tag) const {
     for (QAction* a : actions()) {
-        if (a->data().toInt() == tag)
-            return a;
+        if (a->data().toInt() == tag) return a;
     }
     return nullptr;
 }
 
 int TCurrncyMenu::selectedTag() const {
     for (QAction* a : actions()) {
-        if (a->isChecked())
-            return a->data().toInt();
+        if (a->isChecked()) return a->data().toInt();
     }
     return -1;
 }

@@ -25,17 +25,14 @@ void SetHelpFile(const QString& path) {
 THelpIndex::THelpIndex(const QString& helpFile)
     : helpFile_(helpFile), folder_(QFileInfo(helpFile).absolutePath()) {
     QFile file(QDir(folder_).filePath(contextFileName()));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
-        if (line.startsWith(QLatin1Char('#')))
-            continue;
+        if (line.startsWith(QLatin1Char('#'))) continue;
         const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (parts.size() < 2)
-            continue;
+        if (parts.size() < 2) continue;
         bool ok = false;
         const int context = parts[0].toInt(&ok);
         // Only pages inside the help folder: the map is a plain text file anybody can edit.
@@ -50,13 +47,11 @@ QUrl THelpIndex::contentsPage() const {
 
 QUrl THelpIndex::pageFor(int context) const {
     const auto it = pages_.constFind(context);
-    if (it == pages_.cend())
-        return contentsPage();
+    if (it == pages_.cend()) return contentsPage();
     const QString page = it.value().section(QLatin1Char('#'), 0, 0);
     const QString anchor = it.value().section(QLatin1Char('#'), 1);
     QUrl url = QUrl::fromLocalFile(QDir(folder_).filePath(page));
-    if (!anchor.isEmpty())
-        url.setFragment(anchor);
+    if (!anchor.isEmpty()) url.setFragment(anchor);
     return url;
 }
 

@@ -44,16 +44,17 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
             QDesktopServices::openUrl(url);
     });
 
-    auto* contents = toolbar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Содержание"));
+    auto* contents =
+        toolbar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Содержание"));
     contents->setObjectName(QStringLiteral("actHelpContents"));
     auto* back = toolbar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Назад"));
     back->setObjectName(QStringLiteral("actHelpBack"));
     back->setEnabled(false);
-    auto* forward = toolbar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Вперед"));
+    auto* forward =
+        toolbar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Вперед"));
     forward->setObjectName(QStringLiteral("actHelpForward"));
     forward->setEnabled(false);
-    connect(contents, &QAction::triggered, this,
-            [this] { showPage(THelpIndex(HelpFile()).contentsPage()); });
+    connect(contents, &QAction::triggered, this, [this] { showPage(THelpIndex(HelpFile()).contentsPage()); });
     connect(back, &QAction::triggered, browser_, &QTextBrowser::backward);
     connect(forward, &QAction::triggered, browser_, &QTextBrowser::forward);
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
@@ -69,8 +70,7 @@ THelpWindow::THelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 void THelpWindow::showPage(const QUrl& url) {
     browser_->setSource(url);
     show();
-    if (isMinimized())
-        showNormal();
+    if (isMinimized()) showNormal();
     raise();
     activateWindow();
 }
@@ -106,8 +106,7 @@ void ShowHelpContext(QWidget* parent, int context) {
 int HelpContextOf(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         const int context = w->property("helpContext").toInt();
-        if (context > 0)
-            return context;
+        if (context > 0) return context;
     }
     return 0;
 }

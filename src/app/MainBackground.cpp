@@ -13,15 +13,15 @@ TMainBackground::TMainBackground(QWidget* parent) : QWidget(parent) {
 }
 
 void TMainBackground::setConnected(bool connected) {
-    if (connected_ == connected)
-        return;
+    if (connected_ == connected) return;
     connected_ = connected;
     update();
 }
 
 QString TMainBackground::prompt() const {
-    return connected_ ? QStringLiteral("Выберите команду в меню или на панели инструментов")
-                      : QStringLiteral("База данных не подключена: выберите файл в меню «Сервис → Подключить БД»");
+    return connected_
+               ? QStringLiteral("Выберите команду в меню или на панели инструментов")
+               : QStringLiteral("База данных не подключена: выберите файл в меню «Сервис → Подключить БД»");
 }
 
 void TMainBackground::paintEvent(QPaintEvent*) {

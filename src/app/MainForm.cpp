@@ -9,8 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
@@ -18,18 +18,17 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "app/frmAbout.h"
 #include "app/ActionIcons.h"
 #include "app/ActionManager.h"
-#include "shared/shell/ActionRegistry.h"
 #include "app/ApplicationEvents.h"
 #include "app/CurrncyMenu.h"
 #include "app/HelpIndex.h"
 #include "app/HelpWindow.h"
 #include "app/MainBackground.h"
-#include "app/MainStatusBar.h"
 #include "app/MainFormCommandListener.h"
+#include "app/MainStatusBar.h"
 #include "app/MakerInfo.h"
+#include "app/frmAbout.h"
 #include "core/Broker.h"
 #include "core/Command.h"
 #include "core/Mediator.h"
@@ -38,6 +37,7 @@
 #include "platform/AppInfo.h"
 #include "platform/Exception.h"
 #include "platform/ui/Dialogs.h"
+#include "shared/shell/ActionRegistry.h"
 
 namespace app {
 
@@ -49,8 +49,7 @@ TMainForm::TMainForm(Options options, QWidget* parent) : QMainWindow(parent), op
     setWindowIcon(ActionIcon(QStringLiteral("app")));
     setProperty("helpContext", kHelpContext);
     // Maximized; the geometry also fills the screen where no window manager maximizes.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->availableGeometry());
+    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 
     actions_ = new TActionManager(this);
@@ -79,8 +78,7 @@ TMainForm::~TMainForm() {
     // data module they use still exists.
     Mediator::TMediator::Instance().Remove(commandListener_.get());
     commandListener_.reset();
-    for (const QPointer<QWidget>& window : std::as_const(workingWindows_))
-        delete window.data();
+    for (const QPointer<QWidget>& window : std::as_const(workingWindows_)) delete window.data();
     workingWindows_.clear();
     dataModule_.reset();
 }
@@ -137,12 +135,10 @@ void TMainForm::buildToolbar() {
             toolbar_->addSeparator();
             continue;
         }
-        if (QAction* a = actions_->action(item))
-            toolbar_->addAction(a);
+        if (QAction* a = actions_->action(item)) toolbar_->addAction(a);
     }
     for (QAction* a : actions_->actions()) {
-        if (HasActionIcon(a->objectName()))
-            a->setIcon(ActionIcon(a->objectName()));
+        if (HasActionIcon(a->objectName())) a->setIcon(ActionIcon(a->objectName()));
     }
     // Equal widths: every button as wide as the widest caption.
     int width = toolbar_->iconSize().width() + 16;
@@ -154,8 +150,7 @@ void TMainForm::buildToolbar() {
             buttons.append(button);
         }
     }
-    for (QToolButton* button : buttons)
-        button->setFixedWidth(width);
+    for (QToolButton* button : buttons) button->setFixedWidth(width);
 }
 
 void TMainForm::installHandlers() {
@@ -173,16 +168,15 @@ void TMainForm::installHandlers() {
             dataModule_->ReConnectDb();
             SetActionsEnabled(dataModule_->IsConnected());
         }
-        if (QAction* self = action(QStringLiteral("ReConnect")))
-            self->setEnabled(true);
+        if (QAction* self = action(QStringLiteral("ReConnect"))) self->setEnabled(true);
     });
     am.setOnExecute(QStringLiteral("EditDBStruct"), [this] {
-        if (dataModule_)
-            dataModule_->EditDBStructure();
+        if (dataModule_) dataModule_->EditDBStructure();
     });
     am.setOnExecute(QStringLiteral("EditUndo2"), [this] { undoInFocusedEditor(); });
     // Commands to the goods catalogue, which answers them while it is open.
-    am.setOnExecute(QStringLiteral("PereuchetListOpen"), [] { Broker::SendCommand(Broker::cmdPereuchetAll); });
+    am.setOnExecute(QStringLiteral("PereuchetListOpen"),
+                    [] { Broker::SendCommand(Broker::cmdPereuchetAll); });
     am.setOnExecute(QStringLiteral("actPereuchetSelected"),
                     [] { Broker::SendCommand(Broker::cmdPereuchetSelected); });
     am.setOnExecute(QStringLiteral("actOpenGoodsRep"), [] {
@@ -219,8 +213,7 @@ void TMainForm::SetActionsEnabled(bool value) {
     background_->setConnected(value);
     for (QAction* a : actions_->actions()) {
         const QString category = TActionManager::category(a);
-        if (category != category::Help && category != category::Service)
-            a->setEnabled(value);
+        if (category != category::Help && category != category::Service) a->setEnabled(value);
     }
     if (dataModule_) {
         if (QAction* last = action(QStringLiteral("ShowLastNaklad")))
@@ -229,37 +222,32 @@ void TMainForm::SetActionsEnabled(bool value) {
 }
 
 void TMainForm::ShowRestored(QWidget* window) {
-    if (window && window->isMinimized())
-        window->showNormal();
+    if (window && window->isMinimized()) window->showNormal();
 }
 
 void TMainForm::OpenDataModule() {
-    if (dataModule_)
-        return;
+    if (dataModule_) return;
     SetActionsEnabled(false);
     dataModule_ = options_.dataModuleFactory(*this);
     // The module reports its connect attempt while it is being created, before it exists here; apply
     // the outcome again now that "Накладная" can ask whether a waybill exists.
-    if (dataModule_)
-        SetActionsEnabled(dataModule_->IsConnected());
+    if (dataModule_) SetActionsEnabled(dataModule_->IsConnected());
     // The modules' work that waited for the data module (the waybill window's factory).
     if (dataModule_) {
-        const TActionRegistry& registry = options_.registry ? *options_.registry : TActionRegistry::instance();
-        for (const TActionRegistry::Handler& handler : registry.dataModuleHandlers())
-            handler(*this);
+        const TActionRegistry& registry =
+            options_.registry ? *options_.registry : TActionRegistry::instance();
+        for (const TActionRegistry::Handler& handler : registry.dataModuleHandlers()) handler(*this);
     }
 
     actionObserver_ = CreateActManObsrvr();
     actionObserver_->SetActionList(actions_);
-    for (const QString& name : WatchedActionNames())
-        actionObserver_->AddActionName(name);
+    for (const QString& name : WatchedActionNames()) actionObserver_->AddActionName(name);
     actionObserver_->HookActions();
     actionObserver_->RestoreLastActions();
 }
 
 void TMainForm::StartTimerTick() {
-    if (!startTimer_)
-        return;
+    if (!startTimer_) return;
     // One tick only: the timer stops now and is freed when the tick ends, even when the tick fails.
     startTimer_->stop();
     auto freeTimer = qScopeGuard([this] {
@@ -278,8 +266,7 @@ void TMainForm::StartTimerTick() {
 }
 
 void TMainForm::CreateCurrencyMenu() {
-    if (currencyMenu_)
-        return;
+    if (currencyMenu_) return;
     currencyMenu_ = new TCurrncyMenu(this);
     menu(QStringLiteral("tbxsbmSettings"))->addMenu(currencyMenu_);
 }
@@ -331,19 +318,14 @@ void TMainForm::setWorkingWindow(const QString& key, QWidget* window) {
 void TMainForm::openWorkingWindow(const QString& key) {
     const TActionRegistry& registry = options_.registry ? *options_.registry : TActionRegistry::instance();
     const TActionRegistry::WorkingWindow* def = registry.workingWindow(key);
-    if (!def)
-        return;
-    if (def->needsConnection && !isConnected())
-        return;
+    if (!def) return;
+    if (def->needsConnection && !isConnected()) return;
     QWidget* window = workingWindow(key);
     if (!window) {
-        if (def->beforeCreate)
-            def->beforeCreate(*this);
+        if (def->beforeCreate) def->beforeCreate(*this);
         window = def->create(*this);
-        if (!window)
-            return;
-        if (!window->parent())
-            window->setParent(this, window->windowFlags() | Qt::Window);
+        if (!window) return;
+        if (!window->parent()) window->setParent(this, window->windowFlags() | Qt::Window);
         // The window frees itself on close, which clears its reference here.
         window->setAttribute(Qt::WA_DeleteOnClose);
         workingWindows_.insert(key, window);
@@ -366,15 +348,13 @@ void TMainForm::MainAppEventsHint(const QString& hint) {
 
 bool TMainForm::event(QEvent* event) {
     // Hints go to panel 0 through the application's hint event, not to the status bar's message line.
-    if (event->type() == QEvent::StatusTip)
-        return true;
+    if (event->type() == QEvent::StatusTip) return true;
     return QMainWindow::event(event);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous() && !dataModule_)
-        setWindowTitle(ApplicationTitle());
+    if (!event->spontaneous() && !dataModule_) setWindowTitle(ApplicationTitle());
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -406,8 +386,7 @@ void TMainForm::undoInFocusedEditor() {
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
         plain->undo();
     else if (auto* spin = qobject_cast<QAbstractSpinBox*>(focus)) {
-        if (auto* inner = spin->findChild<QLineEdit*>())
-            inner->undo();
+        if (auto* inner = spin->findChild<QLineEdit*>()) inner->undo();
     }
 }
 

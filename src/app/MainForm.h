@@ -7,8 +7,8 @@
 
 #include "app/ActManObsrvr.h"
 #include "app/MainDataModule.h"
-#include "shared/shell/IShell.h"
 #include "db/ShellView.h"
+#include "shared/shell/IShell.h"
 
 class QMenu;
 class QTimer;

@@ -12,13 +12,11 @@ TMainFormCommandListener::TMainFormCommandListener(TMainForm* form) : TCommandLi
 void TMainFormCommandListener::Execute(Mediator::TCustomCommand& command) {
     Serve<Mediator::TCreateNakladFormCommand>(command, [this](Mediator::TCreateNakladFormCommand&) {
         auto* form = WindowAs<TMainForm>();
-        if (!form)
-            return;
+        if (!form) return;
         QAction* action = form->action(QStringLiteral("ShowLastNaklad"));
         // The handler itself, so that its failure reaches the command instead of a message box here.
         const TActionManager::Handler handler = form->MainActionMan().onExecute(action);
-        if (action && action->isEnabled() && handler)
-            handler();
+        if (action && action->isEnabled() && handler) handler();
     });
 }
 

@@ -59,8 +59,7 @@ void TMainStatusBar::beginProgress(const QString& label, int maximum) {
 }
 
 void TMainStatusBar::stepProgress() {
-    if (!progress_)
-        return;
+    if (!progress_) return;
     progress_->StepIt();
     progress_->bar()->repaint();
 }

@@ -30,8 +30,7 @@ TfrmAbout::TfrmAbout(QWidget* parent, const TVersionStrings& version, const QStr
     setModal(true);
 
     QPixmap logo;
-    if (QFileInfo::exists(logoFile))
-        logo.load(logoFile);
+    if (QFileInfo::exists(logoFile)) logo.load(logoFile);
     const int width = qBound(kMinWidth, logo.isNull() ? 320 : logo.width() + 24, kMaxWidth);
 
     imgLogo_ = new QLabel(this);
@@ -102,13 +101,14 @@ TfrmAbout::TfrmAbout(QWidget* parent, const TVersionStrings& version, const QStr
 }
 
 QLabel* TfrmAbout::linkLabel(const QString& name, const QString& text, const QString& url) {
-    auto* label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text.toHtmlEscaped()),
-                             pnlInfo_);
+    auto* label = new QLabel(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), text.toHtmlEscaped()), pnlInfo_);
     label->setObjectName(name);
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     label->setCursor(Qt::PointingHandCursor);
-    connect(label, &QLabel::linkActivated, this, [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
+    connect(label, &QLabel::linkActivated, this,
+            [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
     return label;
 }
 

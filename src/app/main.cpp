@@ -4,13 +4,13 @@
 #include <QTranslator>
 
 #include "app/ActionIcons.h"
-#include "shared/shell/ActionRegistry.h"
 #include "app/HelpIndex.h"
 #include "app/MainForm.h"
 #include "app/WireModules.h"
 #include "db/IADOConnect.h"
 #include "platform/AppInfo.h"
 #include "platform/ui/Dialogs.h"
+#include "shared/shell/ActionRegistry.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

@@ -12,9 +12,13 @@ void TMediator::Register(IListener* listener) {
     if (listener) listeners_.add(listener);
 }
 
-void TMediator::Unregister(IListener* listener) { listeners_.remove(listener); }
+void TMediator::Unregister(IListener* listener) {
+    listeners_.remove(listener);
+}
 
-int TMediator::Count() const { return listeners_.count(); }
+int TMediator::Count() const {
+    return listeners_.count();
+}
 
 void TMediator::Notify(const ICommandPtr& command) {
     if (!command) return;

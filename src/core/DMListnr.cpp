@@ -40,6 +40,6 @@ void TDMListnr::ShowNaklad(const QList<int>& numbers) {
     if (found)
         host_->ShowWaybillWindow();
     else
-        ui::Dialogs::instance().messageBox(QStringLiteral("Накладная не найдена"), QStringLiteral("Информация"),
-                                           ui::Icon::Warning, ui::Ok, ui::Ok);
+        ui::Dialogs::instance().messageBox(QStringLiteral("Накладная не найдена"),
+                                           QStringLiteral("Информация"), ui::Icon::Warning, ui::Ok, ui::Ok);
 }

@@ -15,4 +15,3 @@ public:
     virtual void TakeSelectedArticle() = 0;
     virtual void ShowWindow() = 0;
 };
-

@@ -32,5 +32,9 @@ void TLockDataSet::Attach(data::Dataset* dataset, const ILockConditionPtr& condi
     dataset->beforeInsert = Guard(beforeInsert_);
 }
 
-ILockRecordPtr CreateLockRecord() { return std::make_shared<TLockRecord>(); }
-ILockDataSetPtr CreateLockDataSet() { return std::make_shared<TLockDataSet>(); }
+ILockRecordPtr CreateLockRecord() {
+    return std::make_shared<TLockRecord>();
+}
+ILockDataSetPtr CreateLockDataSet() {
+    return std::make_shared<TLockDataSet>();
+}

@@ -16,9 +16,13 @@ void TMediator::Add(TCommandListener* listener) {
     listeners_.add(listener);
 }
 
-void TMediator::Remove(TCommandListener* listener) { listeners_.remove(listener); }
+void TMediator::Remove(TCommandListener* listener) {
+    listeners_.remove(listener);
+}
 
-int TMediator::Count() const { return listeners_.count(); }
+int TMediator::Count() const {
+    return listeners_.count();
+}
 
 void TMediator::Send(TCustomCommand& command) {
     listeners_.forEach([&command](TCommandListener* listener) { listener->Execute(command); });

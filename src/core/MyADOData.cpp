@@ -20,9 +20,13 @@ TSharedConnectionHolder& connectionHolder() {
 }
 }  // namespace
 
-void SetSharedConnectionSource(TSharedConnectionSource source) { connectionSource() = std::move(source); }
+void SetSharedConnectionSource(TSharedConnectionSource source) {
+    connectionSource() = std::move(source);
+}
 
-void SetSharedConnectionHolder(TSharedConnectionHolder holder) { connectionHolder() = std::move(holder); }
+void SetSharedConnectionHolder(TSharedConnectionHolder holder) {
+    connectionHolder() = std::move(holder);
+}
 
 sql::ConnectionPtr SharedConnectionIfOpen() {
     if (const auto& source = connectionSource()) return source();
@@ -37,7 +41,9 @@ sql::ConnectionPtr GetSharedConnection() {
     return {};
 }
 
-int TMyADOData::CreatedCount() { return createdCounter(); }
+int TMyADOData::CreatedCount() {
+    return createdCounter();
+}
 
 void TMyADOData::Construct() {
     IDataListenerPtr listener = CreateListener();

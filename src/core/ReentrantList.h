@@ -19,7 +19,8 @@ public:
     }
 
     int count() const {
-        return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](T* i) { return i != nullptr; }));
+        return static_cast<int>(
+            std::count_if(items_.begin(), items_.end(), [](T* i) { return i != nullptr; }));
     }
 
     template <class Visit>

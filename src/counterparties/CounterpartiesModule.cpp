@@ -4,8 +4,8 @@
 #include "counterparties/FReq.h"
 #include "counterparties/frmPerson.h"
 #include "db/DataMod.h"
-#include "shared/shell/IShell.h"
 #include "shared/shell/ActionRegistry.h"
+#include "shared/shell/IShell.h"
 
 namespace counterparties {
 
@@ -15,11 +15,10 @@ void RegisterModule(shell::TActionRegistry& registry) {
     registry.addWorkingWindow(kWindow, [](shell::IShell& shell) -> QWidget* {
         db::TDataMod* data = shell.dataMod();
         if (!data || !data->MakConn()) return nullptr;
-        ReqActions actions{shell.action(QStringLiteral("ReqAddName")),
-                                           shell.action(QStringLiteral("ReqEditName")),
-                                           shell.action(QStringLiteral("ReqDeleteName")),
-                                           shell.action(QStringLiteral("ReqSave")),
-                                           shell.action(QStringLiteral("EditUndo2"))};
+        ReqActions actions{
+            shell.action(QStringLiteral("ReqAddName")), shell.action(QStringLiteral("ReqEditName")),
+            shell.action(QStringLiteral("ReqDeleteName")), shell.action(QStringLiteral("ReqSave")),
+            shell.action(QStringLiteral("EditUndo2"))};
         return new TFReq(shell.mainWindow(), *data, actions);
     });
     const auto onWindow = [](void (TFReq::*slot)()) {

@@ -14,16 +14,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "counterparties/RequisitesGrid.h"
-#include "counterparties/PersonsDataset.h"
-#include "db/DataMod.h"
-#include "shared/dialogs/fmAdDlg.h"
-#include "counterparties/frmPerson.h"
 #include "core/IMyRegistry.h"
 #include "core/KeepInsideMainWindow.h"
 #include "core/WindowFunctions.h"
+#include "counterparties/PersonsDataset.h"
+#include "counterparties/RequisitesGrid.h"
+#include "counterparties/frmPerson.h"
+#include "db/DataMod.h"
 #include "platform/settings/AppSettings.h"
 #include "platform/ui/Dialogs.h"
+#include "shared/dialogs/fmAdDlg.h"
 
 namespace counterparties {
 
@@ -63,7 +63,8 @@ TFReq::TFReq(QWidget* parent, db::TDataMod& data, ReqActions actions)
     toolbar_->addAction(actions_.save);
     toolbar_->addAction(actions_.undo);
     toolbar_->addSeparator();
-    personsAction_ = new QAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Сотрудники"), this);
+    personsAction_ =
+        new QAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Сотрудники"), this);
     personsAction_->setObjectName(QStringLiteral("actPersons"));
     personsAction_->setToolTip(QStringLiteral("Список сотрудников"));
     connect(personsAction_, &QAction::triggered, this, &TFReq::editPersons);
@@ -117,7 +118,8 @@ void TFReq::makeActions() {
         slot = new QAction(caption, this);
         slot->setObjectName(QString::fromLatin1(name));
         slot->setToolTip(hint.section(QLatin1Char('|'), 0, 0).trimmed());
-        slot->setStatusTip(hint.contains(QLatin1Char('|')) ? hint.section(QLatin1Char('|'), 1).trimmed() : hint);
+        slot->setStatusTip(hint.contains(QLatin1Char('|')) ? hint.section(QLatin1Char('|'), 1).trimmed()
+                                                           : hint);
         connect(slot, &QAction::triggered, this, method);
         return true;
     };
@@ -127,11 +129,11 @@ void TFReq::makeActions() {
             QStringLiteral("Добавить новое имя | Выберите нужный раздел и добавьте к нему новое имя "),
             &TFReq::addName))
         actions_.addName->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    if (own(actions_.editName, "ReqEditName", QStringLiteral("Редактировать имя"), QStringLiteral("Редактировать имя"),
-            &TFReq::editName))
+    if (own(actions_.editName, "ReqEditName", QStringLiteral("Редактировать имя"),
+            QStringLiteral("Редактировать имя"), &TFReq::editName))
         actions_.editName->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    if (own(actions_.deleteName, "ReqDeleteName", QStringLiteral("Удалить имя"), QStringLiteral("Удалить имя "),
-            &TFReq::deleteName))
+    if (own(actions_.deleteName, "ReqDeleteName", QStringLiteral("Удалить имя"),
+            QStringLiteral("Удалить имя "), &TFReq::deleteName))
         actions_.deleteName->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     if (own(actions_.save, "ReqSave", QStringLiteral("Сохранить"), QStringLiteral("Сохранить реквизиты"),
             &TFReq::save)) {
@@ -274,7 +276,7 @@ bool TFReq::save() {
         grid_->setValues(values);
         if (currentItem_)
             currentItem_->setText(0, TRekvizitStore::nodeCaption(values[TRekvizitStore::RowNik],
-                                                                values[TRekvizitStore::RowName]));
+                                                                 values[TRekvizitStore::RowName]));
         emit requisitesChanged();
     }
     actions_.save->setEnabled(false);
@@ -292,7 +294,8 @@ void TFReq::insertSorted(QTreeWidgetItem* group, QTreeWidgetItem* child) {
 void TFReq::addName() {
     QTreeWidgetItem* selected = tree_->currentItem();
     if (!selected) return;
-    const auto name = dialogs::TfmAdDlg::ask(QStringLiteral("Введите краткое имя"), QStringLiteral("Новое имя"), this);
+    const auto name =
+        dialogs::TfmAdDlg::ask(QStringLiteral("Введите краткое имя"), QStringLiteral("Новое имя"), this);
     if (!name) return;
     QTreeWidgetItem* group = groupItemOf(selected);
     group->setExpanded(true);
@@ -401,7 +404,8 @@ void TFReq::restoreLayout() {
     }
     auto s = settings::openSettings();
     s->beginGroup(kWindowName);
-    if (s->contains(QStringLiteral("Geometry"))) restoreGeometry(s->value(QStringLiteral("Geometry")).toByteArray());
+    if (s->contains(QStringLiteral("Geometry")))
+        restoreGeometry(s->value(QStringLiteral("Geometry")).toByteArray());
     if (s->contains(QStringLiteral("TreeWidth"))) {
         const int tree = s->value(QStringLiteral("TreeWidth")).toInt();
         splitter_->setSizes({tree, std::max(100, width() - tree)});

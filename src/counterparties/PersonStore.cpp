@@ -18,8 +18,9 @@ qint64 TPersonStore::add(const QString& name) {
 }
 
 void TPersonStore::rename(qint64 idprsn, const QString& name) {
-    connection_->execute(QStringLiteral("update Person set name=:name where idprsn=:idprsn"),
-                         {{QStringLiteral("name"), name.left(kNameLength)}, {QStringLiteral("idprsn"), idprsn}});
+    connection_->execute(
+        QStringLiteral("update Person set name=:name where idprsn=:idprsn"),
+        {{QStringLiteral("name"), name.left(kNameLength)}, {QStringLiteral("idprsn"), idprsn}});
 }
 
 void TPersonStore::remove(qint64 idprsn) {

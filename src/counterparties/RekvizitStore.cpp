@@ -74,7 +74,8 @@ std::vector<CounterpartyGroup> TRekvizitStore::loadGroups() {
         const int nik = rs.columnIndex(QStringLiteral("nik"));
         const int name = rs.columnIndex(QStringLiteral("name"));
         for (const QVariantList& row : rs.rows)
-            group.children.push_back({row[idr].toLongLong(), nodeCaption(row[nik].toString(), row[name].toString())});
+            group.children.push_back(
+                {row[idr].toLongLong(), nodeCaption(row[nik].toString(), row[name].toString())});
         std::stable_sort(group.children.begin(), group.children.end(),
                          [](const CounterpartyNode& a, const CounterpartyNode& b) {
                              return a.caption.compare(b.caption, Qt::CaseInsensitive) < 0;
@@ -85,21 +86,24 @@ std::vector<CounterpartyGroup> TRekvizitStore::loadGroups() {
 }
 
 std::optional<QStringList> TRekvizitStore::requisites(qint64 idr) {
-    const sql::ResultSet rs =
-        connection_->select(QStringLiteral("select * from Rekvizit where idr=:idr"), {{QStringLiteral("idr"), idr}});
+    const sql::ResultSet rs = connection_->select(QStringLiteral("select * from Rekvizit where idr=:idr"),
+                                                  {{QStringLiteral("idr"), idr}});
     if (rs.isEmpty()) return std::nullopt;
     QStringList values;
     for (const RequisiteRow& row : rows()) values << rs.value(0, row.field).toString();
     return values;
 }
 
-bool TRekvizitStore::hasAny() { return !connection_->select(QStringLiteral("select idr from Rekvizit")).isEmpty(); }
+bool TRekvizitStore::hasAny() {
+    return !connection_->select(QStringLiteral("select idr from Rekvizit")).isEmpty();
+}
 
 qint64 TRekvizitStore::add(int treeIndex, const QString& nik) {
-    connection_->execute(QStringLiteral("insert into Rekvizit (nik, name, special) values (:nik, :name, :special)"),
-                         {{QStringLiteral("nik"), nik.left(rows()[RowNik].maxLength)},
-                          {QStringLiteral("name"), nik.left(rows()[RowName].maxLength)},
-                          {QStringLiteral("special"), specialOf(treeIndex)}});
+    connection_->execute(
+        QStringLiteral("insert into Rekvizit (nik, name, special) values (:nik, :name, :special)"),
+        {{QStringLiteral("nik"), nik.left(rows()[RowNik].maxLength)},
+         {QStringLiteral("name"), nik.left(rows()[RowName].maxLength)},
+         {QStringLiteral("special"), specialOf(treeIndex)}});
     return connection_->lastInsertId();
 }
 
@@ -107,7 +111,8 @@ QString TRekvizitStore::rename(qint64 idr, const QString& nik) {
     const QString stored = nik.left(rows()[RowNik].maxLength);
     connection_->execute(QStringLiteral("update Rekvizit set nik=:nik where idr=:idr"),
                          {{QStringLiteral("nik"), stored}, {QStringLiteral("idr"), idr}});
-    return connection_->scalar(QStringLiteral("select nik from Rekvizit where idr=:idr"), {{QStringLiteral("idr"), idr}})
+    return connection_
+        ->scalar(QStringLiteral("select nik from Rekvizit where idr=:idr"), {{QStringLiteral("idr"), idr}})
         .toString();
 }
 
@@ -136,7 +141,8 @@ void TRekvizitStore::save(qint64 idr, QStringList& values) {
 }
 
 void TRekvizitStore::remove(qint64 idr) {
-    connection_->execute(QStringLiteral("delete from Rekvizit where idr=:idr"), {{QStringLiteral("idr"), idr}});
+    connection_->execute(QStringLiteral("delete from Rekvizit where idr=:idr"),
+                         {{QStringLiteral("idr"), idr}});
 }
 
 bool TRekvizitStore::differsFromStored(qint64 idr, const QStringList& values) {

@@ -17,10 +17,12 @@ class ValueDelegate : public QStyledItemDelegate {
 public:
     explicit ValueDelegate(TRequisitesGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         auto* editor = new QLineEdit(parent);
         const auto& rows = TRekvizitStore::rows();
-        if (index.row() >= 0 && index.row() < int(rows.size())) editor->setMaxLength(rows[size_t(index.row())].maxLength);
+        if (index.row() >= 0 && index.row() < int(rows.size()))
+            editor->setMaxLength(rows[size_t(index.row())].maxLength);
         QObject::connect(editor, &QLineEdit::textEdited, grid_, [this](const QString& text) {
             grid_->widenFor(text);
             emit grid_->edited();
@@ -35,7 +37,8 @@ private:
 
 }  // namespace
 
-TRequisitesGrid::TRequisitesGrid(QWidget* parent) : QTableWidget(int(TRekvizitStore::rows().size()), 2, parent) {
+TRequisitesGrid::TRequisitesGrid(QWidget* parent)
+    : QTableWidget(int(TRekvizitStore::rows().size()), 2, parent) {
     setObjectName(QStringLiteral("sgReq"));
     horizontalHeader()->hide();
     verticalHeader()->hide();
@@ -96,7 +99,8 @@ void TRequisitesGrid::fitLayout() {
     const int first = QFontMetrics(bold).horizontalAdvance(QStringLiteral("СССвидет. плательщика НДС ")) + 25;
     setColumnWidth(0, first);
     setColumnWidth(1, std::max(40, viewport()->width() - first));
-    const int rowHeight = height() <= 100 ? verticalHeader()->defaultSectionSize() : viewport()->height() / rowCount();
+    const int rowHeight =
+        height() <= 100 ? verticalHeader()->defaultSectionSize() : viewport()->height() / rowCount();
     for (int r = 0; r < rowCount(); ++r) setRowHeight(r, rowHeight);
 }
 

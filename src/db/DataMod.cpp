@@ -30,7 +30,9 @@ TDataMod::~TDataMod() {
     if (current() == this) current() = nullptr;
 }
 
-void TDataMod::createDatasets() { BindTo(connector_); }
+void TDataMod::createDatasets() {
+    BindTo(connector_);
+}
 
 bool TDataMod::HasNaklad() {
     if (!IsConnected()) return false;

@@ -2,8 +2,8 @@
 
 #include "core/Broker.h"
 #include "core/ExecSQLListener.h"
-#include "db/DbConnector.h"
 #include "core/IWaybillWindow.h"
+#include "db/DbConnector.h"
 
 namespace db {
 
@@ -42,9 +42,11 @@ void declareRekvizit(data::Dataset& ds, bool withGosreg) {
 TDataModDatasets::TDataModDatasets() {
     Edizm.setSql(QStringLiteral("select * from Edizm order by ed"));
     NakladQuery.setSql(QStringLiteral("select * from Naklad order by idnakl;"));
-    JournalQuery.setSql(QStringLiteral(
-        "select idoper,idgoods,amount,price,zak,frest,idnakl,ided,catnomer, Sum(amount) as sumamount from Journal "
-        "where idnakl=:idnakl group by  idoper,idgoods,amount,price,zak,frest,idnakl,ided,catnomer order by idoper;"));
+    JournalQuery.setSql(
+        QStringLiteral("select idoper,idgoods,amount,price,zak,frest,idnakl,ided,catnomer, Sum(amount) as "
+                       "sumamount from Journal "
+                       "where idnakl=:idnakl group by  "
+                       "idoper,idgoods,amount,price,zak,frest,idnakl,ided,catnomer order by idoper;"));
     JournalQuery.setUpdateTable(QStringLiteral("Journal"));
     JournalQuery.setParam(QStringLiteral("idnakl"), 0);
     OwnerTable.setSql(QStringLiteral("select * from Owner"));
@@ -53,16 +55,16 @@ TDataModDatasets::TDataModDatasets() {
     KomuQuery.setSql(QStringLiteral("select idow as id, owner as name from Owner;"));
     AnyDataSet.setSql(QStringLiteral("select * from Goods"));
     BuyerDataSet.setSql(QStringLiteral("select * from Rekvizit where (special=3)  order by nik"));
-    EdizmQuery.setSql(QStringLiteral("select e.ed as edizm,g.idgoods from Goods g inner join Edizm e on")
-                      + QStringLiteral(" g.ided=e.ided;"));
+    EdizmQuery.setSql(QStringLiteral("select e.ed as edizm,g.idgoods from Goods g inner join Edizm e on") +
+                      QStringLiteral(" g.ided=e.ided;"));
     GoodsTable.setParamCheck(false);
     GoodsTable.setSql(GoodsTableSql());
     GoodsTable.setUpdateTable(QStringLiteral("Goods"));
     qrySPD.setSql(QStringLiteral("select * from Rekvizit where (special=1)  order by name;"));
     qryKind.setSql(QStringLiteral("select * from Kind order by kind;"));
     ZakazTable.setSql(QStringLiteral("select * from ZakazExlExport order by id;"));
-    qrySumAmnt.setSql(
-        QStringLiteral("select Sum(amount) as sumamnt, idgoods from Journal where idnakl=:idnakl group by idgoods;"));
+    qrySumAmnt.setSql(QStringLiteral(
+        "select Sum(amount) as sumamnt, idgoods from Journal where idnakl=:idnakl group by idgoods;"));
     qrySumAmnt.setParam(QStringLiteral("idnakl"), 0);
     dstPerson.setSql(QStringLiteral("select idprsn, name from Person order by name;"));
     GooLKP.setSql(QStringLiteral("select idgoods, mark, rest1, rest2, hidden from Goods order by mark;"));
@@ -104,17 +106,18 @@ void TDataModDatasets::RequisitesChanged() {
 QString TDataModDatasets::GoodsTableSql() {
     return QStringLiteral(
                "select idgoods, idtype, catnomer, mark, ided, price, zak, rest1, rest2, hidden, chk, sold, "
-               "[idgoods] & \"\" as ID  from Goods order by idgoods")
-           + QLatin1Char('\n')
-           + QStringLiteral(
-               "union select null, null, null, null, null, null, null, null, null, null, null, null, \"\" as ID "
+               "[idgoods] & \"\" as ID  from Goods order by idgoods") +
+           QLatin1Char('\n') +
+           QStringLiteral(
+               "union select null, null, null, null, null, null, null, null, null, null, null, null, \"\" as "
+               "ID "
                "from Goods");
 }
 
 std::vector<data::Dataset*> TDataModDatasets::BoundDatasets() {
-    return {&Edizm,        &NakladQuery, &JournalQuery, &OwnerTable, &RekvTable,  &OtkogoQuery,
-            &KomuQuery,    &AnyDataSet,  &BuyerDataSet, &EdizmQuery, &GoodsTable, &qrySPD,
-            &qryKind,      &ZakazTable,  &qrySumAmnt,   &dstPerson,  &GooLKP};
+    return {&Edizm,     &NakladQuery, &JournalQuery, &OwnerTable, &RekvTable,  &OtkogoQuery,
+            &KomuQuery, &AnyDataSet,  &BuyerDataSet, &EdizmQuery, &GoodsTable, &qrySPD,
+            &qryKind,   &ZakazTable,  &qrySumAmnt,   &dstPerson,  &GooLKP};
 }
 
 void TDataModDatasets::SetConnection(const sql::ConnectionPtr& connection) {
@@ -165,7 +168,8 @@ void TDataModDatasets::declareFields() {
     Edizm.addField(QStringLiteral("ided"), FieldType::AutoInc);
     Edizm.addField(QStringLiteral("ed"), FieldType::String, 50);
 
-    NakladQuery.addField(QStringLiteral("idnakl"), FieldType::AutoInc).setUpdateFlags(data::InKey | data::InWhere);
+    NakladQuery.addField(QStringLiteral("idnakl"), FieldType::AutoInc)
+        .setUpdateFlags(data::InKey | data::InWhere);
     NakladQuery.addField(QStringLiteral("data"), FieldType::DateTime);
     for (const char* name : {"idow", "otkogo", "komu", "idk"})
         NakladQuery.addField(QString::fromLatin1(name), FieldType::Integer);
@@ -219,7 +223,8 @@ void TDataModDatasets::declareFields() {
 void TDataModDatasets::declareJournalFields() {
     data::Dataset& j = JournalQuery;
     const auto lookup = [](data::Dataset* ds, const char* key, const char* lookupKey, const char* result) {
-        return data::LookupDef{ds, QString::fromLatin1(key), QString::fromLatin1(lookupKey), QString::fromLatin1(result)};
+        return data::LookupDef{ds, QString::fromLatin1(key), QString::fromLatin1(lookupKey),
+                               QString::fromLatin1(result)};
     };
     j.addField(QStringLiteral("idoper"), FieldType::AutoInc);
     j.addField(QStringLiteral("idgoods"), FieldType::Integer);
@@ -235,13 +240,16 @@ void TDataModDatasets::declareJournalFields() {
                      lookup(&GooLKP, "idgoods", "idgoods", "mark"))
         .setDisplayLabel(QStringLiteral("название"));
     j.addCalcField(QStringLiteral("recnomer"), FieldType::Integer);
-    j.addLookupField(QStringLiteral("restlookup1"), FieldType::Float, 0, lookup(&GoodsTable, "idgoods", "idgoods", "rest1"))
+    j.addLookupField(QStringLiteral("restlookup1"), FieldType::Float, 0,
+                     lookup(&GoodsTable, "idgoods", "idgoods", "rest1"))
         .setDisplayLabel(QStringLiteral("числится1"))
         .setDisplayFormat(QStringLiteral("0.####"));
-    j.addLookupField(QStringLiteral("restlookup2"), FieldType::Float, 0, lookup(&GoodsTable, "idgoods", "idgoods", "rest2"))
+    j.addLookupField(QStringLiteral("restlookup2"), FieldType::Float, 0,
+                     lookup(&GoodsTable, "idgoods", "idgoods", "rest2"))
         .setDisplayLabel(QStringLiteral("числится2"))
         .setDisplayFormat(QStringLiteral("0.####"));
-    j.addLookupField(QStringLiteral("edizm"), FieldType::String, 50, lookup(&EdizmQuery, "idgoods", "idgoods", "edizm"))
+    j.addLookupField(QStringLiteral("edizm"), FieldType::String, 50,
+                     lookup(&EdizmQuery, "idgoods", "idgoods", "edizm"))
         .setDisplayLabel(QStringLiteral("ед.изм"));
     j.addLookupField(QStringLiteral("edizm1"), FieldType::String, 50, lookup(&Edizm, "ided", "ided", "ed"))
         .setDisplayLabel(QStringLiteral("ед.изм"));
@@ -250,7 +258,8 @@ void TDataModDatasets::declareJournalFields() {
     j.addField(QStringLiteral("catnomer"), FieldType::String, 255);
     j.addLookupField(QStringLiteral("sumamount"), FieldType::Float, 0,
                      lookup(&qrySumAmnt, "idgoods", "idgoods", "sumamnt"));
-    j.addLookupField(QStringLiteral("idlookup"), FieldType::String, 255, lookup(&GoodsTable, "idgoods", "idgoods", "ID"));
+    j.addLookupField(QStringLiteral("idlookup"), FieldType::String, 255,
+                     lookup(&GoodsTable, "idgoods", "idgoods", "ID"));
 }
 
 void TDataModDatasets::calcJournalFields(data::Dataset& ds) {
@@ -300,8 +309,8 @@ void TDataModDatasets::installJournalRules() {
 
     j.onNewRecord = [this](data::Dataset& ds) {
         ds.field(QStringLiteral("idgoods")).clear();
-        ds.field(QStringLiteral("idnakl")).setValue(NakladQuery.isActive() ? NakladQuery.value(QStringLiteral("idnakl"))
-                                                                           : QVariant());
+        ds.field(QStringLiteral("idnakl"))
+            .setValue(NakladQuery.isActive() ? NakladQuery.value(QStringLiteral("idnakl")) : QVariant());
     };
 
     // After a save every column of the line is read back (the generated write re-reads the row by
@@ -316,7 +325,9 @@ void TDataModDatasets::installJournalRules() {
     };
 
     // A line that cannot be saved stays in edit state without a message.
-    j.onPostError = [](data::Dataset&, const Exception&, data::DataAction& action) { action = data::DataAction::Abort; };
+    j.onPostError = [](data::Dataset&, const Exception&, data::DataAction& action) {
+        action = data::DataAction::Abort;
+    };
 
     j.onWillChangeRecord = [](data::Dataset&, data::RecordChangeReason reason, bool& cancel) {
         if (reason == data::RecordChangeReason::UndoUpdate) cancel = true;
@@ -326,7 +337,8 @@ void TDataModDatasets::installJournalRules() {
     JournalDataSrc.onUpdateData = [](data::DataSource& src) {
         data::Dataset* ds = src.dataset();
         if (!ds || !ds->isEditing()) return;
-        if (ds->field(QStringLiteral("idgoods")).isNull() || ds->field(QStringLiteral("idnakl")).isNull()) ds->cancel();
+        if (ds->field(QStringLiteral("idgoods")).isNull() || ds->field(QStringLiteral("idnakl")).isNull())
+            ds->cancel();
     };
 }
 

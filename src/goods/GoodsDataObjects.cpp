@@ -7,7 +7,8 @@
 namespace goods {
 
 QString TGoodsDS::GetSQL() const {
-    return QStringLiteral("select idgoods, mark, ided, price, [idgoods] & \"\" as ID from Goods order by mark");
+    return QStringLiteral(
+        "select idgoods, mark, ided, price, [idgoods] & \"\" as ID from Goods order by mark");
 }
 
 QString TEdizmDS::GetSQL() const {

@@ -17,26 +17,26 @@
 #include "core/BrokerCommands.h"
 #include "core/IMyRegistry.h"
 #include "core/KeepInsideMainWindow.h"
-#include "core/WindowMessages.h"
 #include "core/Mediator.h"
 #include "core/WindowFunctions.h"
-#include "shared/dialogs/fmAdDlg.h"
+#include "core/WindowMessages.h"
 #include "db/DataMod.h"
 #include "goods/GoodsFormBars.h"
 #include "goods/GoodsFormCommandListener.h"
 #include "goods/GoodsGUIListnr.h"
+#include "goods/GoodsGrid.h"
 #include "goods/GoodsHooks.h"
 #include "goods/GoodsListReport.h"
 #include "goods/GoodsTotals.h"
 #include "goods/GoodsViewMode.h"
-#include "shared/windows/StayOnTopInProgram.h"
-#include "goods/GoodsGrid.h"
-#include "goods/dmGoods.h"
 #include "goods/TypesTree.h"
-#include "shared/windows/WindowLayout.h"
+#include "goods/dmGoods.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
+#include "shared/dialogs/fmAdDlg.h"
+#include "shared/windows/StayOnTopInProgram.h"
+#include "shared/windows/WindowLayout.h"
 
 namespace goods {
 
@@ -246,7 +246,7 @@ void TGoodsForm::RecalcFooters() {
 void TGoodsForm::AddSection() {
     if (!dm_) return;
     const auto name = dialogs::TfmAdDlg::ask(QStringLiteral("Введите название раздела"),
-                                                    QStringLiteral("Новый раздел"), this);
+                                             QStringLiteral("Новый раздел"), this);
     if (!name) return;
     const int id = dm_->sections().addSection(*name);
     tree_->showSections(dm_->sections().tree(), id);
@@ -257,7 +257,7 @@ void TGoodsForm::AddSubsection() {
     const int parent = tree_->selectedSectionId();
     if (parent <= 0) return;
     const auto name = dialogs::TfmAdDlg::ask(QStringLiteral("Введите название подраздела"),
-                                                    QStringLiteral("Новый раздел"), this);
+                                             QStringLiteral("Новый раздел"), this);
     if (!name) return;
     const int id = dm_->sections().addSubsection(parent, *name);
     tree_->showSections(dm_->sections().tree(), id);
@@ -268,7 +268,7 @@ void TGoodsForm::RenameSection() {
     const int id = tree_->selectedSectionId();
     if (id <= 0) return;
     const auto name = dialogs::TfmAdDlg::ask(QStringLiteral("Введите название раздела"),
-                                                    dm_->sections().tree().node(id)->name, this);
+                                             dm_->sections().tree().node(id)->name, this);
     if (!name) return;
     dm_->sections().rename(id, *name);
     tree_->showSections(dm_->sections().tree(), id);

@@ -10,12 +10,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "goods/GoodsViewMode.h"
 #include "goods/GoodsForm.h"
 #include "goods/GoodsGrid.h"
+#include "goods/GoodsViewMode.h"
 #include "goods/TypesTree.h"
-#include "shared/windows/WindowLayout.h"
 #include "platform/ui/DBNavigator.h"
+#include "shared/windows/WindowLayout.h"
 
 namespace goods {
 
@@ -163,8 +163,8 @@ void TGoodsFormBars::createNavigator(TGoodsForm& f, QWidget* parent) {
 void TGoodsFormBars::restoreLayout(TGoodsForm& f) {
     const QString prefix = QStringLiteral("tbxdckTop.tbxtlbrGoods.tbxsbmNcnk.");
     for (int i = 0; i < 3; ++i)
-        if (windows::WindowLayout::readBool(&f, prefix + QStringLiteral("sbmnCntx.tm%1.<P>.Checked").arg(i + 1),
-                                   i == 0))
+        if (windows::WindowLayout::readBool(
+                &f, prefix + QStringLiteral("sbmnCntx.tm%1.<P>.Checked").arg(i + 1), i == 0))
             f.tm_[i]->setChecked(true);
     f.tbxtmDoRound_->setChecked(
         windows::WindowLayout::readBool(&f, prefix + QStringLiteral("tbxtmDoRound.<P>.Checked"), true));
@@ -181,12 +181,12 @@ void TGoodsFormBars::saveLayout(TGoodsForm& f) {
     const QString prefix = QStringLiteral("tbxdckTop.tbxtlbrGoods.tbxsbmNcnk.");
     for (int i = 0; i < 3; ++i)
         windows::WindowLayout::writeBool(&f, prefix + QStringLiteral("sbmnCntx.tm%1.<P>.Checked").arg(i + 1),
-                                f.tm_[i]->isChecked());
+                                         f.tm_[i]->isChecked());
     windows::WindowLayout::writeBool(&f, prefix + QStringLiteral("tbxtmDoRound.<P>.Checked"),
-                            f.tbxtmDoRound_->isChecked());
+                                     f.tbxtmDoRound_->isChecked());
     windows::WindowLayout::writeInt(&f, QStringLiteral("TypesTree.<P>.Width"), f.tree_->width());
     windows::WindowLayout::writeString(&f, QStringLiteral("Toolbars.<P>.State"),
-                              QString::fromLatin1(f.saveState().toBase64()));
+                                       QString::fromLatin1(f.saveState().toBase64()));
     f.grid_->saveLayout(&f);
 }
 

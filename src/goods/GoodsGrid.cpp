@@ -4,18 +4,18 @@
 #include <QKeyEvent>
 #include <QLocale>
 
+#include "core/GoodsMime.h"
+#include "core/IWaybillTarget.h"
+#include "core/ModuleSeams.h"
 #include "goods/GoodsFiltering.h"
 #include "goods/GoodsGridDelegate.h"
 #include "goods/GoodsGridGlobMenu.h"
-#include "core/IWaybillTarget.h"
-#include "core/ModuleSeams.h"
 #include "goods/GoodsHooks.h"
-#include "core/GoodsMime.h"
 #include "goods/GoodsSorting.h"
 #include "goods/GoodsTotals.h"
-#include "shared/windows/WindowLayout.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/Dialogs.h"
+#include "shared/windows/WindowLayout.h"
 
 namespace goods {
 
@@ -353,9 +353,9 @@ void TGoodsGrid::startDrag(Qt::DropActions) {
 
 void TGoodsGrid::restoreLayout(const QWidget* form) {
     for (int c = 0; c < kColumnCount; ++c)
-        setColumnBaseWidth(c,
-                           windows::WindowLayout::readInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c),
-                                                 goodsColumns()[c].width));
+        setColumnBaseWidth(
+            c, windows::WindowLayout::readInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c),
+                                              goodsColumns()[c].width));
     setViewMode(mode_);
 }
 
@@ -363,7 +363,7 @@ void TGoodsGrid::saveLayout(const QWidget* form) const {
     for (int c = 0; c < kColumnCount; ++c)
         if (!isColumnHidden(c))
             windows::WindowLayout::writeInt(form, QStringLiteral("GoodsGrid.Columns[%1].Width").arg(c),
-                                   columnWidth(c));
+                                            columnWidth(c));
 }
 
 }  // namespace goods

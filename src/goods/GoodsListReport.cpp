@@ -43,7 +43,7 @@ std::unique_ptr<data::MemTable> selectionTable(const data::Dataset& goods, const
 }
 
 std::unique_ptr<reportmaker::TOneBandReport> makeReport(const data::Dataset* data, const QString& title,
-                                                    const QString& codeField, double codeWidth) {
+                                                        const QString& codeField, double codeWidth) {
     auto r = std::make_unique<reportmaker::TOneBandReport>();
     r->SetTitle(title);
     r->PageHeaderText = title;

@@ -2,11 +2,11 @@
 
 #include "core/ModuleSeams.h"
 #include "db/DataMod.h"
-#include "goods/GoodsViewMode.h"
 #include "goods/GoodsForm.h"
+#include "goods/GoodsViewMode.h"
 #include "goods/fmNwGd.h"
-#include "shared/shell/IShell.h"
 #include "shared/shell/ActionRegistry.h"
+#include "shared/shell/IShell.h"
 
 namespace goods {
 

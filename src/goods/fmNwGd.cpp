@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "goods/SectionTree.h"
-#include "shared/windows/WindowLayout.h"
 #include "platform/sql/Connection.h"
+#include "shared/windows/WindowLayout.h"
 
 namespace goods {
 

@@ -19,8 +19,7 @@ QString ApplicationTitle() {
 
 QString ProgramFolder() {
     QString dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
-    if (!dir.endsWith(QDir::separator()))
-        dir += QDir::separator();
+    if (!dir.endsWith(QDir::separator())) dir += QDir::separator();
     return dir;
 }
 

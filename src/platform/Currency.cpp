@@ -94,7 +94,9 @@ QString Currency::toString(int decimals, bool groupThousands) const {
     return out;
 }
 
-Currency Currency::operator*(double k) const { return fromDouble(toDouble() * k); }
+Currency Currency::operator*(double k) const {
+    return fromDouble(toDouble() * k);
+}
 
 Currency Currency::roundedToCents() const {
     const qint64 a = units_ < 0 ? -units_ : units_;

@@ -8,19 +8,25 @@ namespace pricing {
 namespace {
 
 // Every word carries its trailing blank, so the pieces are simply appended.
-const std::array<const char*, 10> kHundreds = {"",          "сто ",      "двести ",    "триста ",
+const std::array<const char*, 10> kHundreds = {"",           "сто ",      "двести ",   "триста ",
                                                "четыреста ", "пятьсот ",  "шестьсот ", "семьсот ",
                                                "восемьсот ", "девятьсот "};
-const std::array<const char*, 10> kTens = {"",          "",         "двадцать ",  "тридцать ",
-                                           "сорок ",    "пятьдесят ", "шестьдесят ", "семьдесят ",
-                                           "восемьдесят ", "девяносто "};
-const std::array<const char*, 10> kTeens = {"десять ",       "одиннадцать ", "двенадцать ",
-                                            "тринадцать ",   "четырнадцать ", "пятнадцать ",
-                                            "шестнадцать ",  "семнадцать ",  "восемнадцать ",
-                                            "девятнадцать "};
-const std::array<const char*, 10> kUnitsMale = {"",      "один ", "два ",   "три ",    "четыре ",
+const std::array<const char*, 10> kTens = {"",
+                                           "",
+                                           "двадцать ",
+                                           "тридцать ",
+                                           "сорок ",
+                                           "пятьдесят ",
+                                           "шестьдесят ",
+                                           "семьдесят ",
+                                           "восемьдесят ",
+                                           "девяносто "};
+const std::array<const char*, 10> kTeens = {"десять ",       "одиннадцать ", "двенадцать ",  "тринадцать ",
+                                            "четырнадцать ", "пятнадцать ",  "шестнадцать ", "семнадцать ",
+                                            "восемнадцать ", "девятнадцать "};
+const std::array<const char*, 10> kUnitsMale = {"",      "один ",  "два ",  "три ",    "четыре ",
                                                 "пять ", "шесть ", "семь ", "восемь ", "девять "};
-const std::array<const char*, 10> kUnitsFemale = {"",      "одна ", "две ",   "три ",    "четыре ",
+const std::array<const char*, 10> kUnitsFemale = {"",      "одна ",  "две ",  "три ",    "четыре ",
                                                   "пять ", "шесть ", "семь ", "восемь ", "девять "};
 
 // One group of three digits: its three word forms (last digit 1, 2-4, otherwise), the gender of
@@ -43,7 +49,8 @@ const GroupWords kHryvnias = {"гривна ", "гривни ", "гривен ",
 QString groupInWords(qint64 g, const GroupWords& w) {
     QString s = QString::fromUtf8(kHundreds[size_t(g / 100)]);
     const qint64 rest = g % 100;
-    if (rest >= 10 && rest <= 19) return s + QString::fromUtf8(kTeens[size_t(rest - 10)]) + QString::fromUtf8(w.many);
+    if (rest >= 10 && rest <= 19)
+        return s + QString::fromUtf8(kTeens[size_t(rest - 10)]) + QString::fromUtf8(w.many);
     const qint64 last = rest % 10;
     s += QString::fromUtf8(kTens[size_t(rest / 10)]);
     s += QString::fromUtf8((w.female ? kUnitsFemale : kUnitsMale)[size_t(last)]);
@@ -62,7 +69,9 @@ QString hundredthsWord(int k) {
 
 }  // namespace
 
-qint64 toMoney4(double amount) { return std::llround(amount * 10000.0); }
+qint64 toMoney4(double amount) {
+    return std::llround(amount * 10000.0);
+}
 
 QString amountInWords(qint64 money4, WordsCurrency currency) {
     if (money4 < 0) return QStringLiteral("минус ") + amountInWords(-money4, currency);
@@ -96,9 +105,13 @@ QString amountInWords(qint64 money4, WordsCurrency currency) {
     return words + digits + QLatin1Char(' ') + hundredthsWord(k);
 }
 
-QString SumInWordsRub(double amount) { return amountInWords(toMoney4(amount), WordsCurrency::Rouble); }
+QString SumInWordsRub(double amount) {
+    return amountInWords(toMoney4(amount), WordsCurrency::Rouble);
+}
 
-QString SumInWordsUah(double amount) { return amountInWords(toMoney4(amount), WordsCurrency::Hryvnia); }
+QString SumInWordsUah(double amount) {
+    return amountInWords(toMoney4(amount), WordsCurrency::Hryvnia);
+}
 
 QString SumInWordsForCurrency(int selCurrncy, double amount) {
     switch (selCurrncy) {

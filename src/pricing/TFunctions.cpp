@@ -7,7 +7,8 @@ namespace pricing {
 const std::vector<ScriptFunction>& TFunctions::functions() {
     static const std::vector<ScriptFunction> list = {
         {QStringLiteral("GETSUMPROPRUS"), QStringLiteral("function GetSumPropRus(Asumma: Variant): string"),
-         QStringLiteral("Мои функции"), QStringLiteral("Функция GetSumPropRus возвращает значение суммы прописью"),
+         QStringLiteral("Мои функции"),
+         QStringLiteral("Функция GetSumPropRus возвращает значение суммы прописью"),
          [](const QVariantList& args) { return QVariant(GetSumPropRus(args.value(0))); }}};
     return list;
 }
@@ -27,7 +28,9 @@ QString TFunctions::GetSumPropRus(const QVariant& asumma) {
             QString text = asumma.toString().trimmed();
             text.replace(QLatin1Char(','), QLatin1Char('.'));
             amount = text.toDouble(&ok);
-            if (!ok) throw EFunctionArgument(QStringLiteral("Значение \"%1\" не является суммой").arg(asumma.toString()));
+            if (!ok)
+                throw EFunctionArgument(
+                    QStringLiteral("Значение \"%1\" не является суммой").arg(asumma.toString()));
         }
     }
     return SumInWords(amount);

@@ -83,16 +83,14 @@ TEST(Help, ContextOfAWidgetComesFromItsNearestParent) {
 TEST(Help, ShippedHelpHasItsPages) {
     // The pages beside the program: every context of the map exists.
     const QString folder = QCoreApplication::applicationDirPath() + "/Help";
-    if (!QFile::exists(folder + "/index.html"))
-        GTEST_SKIP() << "help files not copied beside the tests";
+    if (!QFile::exists(folder + "/index.html")) GTEST_SKIP() << "help files not copied beside the tests";
     app::THelpIndex index(folder + "/index.html");
     QFile map(folder + "/contexts.txt");
     ASSERT_TRUE(map.open(QIODevice::ReadOnly));
     int contexts = 0;
     for (const QByteArray& line : map.readAll().split('\n')) {
         const QList<QByteArray> parts = line.simplified().split(' ');
-        if (parts.size() < 2 || line.startsWith('#'))
-            continue;
+        if (parts.size() < 2 || line.startsWith('#')) continue;
         ++contexts;
         const int context = parts[0].toInt();
         ASSERT_TRUE(index.hasContext(context)) << line.constData();

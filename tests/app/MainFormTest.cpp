@@ -7,14 +7,14 @@
 #include <QTimer>
 
 #include "AppTestSupport.h"
-#include "fixtures/ScriptedDialogsScope.h"
-#include "fixtures/TempSettings.h"
 #include "app/ActionManager.h"
-#include "shared/shell/ActionRegistry.h"
 #include "app/CurrncyMenu.h"
 #include "app/MainForm.h"
 #include "core/IMyRegistry.h"
 #include "core/RegFunctions.h"
+#include "fixtures/ScriptedDialogsScope.h"
+#include "fixtures/TempSettings.h"
+#include "shared/shell/ActionRegistry.h"
 
 using app::TMainForm;
 
@@ -29,13 +29,13 @@ void freeDeferred() {
 QStringList enabledActions(const TMainForm& form) {
     QStringList names;
     for (QAction* a : form.MainActionMan().actions()) {
-        if (a->isEnabled())
-            names << a->objectName();
+        if (a->isEnabled()) names << a->objectName();
     }
     return names;
 }
 
-const QStringList kHelpAndService = {"EditDBStruct", "ReConnect", "OpenManual", "GetProgramUpdate", "OpenAbout"};
+const QStringList kHelpAndService = {"EditDBStruct", "ReConnect", "OpenManual", "GetProgramUpdate",
+                                     "OpenAbout"};
 
 struct MainFormTest : ::testing::Test {
     TempSettings settings;
@@ -96,11 +96,11 @@ TEST_F(MainFormTest, FirstTickConnectsOnceAndFreesTheTimer) {
 }
 
 TEST_F(MainFormTest, TickThatFailsStillFreesTheTimerAndShowsTheError) {
-    auto form = std::make_unique<TMainForm>(TMainForm::Options{
-        [](db::IShellView&) -> std::unique_ptr<shell::IMainDataModule> {
-            throw Exception(QStringLiteral("Файл базы данных занят"));
-        },
-        &registry});
+    auto form = std::make_unique<TMainForm>(
+        TMainForm::Options{[](db::IShellView&) -> std::unique_ptr<shell::IMainDataModule> {
+                               throw Exception(QStringLiteral("Файл базы данных занят"));
+                           },
+                           &registry});
     form->StartTimerTick();
     EXPECT_EQ(form->StartTimer(), nullptr);
     freeDeferred();
@@ -128,8 +128,7 @@ TEST_F(MainFormTest, StartWithoutStoredDatabaseAsksForAFileAndCancelKeepsAUsable
     form->show();
     EXPECT_TRUE(dialogs->shown().empty()) << "nothing asked before the first tick";
     form->StartTimerTick();
-    if (form->isConnected())
-        GTEST_SKIP() << "a database file lies beside the test program";
+    if (form->isConnected()) GTEST_SKIP() << "a database file lies beside the test program";
     ASSERT_FALSE(dialogs->shown().empty());
     EXPECT_EQ(dialogs->shown().front().kind, "open");
     EXPECT_TRUE(form->isVisible());
@@ -207,7 +206,8 @@ TEST_F(MainFormTest, WorkingWindowOpensOnceAndOnlyWithADatabase) {
         },
         true, [&resets](shell::IShell&) { ++resets; });
     registry.addWorkingWindow(
-        "BeznalOpen", [](shell::IShell& shell) { return new QWidget(shell.mainWindow(), Qt::Window); }, false);
+        "BeznalOpen", [](shell::IShell& shell) { return new QWidget(shell.mainWindow(), Qt::Window); },
+        false);
 
     db.connected = false;
     auto form = makeForm();
@@ -242,8 +242,7 @@ TEST_F(MainFormTest, RegisteredHandlerRunsAndItsFailureIsShown) {
     int runs = 0;
     registry.addHandler("AddType", [&runs](shell::IShell& shell) {
         ++runs;
-        if (!shell.workingWindow("OpenGoodsAction"))
-            throw Exception(QStringLiteral("Каталог не открыт"));
+        if (!shell.workingWindow("OpenGoodsAction")) throw Exception(QStringLiteral("Каталог не открыт"));
     });
     auto form = makeForm();
     form->StartTimerTick();

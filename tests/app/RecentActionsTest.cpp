@@ -5,7 +5,6 @@
 #include "AppTestSupport.h"
 #include "app/ActManObsrvr.h"
 #include "app/ActionManager.h"
-#include "shared/shell/ActionRegistry.h"
 #include "app/MainForm.h"
 #include "core/Command.h"
 #include "core/IMyDictionary.h"
@@ -13,6 +12,7 @@
 #include "core/Mediator.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
+#include "shared/shell/ActionRegistry.h"
 
 using app::TMainForm;
 
@@ -26,7 +26,8 @@ struct ProgramRun {
     std::unique_ptr<TMainForm> form;
 
     explicit ProgramRun(QMap<QString, int>& counter) : runs(counter) {
-        for (const char* name : {"OpenGoodsAction", "JournalAction", "ChargesAction", "Sale", "ShowLastNaklad"}) {
+        for (const char* name :
+             {"OpenGoodsAction", "JournalAction", "ChargesAction", "Sale", "ShowLastNaklad"}) {
             const QString key = QString::fromLatin1(name);
             registry.addHandler(key, [this, key](shell::IShell&) { ++runs[key]; });
         }
@@ -40,8 +41,7 @@ struct ProgramRun {
 QStringList storedLastActions() {
     const IMyDictionaryPtr dict = CreateMyRegistry()->ReadDict("Actions", "LastActions");
     QStringList pairs;
-    for (int i = 0; i < dict->Count(); ++i)
-        pairs << dict->GetItem(i).Key + "=" + dict->GetItem(i).Value;
+    for (int i = 0; i < dict->Count(); ++i) pairs << dict->GetItem(i).Key + "=" + dict->GetItem(i).Value;
     return pairs;
 }
 
@@ -123,8 +123,7 @@ TEST(RecentActions, CreateWaybillCommandOpensTheLastWaybill) {
     int shown = 0;
     bool fail = false;
     registry.addHandler("ShowLastNaklad", [&](shell::IShell&) {
-        if (fail)
-            throw Exception(QStringLiteral("Накладная не найдена"));
+        if (fail) throw Exception(QStringLiteral("Накладная не найдена"));
         ++shown;
     });
     FakeDataModule::State db;

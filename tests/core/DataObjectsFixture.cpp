@@ -13,7 +13,9 @@ void DataObjectsTest::SetUp() {
     SetSharedConnectionSource([c = conn_] { return c; });
 }
 
-void DataObjectsTest::TearDown() { SetSharedConnectionSource(nullptr); }
+void DataObjectsTest::TearDown() {
+    SetSharedConnectionSource(nullptr);
+}
 
 void TAccounts::CreateFields(data::Dataset& ds) {
     ds.addField("idaccnt", data::FieldType::AutoInc);

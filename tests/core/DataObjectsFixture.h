@@ -27,7 +27,8 @@ public:
 protected:
     QString ClassName() const override { return QStringLiteral("TAccounts"); }
     QString GetSQL() const override {
-        return QStringLiteral("select idaccnt, idbuyer, numaccnt, done from Accounts where idbuyer=:idbuyer order by idaccnt");
+        return QStringLiteral(
+            "select idaccnt, idbuyer, numaccnt, done from Accounts where idbuyer=:idbuyer order by idaccnt");
     }
     void CreateFields(data::Dataset& ds) override;
     void DefineKeyFields() override { SetKeyFields(keys); }
@@ -43,7 +44,8 @@ public:
 protected:
     QString ClassName() const override { return QStringLiteral("TAccText"); }
     QString GetSQL() const override {
-        return QStringLiteral("select id, idaccnt, mark, amount from AccText where idaccnt=:idaccnt order by id");
+        return QStringLiteral(
+            "select id, idaccnt, mark, amount from AccText where idaccnt=:idaccnt order by id");
     }
     void MasterLinked(data::Dataset&) override { ++linkedCount; }
     IDataListenerPtr CreateListener() override { return listenerToUse; }

@@ -3,12 +3,12 @@
 #include <QObject>
 
 #include "DataObjectsFixture.h"
-#include "fixtures/ScriptedDialogsScope.h"
 #include "core/Broker.h"
 #include "core/DMListnr.h"
 #include "core/ExecSQLListener.h"
 #include "core/GUIListener.h"
 #include "core/IWaybillHost.h"
+#include "fixtures/ScriptedDialogsScope.h"
 #include "platform/data/MemTable.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "DataObjectsFixture.h"
-#include "fixtures/ScriptedDialogsScope.h"
 #include "core/LockRecord.h"
+#include "fixtures/ScriptedDialogsScope.h"
 #include "platform/data/Dataset.h"
 
 namespace {

@@ -35,8 +35,9 @@ TEST(TRekvizitStore, GroupsInTreeOrderWithCaptionsSortedIgnoringCase) {
     EXPECT_EQ(groups[1].treeIndex, Payees);
     EXPECT_EQ(captions(groups[1]), QStringList{QStringLiteral("Налоговая")});
     EXPECT_TRUE(groups[2].children.empty());
-    EXPECT_EQ(captions(groups[3]), (QStringList{QStringLiteral("Альфа"), QStringLiteral("Бета полное"),
-                                                QStringLiteral("имя не назначено"), QStringLiteral("яблоко")}));
+    EXPECT_EQ(captions(groups[3]),
+              (QStringList{QStringLiteral("Альфа"), QStringLiteral("Бета полное"),
+                           QStringLiteral("имя не назначено"), QStringLiteral("яблоко")}));
 }
 
 TEST(TRekvizitStore, AddRenameSaveAndDeleteSurviveReopeningTheFile) {
@@ -118,7 +119,8 @@ TEST(TPersonStore, KeepsStaffSortedWithNamesIntact) {
         for (const auto& p : store.list()) l << p.name;
         return l;
     };
-    EXPECT_EQ(names(), (QStringList{QStringLiteral("Алексеев"), QStringLiteral("Б'Обрайен"), QStringLiteral("Иванов")}));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Алексеев"), QStringLiteral("Б'Обрайен"),
+                                    QStringLiteral("Иванов")}));
     store.remove(ivanov);
     EXPECT_EQ(names(), (QStringList{QStringLiteral("Алексеев"), QStringLiteral("Б'Обрайен")}));
 }

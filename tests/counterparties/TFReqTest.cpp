@@ -68,7 +68,8 @@ TEST_F(TFReqTest, OpensOnTheOwnFirmAndGroupsForbidEditing) {
     open();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Реквизиты"));
     QStringList groups;
-    for (int i = 0; i < window->tree()->topLevelItemCount(); ++i) groups << window->tree()->topLevelItem(i)->text(0);
+    for (int i = 0; i < window->tree()->topLevelItemCount(); ++i)
+        groups << window->tree()->topLevelItem(i)->text(0);
     EXPECT_EQ(groups, (QStringList{QStringLiteral("Продавец"), QStringLiteral("Обязательные платежи"),
                                    QStringLiteral("Поставщики"), QStringLiteral("Покупатели")}));
     EXPECT_EQ(window->currentIdr(), seller);
@@ -97,14 +98,16 @@ TEST_F(TFReqTest, AddsToTheGroupOfTheSelectionAndRenames) {
     const qint64 payee = window->currentIdr();
     ASSERT_GT(payee, 0);
     EXPECT_EQ(stored(payee, "special").toInt(), 4);
-    EXPECT_EQ(childCaptions(QStringLiteral("Обязательные платежи")), QStringList{QStringLiteral("Налоговая")});
+    EXPECT_EQ(childCaptions(QStringLiteral("Обязательные платежи")),
+              QStringList{QStringLiteral("Налоговая")});
     EXPECT_EQ(window->grid()->item(1, 1)->text(), QStringLiteral("Налоговая"));
 
     ASSERT_TRUE(window->selectIdr(buyer));
     dialogs->queueInput(QStringLiteral("Альфа"));
     window->actions().addName->trigger();
     EXPECT_EQ(stored(window->currentIdr(), "special").toInt(), 3);
-    EXPECT_EQ(childCaptions(QStringLiteral("Покупатели")), (QStringList{QStringLiteral("Альфа"), QStringLiteral("Бета")}));
+    EXPECT_EQ(childCaptions(QStringLiteral("Покупатели")),
+              (QStringList{QStringLiteral("Альфа"), QStringLiteral("Бета")}));
 
     dialogs->queueInput(QStringLiteral("   "));  // blanks: nothing is added
     window->actions().addName->trigger();

@@ -15,10 +15,10 @@ QStringList namesOf(const std::vector<data::Dataset*>& datasets) {
 
 TEST_F(ConnectedDataMod, ConnectOpensEveryDatasetInBindingOrderWithProgress) {
     const std::vector<data::Dataset*> bound = module_->BoundDatasets();
-    EXPECT_EQ(namesOf(bound), QStringList({"Edizm", "NakladQuery", "JournalQuery", "OwnerTable", "RekvTable",
-                                           "OtkogoQuery", "KomuQuery", "AnyDataSet", "BuyerDataSet", "EdizmQuery",
-                                           "GoodsTable", "qrySPD", "qryKind", "ZakazTable", "qrySumAmnt",
-                                           "dstPerson", "GooLKP"}));
+    EXPECT_EQ(namesOf(bound),
+              QStringList({"Edizm", "NakladQuery", "JournalQuery", "OwnerTable", "RekvTable", "OtkogoQuery",
+                           "KomuQuery", "AnyDataSet", "BuyerDataSet", "EdizmQuery", "GoodsTable", "qrySPD",
+                           "qryKind", "ZakazTable", "qrySumAmnt", "dstPerson", "GooLKP"}));
     for (const data::Dataset* ds : bound) EXPECT_TRUE(ds->isActive()) << ds->name().toStdString();
     EXPECT_EQ(shell_.progressLabel, "Подключение ... ");
     EXPECT_EQ(shell_.progressMaximum, 17);

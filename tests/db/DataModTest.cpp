@@ -119,7 +119,9 @@ TEST_F(DataModTest, RequisitesListsFollowTheRequisitesWindow) {
     TDataMod module(shell);
     ASSERT_TRUE(module.BuyerDataSet.isActive());
     const int buyers = module.BuyerDataSet.recordCount();
-    execOn(file, {QStringLiteral("insert into Rekvizit (name, nik, special) values ('ООО Ромашка', 'Ромашка', 3)")});
+    execOn(
+        file,
+        {QStringLiteral("insert into Rekvizit (name, nik, special) values ('ООО Ромашка', 'Ромашка', 3)")});
     module.RequisitesChanged();
     EXPECT_EQ(module.BuyerDataSet.recordCount(), buyers + 1);
     EXPECT_EQ(module.RekvTable.isActive(), true);

@@ -28,7 +28,8 @@ TEST_F(GoodsDataObjectsTest, GoodsListHasHiddenArticlesAndCodesWithoutBlank) {
     const int s = db.addSection(QStringLiteral("Мыло"));
     db.addArticle(s, QStringLiteral("Мыло детское"));
     const qint64 hidden = db.addArticle(s, QStringLiteral("Абрикосовое мыло"));
-    db.conn().execute(QStringLiteral("update Goods set hidden=true where idgoods=:i"), {{QStringLiteral("i"), hidden}});
+    db.conn().execute(QStringLiteral("update Goods set hidden=true where idgoods=:i"),
+                      {{QStringLiteral("i"), hidden}});
 
     const IDataPtr goods = NewGoodsDS();
     EXPECT_TRUE(std::dynamic_pointer_cast<IGoods>(goods));

@@ -35,12 +35,13 @@ struct Shelf {
 TEST(GoodsListReports, SelectedStocktakingListIsNumberedInSelectionOrder) {
     Shelf s;
     const std::vector<int> selected = {s.rowOf(s.pan), s.rowOf(s.fork), s.rowOf(s.cup)};
-    const TGoodsListReport r = TGoodsListReport::stocktaking(s.dm.mtbGds(), &selected, QStringLiteral("''Посуда''  "));
+    const TGoodsListReport r =
+        TGoodsListReport::stocktaking(s.dm.mtbGds(), &selected, QStringLiteral("''Посуда''  "));
     EXPECT_EQ(r.title(), QStringLiteral("Переучет в разделе ''Посуда''  "));
     ASSERT_EQ(r.rows().size(), 3u);
     EXPECT_EQ(r.rows()[0], QStringList({QStringLiteral("1"), QString::number(s.pan),
-                                      QStringLiteral("Кастрюля"), QStringLiteral("шт"), QStringLiteral("990,50"),
-                                      QStringLiteral("3"), QStringLiteral("1")}));
+                                        QStringLiteral("Кастрюля"), QStringLiteral("шт"),
+                                        QStringLiteral("990,50"), QStringLiteral("3"), QStringLiteral("1")}));
     EXPECT_EQ(r.rows()[1][0], QStringLiteral("2"));
     EXPECT_EQ(r.rows()[1][2], QStringLiteral("Вилка"));
     EXPECT_EQ(r.rows()[2][0], QStringLiteral("3"));
@@ -68,7 +69,8 @@ struct LongShelf {
     TdmGoods dm{nullptr, db.connPtr()};
     LongShelf() {
         for (int i = 1; i <= 70; ++i)
-            db.addArticle(section, QStringLiteral("Отвертка %1").arg(i, 3, 10, QLatin1Char('0')), 10 + i, 5, i, 0);
+            db.addArticle(section, QStringLiteral("Отвертка %1").arg(i, 3, 10, QLatin1Char('0')), 10 + i, 5,
+                          i, 0);
         dm.openGoods(GoodsSql::selectForCondition(
             GoodsSql::sectionCondition(QString::number(section) + QLatin1Char(','), ViewMode::Catalogue)));
     }

@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include "CatalogueFixture.h"
-#include "core/IMyRegistry.h"
 #include "core/GoodsMime.h"
+#include "core/IMyRegistry.h"
 #include "goods/GoodsSql.h"
 #include "platform/data/DataDriver.h"
 

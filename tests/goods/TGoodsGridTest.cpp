@@ -9,17 +9,17 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "fixtures/TestDatabase.h"
+#include "core/IWaybillTarget.h"
+#include "core/ModuleSeams.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
 #include "fixtures/TestDataModule.h"
-#include "core/IWaybillTarget.h"
-#include "core/ModuleSeams.h"
-#include "goods/GoodsHooks.h"
+#include "fixtures/TestDatabase.h"
 #include "goods/GoodsForm.h"
 #include "goods/GoodsGrid.h"
-#include "goods/dmGoods.h"
+#include "goods/GoodsHooks.h"
 #include "goods/TypesTree.h"
+#include "goods/dmGoods.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/DatasetModel.h"
 #include "platform/ui/FrozenColumns.h"

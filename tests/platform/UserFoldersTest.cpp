@@ -11,7 +11,8 @@
 
 TEST(UserFolders, CreatesTheSubfolderWithItsParents) {
     QTemporaryDir base;
-    const QString appData = MakeUserFolder(base.path(), "Veltrano/Розничная торговля", "Application Data", true);
+    const QString appData =
+        MakeUserFolder(base.path(), "Veltrano/Розничная торговля", "Application Data", true);
     EXPECT_TRUE(appData.endsWith(QDir::separator()));
     EXPECT_TRUE(QFileInfo(appData).isDir());
     EXPECT_EQ(QDir(appData).dirName(), QString::fromUtf8("Розничная торговля"));
@@ -47,7 +48,8 @@ TEST(UserFolders, AppDataFolderLivesUnderTheUsersDataLocation) {
     QStandardPaths::setTestModeEnabled(true);
     const QString folder = GetAppDataFolder();
     QStandardPaths::setTestModeEnabled(false);
-    EXPECT_TRUE(QDir::fromNativeSeparators(folder).endsWith(QString::fromUtf8("/Veltrano/Розничная торговля/")));
+    EXPECT_TRUE(
+        QDir::fromNativeSeparators(folder).endsWith(QString::fromUtf8("/Veltrano/Розничная торговля/")));
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 

@@ -71,7 +71,8 @@ TEST(SumToPropis, CurrencySettingChoosesTheWording) {
 TEST(SumToPropis, ReadsTheCurrencySettingAtEveryCall) {
     TempSettings settings;
     auto reg = CreateMyRegistry();
-    EXPECT_EQ(pricing::SumInWords(21.21), QStringLiteral("двадцать один рубль 21 копейка"));  // no key: roubles
+    EXPECT_EQ(pricing::SumInWords(21.21),
+              QStringLiteral("двадцать один рубль 21 копейка"));  // no key: roubles
     reg->WriteInteger(QStringLiteral("Currency"), QStringLiteral("SelCurrncy"), 1);
     EXPECT_EQ(pricing::SumInWords(1001), QStringLiteral("одна тысяча одна гривна 00 копеек"));
     reg->WriteInteger(QStringLiteral("Currency"), QStringLiteral("SelCurrncy"), 2);
@@ -86,16 +87,17 @@ TEST(SumToPropis, ReportScriptFunctionGetSumPropRus) {
     ASSERT_EQ(functions.size(), 1u);
     EXPECT_EQ(functions[0].declaration, QStringLiteral("function GetSumPropRus(Asumma: Variant): string"));
     EXPECT_EQ(functions[0].category, QStringLiteral("Мои функции"));
-    EXPECT_EQ(functions[0].description, QStringLiteral("Функция GetSumPropRus возвращает значение суммы прописью"));
+    EXPECT_EQ(functions[0].description,
+              QStringLiteral("Функция GetSumPropRus возвращает значение суммы прописью"));
 
     const struct {
         QVariant argument;
         const char* expected;
     } calls[] = {
-        {QVariant(), "00 копеек"},                                      // Null counts as 0
-        {QVariant(QMetaType(QMetaType::Double)), "00 копеек"},          // typed Null
+        {QVariant(), "00 копеек"},                              // Null counts as 0
+        {QVariant(QMetaType(QMetaType::Double)), "00 копеек"},  // typed Null
         {QVariant(1234.56), "одна тысяча двести тридцать четыре рубля 56 копеек"},
-        {QVariant(QStringLiteral("3,03")), "три рубля 03 копейки"},    // a field printed with the decimal comma
+        {QVariant(QStringLiteral("3,03")), "три рубля 03 копейки"},  // a field printed with the decimal comma
         {QVariant(qlonglong(2000005)), "два миллиона пять рублей 00 копеек"},
     };
     for (const auto& c : calls) {

@@ -5,12 +5,12 @@
 #include <functional>
 #include <tuple>
 
-#include "platform/sql/EngineError.h"
 #include "core/Broker.h"
 #include "core/IMyRegistry.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
 #include "fixtures/WaybillTestDb.h"
+#include "platform/sql/EngineError.h"
 #include "shared/pricetags/NewPriceFile.h"
 #include "waybills/NakladKinds.h"
 #include "waybills/NakladPosting.h"
@@ -409,8 +409,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"SaleRefusedByTheDatabase", kSale, kShop, true, false,
                     QStringLiteral(
                         "Возможно, вы пытаетесь списать больше товара, чем числится. Проверьте накладную.")},
-        FailureCase{"WriteOffRefusedByTheDatabase", kWriteOff, kShop, true, false,
-                    kError + sql::engineError(SQLITE_CONSTRAINT_TRIGGER, QStringLiteral("склад закрыт")).message()},
+        FailureCase{
+            "WriteOffRefusedByTheDatabase", kWriteOff, kShop, true, false,
+            kError + sql::engineError(SQLITE_CONSTRAINT_TRIGGER, QStringLiteral("склад закрыт")).message()},
         FailureCase{"AlreadyPosted", kSale, kShop, false, true,
                     kError + QStringLiteral("Накладная № %1 уже проведена")},
         FailureCase{"UnknownKind", 9, kShop, false, false,

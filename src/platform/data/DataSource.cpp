@@ -4,7 +4,9 @@ namespace data {
 
 DataSource::DataSource(QObject* parent) : QObject(parent) {}
 
-DataSource::DataSource(Dataset* dataset, QObject* parent) : QObject(parent) { setDataset(dataset); }
+DataSource::DataSource(Dataset* dataset, QObject* parent) : QObject(parent) {
+    setDataset(dataset);
+}
 
 DataSource::~DataSource() {
     if (dataset_) dataset_->removeObserver(this);

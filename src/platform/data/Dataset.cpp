@@ -17,15 +17,18 @@ FieldType typeFromDeclared(const QString& declared) {
     const QString t = declared.trimmed().toUpper();
     if (t.isEmpty()) return FieldType::Unknown;
     if (t.contains(QLatin1String("AUTOINC")) || t == QLatin1String("COUNTER")) return FieldType::AutoInc;
-    if (t.startsWith(QLatin1String("BIT")) || t.startsWith(QLatin1String("BOOL")) || t == QLatin1String("YESNO") ||
-        t == QLatin1String("LOGICAL"))
+    if (t.startsWith(QLatin1String("BIT")) || t.startsWith(QLatin1String("BOOL")) ||
+        t == QLatin1String("YESNO") || t == QLatin1String("LOGICAL"))
         return FieldType::Boolean;
-    if (t.startsWith(QLatin1String("DATETIME")) || t.startsWith(QLatin1String("TIMESTAMP"))) return FieldType::DateTime;
+    if (t.startsWith(QLatin1String("DATETIME")) || t.startsWith(QLatin1String("TIMESTAMP")))
+        return FieldType::DateTime;
     if (t == QLatin1String("DATE")) return FieldType::Date;
-    if (t.contains(QLatin1String("CURRENCY")) || t.contains(QLatin1String("MONEY"))) return FieldType::Currency;
+    if (t.contains(QLatin1String("CURRENCY")) || t.contains(QLatin1String("MONEY")))
+        return FieldType::Currency;
     if (t.contains(QLatin1String("INT"))) return FieldType::Integer;
-    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")) ||
-        t.contains(QLatin1String("NUMERIC")) || t.contains(QLatin1String("DECIMAL")))
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+        t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("NUMERIC")) ||
+        t.contains(QLatin1String("DECIMAL")))
         return FieldType::Float;
     if (t.contains(QLatin1String("MEMO")) || t == QLatin1String("TEXT") || t.contains(QLatin1String("CLOB")))
         return FieldType::Memo;
@@ -41,16 +44,22 @@ int sizeFromDeclared(const QString& declared) {
 
 FieldType typeFromValue(const QVariant& v) {
     switch (v.typeId()) {
-        case QMetaType::Bool: return FieldType::Boolean;
+        case QMetaType::Bool:
+            return FieldType::Boolean;
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
-        case QMetaType::ULongLong: return FieldType::Integer;
+        case QMetaType::ULongLong:
+            return FieldType::Integer;
         case QMetaType::Double:
-        case QMetaType::Float: return FieldType::Float;
-        case QMetaType::QDate: return FieldType::Date;
-        case QMetaType::QDateTime: return FieldType::DateTime;
-        default: return FieldType::String;
+        case QMetaType::Float:
+            return FieldType::Float;
+        case QMetaType::QDate:
+            return FieldType::Date;
+        case QMetaType::QDateTime:
+            return FieldType::DateTime;
+        default:
+            return FieldType::String;
     }
 }
 
@@ -89,7 +98,8 @@ QString Dataset::updateTable() const {
                                            QRegularExpression::CaseInsensitiveOption);
     if (joinRe.match(text).hasMatch()) return {};
     static const QRegularExpression fromRe(
-        QStringLiteral("^select\\b.*?\\bfrom\\s+(\\[[^\\]]+\\]|\\w+)\\s*(,)?"), QRegularExpression::CaseInsensitiveOption);
+        QStringLiteral("^select\\b.*?\\bfrom\\s+(\\[[^\\]]+\\]|\\w+)\\s*(,)?"),
+        QRegularExpression::CaseInsensitiveOption);
     const auto m = fromRe.match(text);
     if (!m.hasMatch() || !m.captured(2).isEmpty()) return {};
     QString t = m.captured(1);
@@ -105,7 +115,8 @@ Field& Dataset::addFieldOfKind(const QString& name, FieldType type, int size, Fi
     if (Field* existing = findField(name)) {
         if (!existing->isAutomatic())
             throw EDatasetError(QStringLiteral("Поле '%1' уже есть в наборе данных").arg(name));
-        fields_.erase(std::find_if(fields_.begin(), fields_.end(), [&](auto& f) { return f.get() == existing; }));
+        fields_.erase(
+            std::find_if(fields_.begin(), fields_.end(), [&](auto& f) { return f.get() == existing; }));
     }
     auto f = std::make_unique<Field>(this, name, type, size, kind);
     Field& ref = *f;
@@ -151,7 +162,8 @@ Field* Dataset::findField(const QString& name) const {
 
 Field& Dataset::field(const QString& name) const {
     if (Field* f = findField(name)) return *f;
-    throw EDatasetError(QStringLiteral("%1: поле '%2' не найдено").arg(name_.isEmpty() ? QStringLiteral("Набор данных") : name_, name));
+    throw EDatasetError(QStringLiteral("%1: поле '%2' не найдено")
+                            .arg(name_.isEmpty() ? QStringLiteral("Набор данных") : name_, name));
 }
 
 QStringList Dataset::fieldNames() const {
@@ -177,7 +189,8 @@ void Dataset::bindFields(const sql::ResultSet& rs) {
                 it = fields_.erase(it);
                 continue;
             }
-            throw EDatasetError(QStringLiteral("%1: поле '%2' не найдено").arg(name_.isEmpty() ? QStringLiteral("Набор данных") : name_, f.name()));
+            throw EDatasetError(QStringLiteral("%1: поле '%2' не найдено")
+                                    .arg(name_.isEmpty() ? QStringLiteral("Набор данных") : name_, f.name()));
         }
         f.slot_ = col;
         bound[size_t(col)] = true;
@@ -194,8 +207,8 @@ void Dataset::bindFields(const sql::ResultSet& rs) {
                     break;
                 }
         }
-        auto f = std::make_unique<Field>(this, rs.columns[col], type, sizeFromDeclared(rs.declaredTypes.value(col)),
-                                         FieldKind::Data);
+        auto f = std::make_unique<Field>(this, rs.columns[col], type,
+                                         sizeFromDeclared(rs.declaredTypes.value(col)), FieldKind::Data);
         f->automatic_ = true;
         f->slot_ = col;
         fields_.push_back(std::move(f));
@@ -208,8 +221,10 @@ void Dataset::bindFields(const sql::ResultSet& rs) {
 sql::ResultSet Dataset::fetchRows() {
     if (driver_) return driver_->selectRows(*this);
     if (!connection_)
-        throw EDatasetError(QStringLiteral("Нет соединения с базой данных для набора данных '%1'").arg(name_));
-    if (sql_.trimmed().isEmpty()) throw EDatasetError(QStringLiteral("Не задан текст запроса набора данных '%1'").arg(name_));
+        throw EDatasetError(
+            QStringLiteral("Нет соединения с базой данных для набора данных '%1'").arg(name_));
+    if (sql_.trimmed().isEmpty())
+        throw EDatasetError(QStringLiteral("Не задан текст запроса набора данных '%1'").arg(name_));
     sql::Params bound;
     for (const QString& p : paramNames_) bound[p] = params_.value(p);
     return connection_->select(sql_, bound);
@@ -324,18 +339,24 @@ Record* Dataset::activeRecord() const {
     return currentRecord();
 }
 
-int Dataset::activeRow() const { return ctxRecord_ ? ctxRow_ : cur_; }
+int Dataset::activeRow() const {
+    return ctxRecord_ ? ctxRow_ : cur_;
+}
 
-QVariant Dataset::readField(const Field& f) const { return readFieldOf(f, activeRecord(), activeRow()); }
+QVariant Dataset::readField(const Field& f) const {
+    return readFieldOf(f, activeRecord(), activeRow());
+}
 
 QVariant Dataset::readFieldOf(const Field& f, Record* r, int row) const {
     if (!r) return {};
     switch (f.kind()) {
-        case FieldKind::Data: return f.slot_ >= 0 && f.slot_ < r->values.size() ? r->values[f.slot_] : QVariant();
+        case FieldKind::Data:
+            return f.slot_ >= 0 && f.slot_ < r->values.size() ? r->values[f.slot_] : QVariant();
         case FieldKind::Calculated:
             ensureCalc(r, row);
             return f.slot_ < r->calc.size() ? r->calc[f.slot_] : QVariant();
-        case FieldKind::Lookup: return lookupFor(f, r, row);
+        case FieldKind::Lookup:
+            return lookupFor(f, r, row);
     }
     return {};
 }
@@ -394,12 +415,14 @@ QVariant Dataset::lookupFor(const Field& f, Record* r, int row) const {
 void Dataset::writeField(Field& f, const QVariant& v) {
     if (inCalc_ && ctxRecord_) {
         if (!f.isCalculated())
-            throw EDatasetError(QStringLiteral("Поле '%1' нельзя изменить при вычислении полей").arg(f.name()));
+            throw EDatasetError(
+                QStringLiteral("Поле '%1' нельзя изменить при вычислении полей").arg(f.name()));
         ctxRecord_->calc[f.slot_] = f.coerce(v);
         return;
     }
     if (!isEditing())
-        throw EDatasetError(QStringLiteral("Набор данных '%1' не в режиме редактирования или вставки").arg(name_));
+        throw EDatasetError(
+            QStringLiteral("Набор данных '%1' не в режиме редактирования или вставки").arg(name_));
     if (f.isLookup()) {
         // Choosing a looked-up value sets the key fields to the chosen row's key.
         const LookupDef& def = f.lookup();
@@ -413,7 +436,8 @@ void Dataset::writeField(Field& f, const QVariant& v) {
         const int row = def.dataset->findRow(def.resultField, {v});
         if (row < 0) return;
         for (int i = 0; i < own.size() && i < other.size(); ++i)
-            field(own[i].trimmed()).setValue(def.dataset->valueAt(row, def.dataset->field(other[i].trimmed()).index()));
+            field(own[i].trimmed())
+                .setValue(def.dataset->valueAt(row, def.dataset->field(other[i].trimmed()).index()));
         return;
     }
     const QVariant stored = f.coerce(v);
@@ -578,7 +602,8 @@ void Dataset::setSort(const QString& sort) {
         if (words.isEmpty()) continue;
         Field* f = findField(words[0]);
         if (!f) throw EDatasetError(QStringLiteral("Поле сортировки '%1' не найдено").arg(words[0]));
-        const bool desc = words.size() > 1 && words[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+        const bool desc =
+            words.size() > 1 && words[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
         keys.push_back({f->index(), desc});
     }
     sortText_ = sort;
@@ -626,10 +651,14 @@ void Dataset::sortView() {
             const Key& x = keys[size_t(a) * k + j];
             const Key& y = keys[size_t(b) * k + j];
             int c;
-            if (x.kind != y.kind) c = x.kind < y.kind ? -1 : 1;
-            else if (x.kind == 0) c = 0;
-            else if (x.kind == 1) c = x.num < y.num ? -1 : (x.num > y.num ? 1 : 0);
-            else c = x.str.compare(y.str, Qt::CaseSensitive);
+            if (x.kind != y.kind)
+                c = x.kind < y.kind ? -1 : 1;
+            else if (x.kind == 0)
+                c = 0;
+            else if (x.kind == 1)
+                c = x.num < y.num ? -1 : (x.num > y.num ? 1 : 0);
+            else
+                c = x.str.compare(y.str, Qt::CaseSensitive);
             if (c != 0) return sortKeys_[j].descending ? c > 0 : c < 0;
         }
         return false;
@@ -662,15 +691,23 @@ void Dataset::setMaster(Dataset* master) {
     master->details_.push_back(this);
 }
 
-void Dataset::setMasterSource(DataSource* source) { setMaster(source ? source->dataset() : nullptr); }
+void Dataset::setMasterSource(DataSource* source) {
+    setMaster(source ? source->dataset() : nullptr);
+}
 
-Dataset* Dataset::master() const { return masterLink_ ? masterLink_->master() : nullptr; }
+Dataset* Dataset::master() const {
+    return masterLink_ ? masterLink_->master() : nullptr;
+}
 
-std::vector<Dataset*> Dataset::details() const { return details_; }
+std::vector<Dataset*> Dataset::details() const {
+    return details_;
+}
 
 // ---------------------------------------------------------------- observers
 
-void Dataset::disableControls() { ++disableCount_; }
+void Dataset::disableControls() {
+    ++disableCount_;
+}
 
 void Dataset::enableControls() {
     if (disableCount_ == 0) return;

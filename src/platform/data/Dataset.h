@@ -262,7 +262,9 @@ private:
     void beginInsert(bool atEnd);
     void runWrite(const std::function<void()>& write, const ErrorHook& errorHook);
     void finishPost();
-    Record* currentRecord() const { return cur_ >= 0 && cur_ < int(view_.size()) ? view_[size_t(cur_)] : nullptr; }
+    Record* currentRecord() const {
+        return cur_ >= 0 && cur_ < int(view_.size()) ? view_[size_t(cur_)] : nullptr;
+    }
 
     // notifications
     void notify(const std::function<void(DatasetObserver&)>& f);
@@ -299,7 +301,7 @@ private:
     int cur_ = -1;
     bool bof_ = true;
     bool eof_ = true;
-    Record editRec_;              // the edit buffer
+    Record editRec_;                // the edit buffer
     Record* editTarget_ = nullptr;  // the row being edited or inserted
 
     // Row whose calculated fields are being computed, or which the filter hook is testing.
@@ -313,8 +315,8 @@ private:
     bool filtered_ = false;
     bool filterCaseInsensitive_ = true;
     std::shared_ptr<FilterExpression> filterExpr_;
-    mutable Record* filterProbe_ = nullptr;            // row the filter expression is reading
-    std::function<QVariant(int)> filterReader_;        // made once: reads filterProbe_
+    mutable Record* filterProbe_ = nullptr;      // row the filter expression is reading
+    std::function<QVariant(int)> filterReader_;  // made once: reads filterProbe_
     QString sortText_;
     struct SortKey {
         int field;

@@ -132,7 +132,9 @@ int Dataset::rowOfBookmark(Bookmark b) const {
     return -1;
 }
 
-bool Dataset::bookmarkValid(Bookmark b) const { return rowOfBookmark(b) >= 0; }
+bool Dataset::bookmarkValid(Bookmark b) const {
+    return rowOfBookmark(b) >= 0;
+}
 
 void Dataset::gotoBookmark(Bookmark b) {
     const int row = rowOfBookmark(b);
@@ -140,7 +142,8 @@ void Dataset::gotoBookmark(Bookmark b) {
     moveTo(row);
 }
 
-int Dataset::findRow(const QString& keyFields, const QVariantList& values, LocateOptions options, int fromRow) const {
+int Dataset::findRow(const QString& keyFields, const QVariantList& values, LocateOptions options,
+                     int fromRow) const {
     std::vector<const Field*> fs;
     for (const QString& n : keyFields.split(u';', Qt::SkipEmptyParts)) fs.push_back(&field(n.trimmed()));
     if (fs.empty() || int(fs.size()) != values.size())
@@ -164,7 +167,8 @@ bool Dataset::locate(const QString& keyFields, const QVariantList& values, Locat
     return true;
 }
 
-QVariant Dataset::lookupValue(const QString& keyFields, const QVariantList& values, const QString& resultField) const {
+QVariant Dataset::lookupValue(const QString& keyFields, const QVariantList& values,
+                              const QString& resultField) const {
     if (!active_) return {};
     const Field* result = findField(resultField);
     if (!result) return {};

@@ -8,7 +8,8 @@ namespace data {
 
 void Dataset::requireEditing() const {
     if (!isEditing())
-        throw EDatasetError(QStringLiteral("Набор данных '%1' не в режиме редактирования или вставки").arg(name_));
+        throw EDatasetError(
+            QStringLiteral("Набор данных '%1' не в режиме редактирования или вставки").arg(name_));
 }
 
 bool Dataset::askWillChange(RecordChangeReason reason) {
@@ -44,8 +45,12 @@ void Dataset::edit() {
     if (afterEdit) afterEdit(*this);
 }
 
-void Dataset::insert() { beginInsert(false); }
-void Dataset::append() { beginInsert(true); }
+void Dataset::insert() {
+    beginInsert(false);
+}
+void Dataset::append() {
+    beginInsert(true);
+}
 
 void Dataset::beginInsert(bool atEnd) {
     requireActive();
@@ -74,7 +79,8 @@ void Dataset::beginInsert(bool atEnd) {
             if (!f->isData()) continue;
             if (!f->defaultExpression().isEmpty()) {
                 QString expr = f->defaultExpression().trimmed();
-                if (expr.size() >= 2 && (expr.startsWith(u'\'') || expr.startsWith(u'"'))) expr = expr.mid(1, expr.size() - 2);
+                if (expr.size() >= 2 && (expr.startsWith(u'\'') || expr.startsWith(u'"')))
+                    expr = expr.mid(1, expr.size() - 2);
                 editRec_.values[f->slot_] = f->coerce(expr);
             } else if (tempCounterCodes_ && f->type() == FieldType::AutoInc) {
                 editRec_.values[f->slot_] = nextTempCode_--;
@@ -154,18 +160,24 @@ void Dataset::runWrite(const std::function<void()>& write, const ErrorHook& erro
 }
 
 void Dataset::writeInsert() {
-    if (driver_) driver_->insertRecord(*this);
-    else GeneratedUpdates(*this).insertRow();
+    if (driver_)
+        driver_->insertRecord(*this);
+    else
+        GeneratedUpdates(*this).insertRow();
 }
 
 void Dataset::writeUpdate() {
-    if (driver_) driver_->updateRecord(*this);
-    else GeneratedUpdates(*this).updateRow();
+    if (driver_)
+        driver_->updateRecord(*this);
+    else
+        GeneratedUpdates(*this).updateRow();
 }
 
 void Dataset::writeDelete() {
-    if (driver_) driver_->deleteRecord(*this);
-    else GeneratedUpdates(*this).deleteRow();
+    if (driver_)
+        driver_->deleteRecord(*this);
+    else
+        GeneratedUpdates(*this).deleteRow();
 }
 
 void Dataset::post() {
@@ -221,7 +233,8 @@ void Dataset::cancel() {
     if (beforeCancel) beforeCancel(*this);
     if (!isEditing()) return;
     const bool inserting = state_ == DatasetState::Insert;
-    if (!askWillChange(inserting ? RecordChangeReason::UndoInsert : RecordChangeReason::UndoUpdate)) throw EAbort();
+    if (!askWillChange(inserting ? RecordChangeReason::UndoInsert : RecordChangeReason::UndoUpdate))
+        throw EAbort();
     discardEdit();
     if (afterCancel) afterCancel(*this);
 }
@@ -250,8 +263,10 @@ bool Dataset::refreshRecord() {
     Record* r = activeRecord();
     if (!r) return false;
     sql::ResultSet rs;
-    if (driver_) rs = driver_->refreshRecord(*this);
-    else rs = GeneratedUpdates(*this).reread();
+    if (driver_)
+        rs = driver_->refreshRecord(*this);
+    else
+        rs = GeneratedUpdates(*this).reread();
     if (rs.rows.empty()) return false;
     for (int c = 0; c < rs.columns.size(); ++c) {
         Field* f = findField(rs.columns[c]);

@@ -35,7 +35,9 @@ QStringList splitSections(const QString& format) {
     return out;
 }
 
-bool isPlaceholder(QChar c) { return c == u'0' || c == u'#' || c == u'.' || c == u','; }
+bool isPlaceholder(QChar c) {
+    return c == u'0' || c == u'#' || c == u'.' || c == u',';
+}
 
 // Literal text with quotes removed.
 QString literal(const QString& s) {
@@ -147,7 +149,8 @@ QString DisplayFormat::formatFloat(double value, const QString& format) {
     const int dot = int(section.indexOf(u'.'));
     int decimals = 0;
     if (dot >= 0)
-        for (int i = dot + 1; i < section.size() && (section[i] == u'0' || section[i] == u'#'); ++i) ++decimals;
+        for (int i = dot + 1; i < section.size() && (section[i] == u'0' || section[i] == u'#'); ++i)
+            ++decimals;
     const double scale = std::pow(10.0, decimals);
     const bool roundsToZero = std::llround(std::fabs(value) * scale) == 0;
     if (roundsToZero) {
@@ -177,16 +180,31 @@ QString DisplayFormat::toQtDateFormat(const QString& format) {
         int n = 1;
         while (i + n < format.size() && format[i + n].toLower() == c) ++n;
         switch (c.unicode()) {
-            case 'd': out += QString(n, u'd'); afterHour = false; break;
-            case 'y': out += n >= 3 ? QStringLiteral("yyyy") : QStringLiteral("yy"); afterHour = false; break;
+            case 'd':
+                out += QString(n, u'd');
+                afterHour = false;
+                break;
+            case 'y':
+                out += n >= 3 ? QStringLiteral("yyyy") : QStringLiteral("yy");
+                afterHour = false;
+                break;
             case 'm':
                 out += afterHour ? QString(qMin(n, 2), u'm') : QString(n, u'M');
                 afterHour = false;
                 break;
-            case 'n': out += QString(qMin(n, 2), u'm'); break;
-            case 'h': out += QString(qMin(n, 2), u'H'); afterHour = true; break;
-            case 's': out += QString(qMin(n, 2), u's'); break;
-            case 'z': out += QString(n >= 3 ? 3 : 1, u'z'); break;
+            case 'n':
+                out += QString(qMin(n, 2), u'm');
+                break;
+            case 'h':
+                out += QString(qMin(n, 2), u'H');
+                afterHour = true;
+                break;
+            case 's':
+                out += QString(qMin(n, 2), u's');
+                break;
+            case 'z':
+                out += QString(n >= 3 ? 3 : 1, u'z');
+                break;
             case '\'':
             case '"': {
                 const int end = int(format.indexOf(format[i], i + 1));
@@ -196,15 +214,18 @@ QString DisplayFormat::toQtDateFormat(const QString& format) {
                 continue;
             }
             default:
-                if (c.isLetter()) out += u'\'' + QString(n, format[i]) + u'\'';
-                else out += QString(n, format[i]);
+                if (c.isLetter())
+                    out += u'\'' + QString(n, format[i]) + u'\'';
+                else
+                    out += QString(n, format[i]);
         }
         i += n;
     }
     return out;
 }
 
-QString DisplayFormat::formatDateTime(const QDateTime& dt, const QString& format, bool dateOnly, bool timeOnly) {
+QString DisplayFormat::formatDateTime(const QDateTime& dt, const QString& format, bool dateOnly,
+                                      bool timeOnly) {
     if (!format.isEmpty()) return locale().toString(dt, toQtDateFormat(format));
     if (timeOnly) return dt.time().toString(QStringLiteral("H:mm:ss"));
     if (dateOnly || dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("dd.MM.yyyy"));

@@ -14,9 +14,15 @@ bool isIntegerType(FieldType t) {
     return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::Word ||
            t == FieldType::LargeInt || t == FieldType::AutoInc;
 }
-bool isFloatType(FieldType t) { return t == FieldType::Float || t == FieldType::Currency; }
-bool isNumericType(FieldType t) { return isIntegerType(t) || isFloatType(t); }
-bool isDateType(FieldType t) { return t == FieldType::Date || t == FieldType::Time || t == FieldType::DateTime; }
+bool isFloatType(FieldType t) {
+    return t == FieldType::Float || t == FieldType::Currency;
+}
+bool isNumericType(FieldType t) {
+    return isIntegerType(t) || isFloatType(t);
+}
+bool isDateType(FieldType t) {
+    return t == FieldType::Date || t == FieldType::Time || t == FieldType::DateTime;
+}
 
 Field::Field(Dataset* dataset, QString name, FieldType type, int size, FieldKind kind)
     : dataset_(dataset), name_(std::move(name)), type_(type), size_(size), kind_(kind) {
@@ -30,22 +36,52 @@ int Field::index() const {
     return -1;
 }
 
-Field& Field::setDisplayLabel(const QString& label) { label_ = label; return *this; }
-Field& Field::setDisplayFormat(const QString& format) { displayFormat_ = format; return *this; }
-Field& Field::setVisible(bool visible) { visible_ = visible; return *this; }
-Field& Field::setReadOnly(bool readOnly) { readOnly_ = readOnly; return *this; }
-Field& Field::setRequired(bool required) { required_ = required; return *this; }
-Field& Field::setUpdateFlags(UpdateFlags flags) { updateFlags_ = flags; return *this; }
-Field& Field::setDefaultExpression(const QString& expr) { defaultExpression_ = expr; return *this; }
-Field& Field::setLookup(const LookupDef& def) { lookup_ = def; return *this; }
+Field& Field::setDisplayLabel(const QString& label) {
+    label_ = label;
+    return *this;
+}
+Field& Field::setDisplayFormat(const QString& format) {
+    displayFormat_ = format;
+    return *this;
+}
+Field& Field::setVisible(bool visible) {
+    visible_ = visible;
+    return *this;
+}
+Field& Field::setReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    return *this;
+}
+Field& Field::setRequired(bool required) {
+    required_ = required;
+    return *this;
+}
+Field& Field::setUpdateFlags(UpdateFlags flags) {
+    updateFlags_ = flags;
+    return *this;
+}
+Field& Field::setDefaultExpression(const QString& expr) {
+    defaultExpression_ = expr;
+    return *this;
+}
+Field& Field::setLookup(const LookupDef& def) {
+    lookup_ = def;
+    return *this;
+}
 
 bool Field::canModify() const {
     return !readOnly_ && kind_ == FieldKind::Data && !dataset_->isReadOnly();
 }
 
-QVariant Field::value() const { return dataset_->readField(*this); }
-QVariant Field::oldValue() const { return dataset_->readOldValue(*this); }
-void Field::setValue(const QVariant& v) { dataset_->writeField(*this, v); }
+QVariant Field::value() const {
+    return dataset_->readField(*this);
+}
+QVariant Field::oldValue() const {
+    return dataset_->readOldValue(*this);
+}
+void Field::setValue(const QVariant& v) {
+    dataset_->writeField(*this, v);
+}
 
 QString Field::asString() const {
     const QVariant v = value();
@@ -118,10 +154,14 @@ QString Field::formatValue(const QVariant& v) const {
         text = b ? QStringLiteral("Да") : QStringLiteral("Нет");
     } else if (isDateType(type_)) {
         QDateTime dt;
-        if (v.typeId() == QMetaType::QDateTime) dt = v.toDateTime();
-        else if (v.typeId() == QMetaType::QDate) dt = QDateTime(v.toDate(), QTime(0, 0));
-        else dt = DisplayFormat::fromDayNumber(v.toDouble());
-        text = DisplayFormat::formatDateTime(dt, displayFormat_, type_ == FieldType::Date, type_ == FieldType::Time);
+        if (v.typeId() == QMetaType::QDateTime)
+            dt = v.toDateTime();
+        else if (v.typeId() == QMetaType::QDate)
+            dt = QDateTime(v.toDate(), QTime(0, 0));
+        else
+            dt = DisplayFormat::fromDayNumber(v.toDouble());
+        text = DisplayFormat::formatDateTime(dt, displayFormat_, type_ == FieldType::Date,
+                                             type_ == FieldType::Time);
     } else if (v.typeId() == QMetaType::Double) {
         text = DisplayFormat::formatFloat(v.toDouble(), displayFormat_);
     } else {
@@ -132,10 +172,12 @@ QString Field::formatValue(const QVariant& v) const {
 
 QString Field::formatEditValue(const QVariant& v) const {
     if (v.isNull()) return QString();
-    if (isFloatType(type_) || v.typeId() == QMetaType::Double) return DisplayFormat::formatGeneral(v.toDouble());
+    if (isFloatType(type_) || v.typeId() == QMetaType::Double)
+        return DisplayFormat::formatGeneral(v.toDouble());
     if (isDateType(type_)) {
         const QDateTime dt = DisplayFormat::fromDayNumber(v.toDouble());
-        return DisplayFormat::formatDateTime(dt, QString(), type_ == FieldType::Date, type_ == FieldType::Time);
+        return DisplayFormat::formatDateTime(dt, QString(), type_ == FieldType::Date,
+                                             type_ == FieldType::Time);
     }
     return formatValue(v);
 }
@@ -228,7 +270,8 @@ QVariant Field::coerce(const QVariant& v) const {
         if (v.typeId() == QMetaType::QDate) return DisplayFormat::toDayNumber(v.toDate());
         if (isString) {
             QDateTime dt = QDateTime::fromString(v.toString(), Qt::ISODate);
-            if (!dt.isValid()) dt = QDateTime(QDate::fromString(v.toString(), QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
+            if (!dt.isValid())
+                dt = QDateTime(QDate::fromString(v.toString(), QStringLiteral("dd.MM.yyyy")), QTime(0, 0));
             if (!dt.isValid()) throw bad();
             return DisplayFormat::toDayNumber(dt);
         }

@@ -49,7 +49,7 @@ bool isTextType(FieldType t);
 bool isIntegerType(FieldType t);  // small integer, integer, word, large integer, counter
 bool isFloatType(FieldType t);    // float or currency
 bool isNumericType(FieldType t);
-bool isDateType(FieldType t);     // date, time, date-time
+bool isDateType(FieldType t);  // date, time, date-time
 
 // A lookup field shows resultField of the row of `dataset` whose lookupKeyFields equal this row's
 // keyFields (several names are separated by ';').

@@ -14,23 +14,37 @@ struct Val {
     enum Kind { Null, Num, Str } kind = Null;
     double num = 0;
     QString str;
-    static Val number(double d) { Val v; v.kind = Num; v.num = d; return v; }
-    static Val string(QString s) { Val v; v.kind = Str; v.str = std::move(s); return v; }
+    static Val number(double d) {
+        Val v;
+        v.kind = Num;
+        v.num = d;
+        return v;
+    }
+    static Val string(QString s) {
+        Val v;
+        v.kind = Str;
+        v.str = std::move(s);
+        return v;
+    }
     bool truthy() const { return kind == Num ? num != 0 : (kind == Str ? !str.isEmpty() : false); }
 };
 
 Val fromVariant(const QVariant& v) {
     if (v.isNull() || !v.isValid()) return {};
     switch (v.typeId()) {
-        case QMetaType::QString: return Val::string(v.toString());
-        case QMetaType::Bool: return Val::number(v.toBool() ? -1 : 0);
+        case QMetaType::QString:
+            return Val::string(v.toString());
+        case QMetaType::Bool:
+            return Val::number(v.toBool() ? -1 : 0);
         case QMetaType::Double:
         case QMetaType::Float:
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
-        case QMetaType::ULongLong: return Val::number(v.toDouble());
-        default: return Val::string(v.toString());
+        case QMetaType::ULongLong:
+            return Val::number(v.toDouble());
+        default:
+            return Val::string(v.toString());
     }
 }
 
@@ -50,11 +64,17 @@ std::vector<Token> tokenize(const QString& s) {
     const int n = int(s.size());
     while (true) {
         bool space = false;
-        while (i < n && s[i].isSpace()) { ++i; space = true; }
+        while (i < n && s[i].isSpace()) {
+            ++i;
+            space = true;
+        }
         Token t;
         t.pos = i;
         t.spaceBefore = space;
-        if (i >= n) { out.push_back(t); break; }
+        if (i >= n) {
+            out.push_back(t);
+            break;
+        }
         const QChar c = s[i];
         if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
             int j = i;
@@ -71,7 +91,11 @@ std::vector<Token> tokenize(const QString& s) {
             bool closed = false;
             while (j < n) {
                 if (s[j] == c) {
-                    if (j + 1 < n && s[j + 1] == c) { text += c; j += 2; continue; }
+                    if (j + 1 < n && s[j + 1] == c) {
+                        text += c;
+                        j += 2;
+                        continue;
+                    }
                     closed = true;
                     ++j;
                     break;
@@ -94,10 +118,16 @@ std::vector<Token> tokenize(const QString& s) {
             t.kind = Tok::Name;
             t.text = s.mid(i, j - i);
             i = j;
-        } else if (c == u'(') { t.kind = Tok::LParen; ++i; }
-        else if (c == u')') { t.kind = Tok::RParen; ++i; }
-        else if (c == u',') { t.kind = Tok::Comma; ++i; }
-        else {
+        } else if (c == u'(') {
+            t.kind = Tok::LParen;
+            ++i;
+        } else if (c == u')') {
+            t.kind = Tok::RParen;
+            ++i;
+        } else if (c == u',') {
+            t.kind = Tok::Comma;
+            ++i;
+        } else {
             static const char* ops[] = {"<=", ">=", "<>", "!=", "=", "<", ">", "+", "-", "*", "/"};
             bool found = false;
             for (const char* op : ops) {
@@ -124,8 +154,14 @@ public:
         const bool hasUnderscore = p.contains(u'_');
         QString core = p;
         bool lead = false, trail = false;
-        while (core.startsWith(u'%')) { core.remove(0, 1); lead = true; }
-        while (core.endsWith(u'%')) { core.chop(1); trail = true; }
+        while (core.startsWith(u'%')) {
+            core.remove(0, 1);
+            lead = true;
+        }
+        while (core.endsWith(u'%')) {
+            core.chop(1);
+            trail = true;
+        }
         if (!hasUnderscore && !core.contains(u'%')) {
             core_ = core;
             shape_ = lead && trail ? Contains : lead ? EndsWith : trail ? StartsWith : Equals;
@@ -134,11 +170,16 @@ public:
     bool match(const QString& text, bool ci) const {
         const Qt::CaseSensitivity cs = ci ? Qt::CaseInsensitive : Qt::CaseSensitive;
         switch (shape_) {
-            case Contains: return text.contains(core_, cs);
-            case StartsWith: return text.startsWith(core_, cs);
-            case EndsWith: return text.endsWith(core_, cs);
-            case Equals: return text.compare(core_, cs) == 0;
-            case General: break;
+            case Contains:
+                return text.contains(core_, cs);
+            case StartsWith:
+                return text.startsWith(core_, cs);
+            case EndsWith:
+                return text.endsWith(core_, cs);
+            case Equals:
+                return text.compare(core_, cs) == 0;
+            case General:
+                break;
         }
         return glob(ci ? text.toCaseFolded() : text, ci ? pattern_.toCaseFolded() : pattern_);
     }
@@ -148,10 +189,17 @@ private:
         int ti = 0, pi = 0, star = -1, mark = 0;
         const int tn = int(t.size()), pn = int(p.size());
         while (ti < tn) {
-            if (pi < pn && (p[pi] == u'_' || p[pi] == t[ti])) { ++ti; ++pi; }
-            else if (pi < pn && p[pi] == u'%') { star = pi++; mark = ti; }
-            else if (star >= 0) { pi = star + 1; ti = ++mark; }
-            else return false;
+            if (pi < pn && (p[pi] == u'_' || p[pi] == t[ti])) {
+                ++ti;
+                ++pi;
+            } else if (pi < pn && p[pi] == u'%') {
+                star = pi++;
+                mark = ti;
+            } else if (star >= 0) {
+                pi = star + 1;
+                ti = ++mark;
+            } else
+                return false;
         }
         while (pi < pn && p[pi] == u'%') ++pi;
         return pi == pn;
@@ -193,8 +241,10 @@ struct FilterExpression::Node {
 
     Val eval(const Reader& read, bool ci) const {
         switch (kind) {
-            case Const: return value;
-            case Column: return fromVariant(read(column));
+            case Const:
+                return value;
+            case Column:
+                return fromVariant(read(column));
             case Neg: {
                 Val v = kids[0]->eval(read, ci);
                 if (v.kind == Val::Null) return v;
@@ -230,12 +280,24 @@ struct FilterExpression::Node {
                 const int c = compareVals(a, b, ci);
                 bool r = false;
                 switch (op) {
-                    case Eq: r = c == 0; break;
-                    case Ne: r = c != 0; break;
-                    case Lt: r = c < 0; break;
-                    case Le: r = c <= 0; break;
-                    case Gt: r = c > 0; break;
-                    default: r = c >= 0; break;
+                    case Eq:
+                        r = c == 0;
+                        break;
+                    case Ne:
+                        r = c != 0;
+                        break;
+                    case Lt:
+                        r = c < 0;
+                        break;
+                    case Le:
+                        r = c <= 0;
+                        break;
+                    case Gt:
+                        r = c > 0;
+                        break;
+                    default:
+                        r = c >= 0;
+                        break;
                 }
                 return Val::number(r ? 1 : 0);
             }
@@ -247,8 +309,9 @@ struct FilterExpression::Node {
                     double x = 0, y = 0;
                     if (!(a.kind == Val::Num || DisplayFormat::parseNumber(a.str, x)) ||
                         !(b.kind == Val::Num || DisplayFormat::parseNumber(b.str, y)))
-                        return Val::string((a.kind == Val::Str ? a.str : DisplayFormat::formatGeneral(a.num)) +
-                                           (b.kind == Val::Str ? b.str : DisplayFormat::formatGeneral(b.num)));
+                        return Val::string(
+                            (a.kind == Val::Str ? a.str : DisplayFormat::formatGeneral(a.num)) +
+                            (b.kind == Val::Str ? b.str : DisplayFormat::formatGeneral(b.num)));
                 }
                 double x = a.num, y = b.num;
                 if (a.kind == Val::Str && !DisplayFormat::parseNumber(a.str, x)) return {};
@@ -269,7 +332,8 @@ struct FilterExpression::Node {
                 } else {
                     Val p = kids[1]->eval(read, ci);
                     if (p.kind == Val::Null) return {};
-                    r = LikePattern(p.kind == Val::Str ? p.str : DisplayFormat::formatGeneral(p.num)).match(text, ci);
+                    r = LikePattern(p.kind == Val::Str ? p.str : DisplayFormat::formatGeneral(p.num))
+                            .match(text, ci);
                 }
                 return Val::number(r != negate ? 1 : 0);
             }
@@ -311,12 +375,19 @@ public:
 
 private:
     const Token& peek(int ahead = 0) const { return t_[std::min(pos_ + ahead, int(t_.size()) - 1)]; }
-    Token take() { Token t = peek(); if (pos_ < int(t_.size()) - 1) ++pos_; return t; }
+    Token take() {
+        Token t = peek();
+        if (pos_ < int(t_.size()) - 1) ++pos_;
+        return t;
+    }
     bool isWord(const Token& t, const char* w) const {
         return t.kind == Tok::Name && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
     }
     bool acceptWord(const char* w) {
-        if (isWord(peek(), w)) { take(); return true; }
+        if (isWord(peek(), w)) {
+            take();
+            return true;
+        }
         return false;
     }
     [[noreturn]] void fail(const QString& what) const {
@@ -453,8 +524,8 @@ private:
             case Tok::Number: {
                 double value = t.num;
                 // "4,995": a decimal comma written without blanks, outside In lists.
-                if (!inList_ && peek().kind == Tok::Comma && !peek().spaceBefore && peek(1).kind == Tok::Number &&
-                    !peek(1).spaceBefore && !t.text.contains(u'.')) {
+                if (!inList_ && peek().kind == Tok::Comma && !peek().spaceBefore &&
+                    peek(1).kind == Tok::Number && !peek(1).spaceBefore && !t.text.contains(u'.')) {
                     take();
                     const Token frac = take();
                     bool ok = false;

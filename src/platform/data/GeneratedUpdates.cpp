@@ -6,18 +6,21 @@ namespace data {
 
 GeneratedUpdates::GeneratedUpdates(Dataset& ds) : ds_(ds), table_(ds.updateTable()) {
     if (table_.isEmpty())
-        throw EDatasetError(QStringLiteral("Не удается определить таблицу для сохранения изменений набора данных '%1'")
-                                .arg(ds.name()));
+        throw EDatasetError(
+            QStringLiteral("Не удается определить таблицу для сохранения изменений набора данных '%1'")
+                .arg(ds.name()));
 }
 
 sql::Connection& GeneratedUpdates::connection() const {
     if (!ds_.connection())
-        throw EDatasetError(QStringLiteral("Нет соединения с базой данных для набора данных '%1'").arg(ds_.name()));
+        throw EDatasetError(
+            QStringLiteral("Нет соединения с базой данных для набора данных '%1'").arg(ds_.name()));
     return *ds_.connection();
 }
 
 QStringList GeneratedUpdates::tableColumns() const {
-    if (columns_.isEmpty()) columns_ = connection().select(QStringLiteral("select * from [%1] where 1=0").arg(table_)).columns;
+    if (columns_.isEmpty())
+        columns_ = connection().select(QStringLiteral("select * from [%1] where 1=0").arg(table_)).columns;
     return columns_;
 }
 
@@ -64,8 +67,9 @@ void GeneratedUpdates::insertRow() {
         params[p] = v;
     }
     QString text = names.isEmpty() ? QStringLiteral("insert into [%1] default values").arg(table_)
-                                    : QStringLiteral("insert into [%1] (%2) values (%3)")
-                                          .arg(table_, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+                                   : QStringLiteral("insert into [%1] (%2) values (%3)")
+                                         .arg(table_, names.join(QStringLiteral(", ")),
+                                              values.join(QStringLiteral(", ")));
     connection().execute(text, params);
     // The counter the database gave the row goes into the counter field, or into a key field that
     // has no value yet.
@@ -74,7 +78,8 @@ void GeneratedUpdates::insertRow() {
     for (auto& f : ds_.fields()) {
         if (!isTableColumn(*f)) continue;
         const bool counter = f->type() == FieldType::AutoInc;
-        const bool emptyKey = (f->updateFlags() & InKey) && (f->value().isNull() || f->value().toLongLong() < 0);
+        const bool emptyKey =
+            (f->updateFlags() & InKey) && (f->value().isNull() || f->value().toLongLong() < 0);
         if ((counter || emptyKey) && id > 0) {
             r->values[f->slot_] = id;
             break;
@@ -98,20 +103,22 @@ void GeneratedUpdates::updateRow() {
     if (sets.isEmpty()) return;
     const QString where = whereClause(params, true);
     const int changed = connection().execute(
-        QStringLiteral("update [%1] set %2 where %3").arg(table_, sets.join(QStringLiteral(", ")), where), params);
+        QStringLiteral("update [%1] set %2 where %3").arg(table_, sets.join(QStringLiteral(", ")), where),
+        params);
     if (changed == 0)
-        throw sql::EDatabaseError(
-            QStringLiteral("Не удается найти строку для обновления: возможно, ее изменил или удалил другой пользователь."));
+        throw sql::EDatabaseError(QStringLiteral(
+            "Не удается найти строку для обновления: возможно, ее изменил или удалил другой пользователь."));
     resync();
 }
 
 void GeneratedUpdates::deleteRow() {
     sql::Params params;
     const QString where = whereClause(params, false);
-    const int changed = connection().execute(QStringLiteral("delete from [%1] where %2").arg(table_, where), params);
+    const int changed =
+        connection().execute(QStringLiteral("delete from [%1] where %2").arg(table_, where), params);
     if (changed == 0)
-        throw sql::EDatabaseError(
-            QStringLiteral("Не удается найти строку для удаления: возможно, ее изменил или удалил другой пользователь."));
+        throw sql::EDatabaseError(QStringLiteral(
+            "Не удается найти строку для удаления: возможно, ее изменил или удалил другой пользователь."));
 }
 
 sql::ResultSet GeneratedUpdates::reread() {

@@ -4,7 +4,9 @@
 
 namespace data {
 
-MemTable::MemTable(QString name) : Dataset(std::move(name)) { setTemporaryCounterCodes(true); }
+MemTable::MemTable(QString name) : Dataset(std::move(name)) {
+    setTemporaryCounterCodes(true);
+}
 
 sql::ResultSet MemTable::fetchRows() {
     if (dataDriver()) return Dataset::fetchRows();
@@ -29,7 +31,9 @@ void MemTable::writeDelete() {
     if (dataDriver()) dataDriver()->deleteRecord(*this);
 }
 
-void MemTable::emptyTable() { removeAllRows(); }
+void MemTable::emptyTable() {
+    removeAllRows();
+}
 
 void MemTable::appendRow(const QVariantList& values) {
     const bool wb = writeBack();

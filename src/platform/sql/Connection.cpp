@@ -47,7 +47,9 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
         return;
     }
     switch (v.typeId()) {
-        case QMetaType::Bool: sqlite3_bind_int(stmt, index, v.toBool() ? -1 : 0); break;
+        case QMetaType::Bool:
+            sqlite3_bind_int(stmt, index, v.toBool() ? -1 : 0);
+            break;
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Long:
@@ -57,11 +59,19 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
         case QMetaType::Short:
         case QMetaType::UShort:
         case QMetaType::Char:
-        case QMetaType::UChar: sqlite3_bind_int64(stmt, index, v.toLongLong()); break;
+        case QMetaType::UChar:
+            sqlite3_bind_int64(stmt, index, v.toLongLong());
+            break;
         case QMetaType::Double:
-        case QMetaType::Float: sqlite3_bind_double(stmt, index, v.toDouble()); break;
-        case QMetaType::QDate: sqlite3_bind_double(stmt, index, toJetDate(v.toDate())); break;
-        case QMetaType::QDateTime: sqlite3_bind_double(stmt, index, toJetDateTime(v.toDateTime())); break;
+        case QMetaType::Float:
+            sqlite3_bind_double(stmt, index, v.toDouble());
+            break;
+        case QMetaType::QDate:
+            sqlite3_bind_double(stmt, index, toJetDate(v.toDate()));
+            break;
+        case QMetaType::QDateTime:
+            sqlite3_bind_double(stmt, index, toJetDateTime(v.toDateTime()));
+            break;
         case QMetaType::QTime:
             sqlite3_bind_double(stmt, index, v.toTime().msecsSinceStartOfDay() / 86400000.0);
             break;
@@ -79,15 +89,18 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
 
 QVariant columnValue(sqlite3_stmt* stmt, int i) {
     switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
-        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, i));
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt, i));
         case SQLITE_TEXT:
             return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
                                               sqlite3_column_bytes(stmt, i)));
         case SQLITE_BLOB:
             return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
                                        sqlite3_column_bytes(stmt, i)));
-        default: return QVariant();
+        default:
+            return QVariant();
     }
 }
 
@@ -190,7 +203,8 @@ std::shared_ptr<Connection> Connection::open(const QString& filePath, OpenMode m
     db.setConnectOptions(options);
     if (!db.open()) throw engineError(db.lastError());
     const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(h.constData()))
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0 ||
+        !*static_cast<sqlite3* const*>(h.constData()))
         throw EDatabaseError(QStringLiteral("Драйвер базы данных не даёт доступа к SQLite"));
     c->db_ = *static_cast<sqlite3* const*>(h.constData());
     c->statements_ = std::make_unique<StatementCache>(c->db_);
@@ -215,7 +229,9 @@ Connection::~Connection() {
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-QSqlDatabase Connection::database() const { return QSqlDatabase::database(connectionName_, false); }
+QSqlDatabase Connection::database() const {
+    return QSqlDatabase::database(connectionName_, false);
+}
 
 namespace {
 bool isBusy(int code) {
@@ -238,8 +254,8 @@ void Connection::exec(const char* text) {
     if (sqlite3_exec(db_, text, nullptr, nullptr, nullptr) != SQLITE_OK) raise(QString::fromUtf8(text));
 }
 
-int Connection::runStatement(const QString& sqliteText, const QString& jetSql, const Params& params, ResultSet* out,
-                             const std::function<bool(const QVariantList&)>* onRow) {
+int Connection::runStatement(const QString& sqliteText, const QString& jetSql, const Params& params,
+                             ResultSet* out, const std::function<bool(const QVariantList&)>* onRow) {
     StatementCache::Lease lease = statements_->acquire(sqliteText);
     sqlite3_stmt* stmt = lease.get();
     if (!stmt) raise(jetSql);
@@ -292,7 +308,8 @@ int Connection::runMultiTableUpdate(const Translation& t, const QString& jetSql,
             if (!stmt) raise(jetSql);
             std::vector<int> idx;
             for (int k = 0; k < tables; ++k)
-                idx.push_back(sqlite3_bind_parameter_index(stmt, (kRowidParam + QString::number(k)).toUtf8().constData()));
+                idx.push_back(sqlite3_bind_parameter_index(
+                    stmt, (kRowidParam + QString::number(k)).toUtf8().constData()));
             rowidIndexes.push_back(std::move(idx));
         }
         for (const QVariantList& pair : pairs.rows) {
@@ -335,17 +352,20 @@ int Connection::run(const Translation& t, const QString& jetSql, const Params& p
                         jetSql);
             }
             return runStatement(t.sql, jetSql, params, out, onRow);
-        case Translation::Kind::MultiTableUpdate: return runMultiTableUpdate(t, jetSql, params);
+        case Translation::Kind::MultiTableUpdate:
+            return runMultiTableUpdate(t, jetSql, params);
         case Translation::Kind::StoredQuery: {
-            if (depth > 4) throw EDatabaseError(QStringLiteral("Сохранённый запрос вызывает сам себя"), jetSql);
+            if (depth > 4)
+                throw EDatabaseError(QStringLiteral("Сохранённый запрос вызывает сам себя"), jetSql);
             const QString select = storedSelect(t.sql, jetSql);
             if (!select.isEmpty()) return runStatement(select, jetSql, params, out, onRow);
             // An action query: its statements, written for the engine, kept in StoredQueries.
             ResultSet steps;
             if (hasStoredQuery(t.sql))
-                runStatement(QStringLiteral("select statement from StoredQueries where name = :name collate nocase "
-                                            "order by step"),
-                             jetSql, Params{{QStringLiteral("name"), t.sql}}, &steps, nullptr);
+                runStatement(
+                    QStringLiteral("select statement from StoredQueries where name = :name collate nocase "
+                                   "order by step"),
+                    jetSql, Params{{QStringLiteral("name"), t.sql}}, &steps, nullptr);
             if (!steps.isEmpty()) {
                 Transaction tx(*this);
                 for (const QVariantList& step : steps.rows) executeNative(step[0].toString(), params);
@@ -412,7 +432,9 @@ void Connection::forEachRow(const QString& jetSql, const Params& params,
     if (columns) *columns = meta.columns;
 }
 
-qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+qint64 Connection::lastInsertId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
 void Connection::executeNative(const QString& script, const Params& params) {
     QString rest = script;
@@ -435,9 +457,10 @@ void Connection::executeNative(const QString& script, const Params& params) {
 
 bool Connection::hasStoredQuery(const QString& name) {
     ResultSet r;
-    runStatement(QStringLiteral("select type, name from sqlite_master where (type = 'view' and name = :name collate "
-                                "nocase) or (type = 'table' and name = 'StoredQueries')"),
-                 QString(), Params{{QStringLiteral("name"), name}}, &r, nullptr);
+    runStatement(
+        QStringLiteral("select type, name from sqlite_master where (type = 'view' and name = :name collate "
+                       "nocase) or (type = 'table' and name = 'StoredQueries')"),
+        QString(), Params{{QStringLiteral("name"), name}}, &r, nullptr);
     bool table = false;
     for (const QVariantList& row : r.rows) {
         if (row[0].toString() == QLatin1String("view")) return true;

@@ -25,8 +25,8 @@ using Params = QVariantMap;
 // Rows of a select, read completely before the call returns (so a writer on the same file is
 // never blocked by a half-read statement).
 struct ResultSet {
-    QStringList columns;                // as the engine names them (alias or column name)
-    QStringList declaredTypes;          // declared column types where the engine knows them, else empty
+    QStringList columns;        // as the engine names them (alias or column name)
+    QStringList declaredTypes;  // declared column types where the engine knows them, else empty
     std::vector<QVariantList> rows;
 
     int columnIndex(const QString& name) const;  // case-insensitive, -1 when absent
@@ -66,7 +66,8 @@ public:
     // Streams the rows of a select to onRow (which returns false to stop) without keeping them.
     // Do not write to the database from onRow.
     void forEachRow(const QString& jetSql, const Params& params,
-                    const std::function<bool(const QVariantList& row)>& onRow, QStringList* columns = nullptr);
+                    const std::function<bool(const QVariantList& row)>& onRow,
+                    QStringList* columns = nullptr);
     // True when the statement yields rows: a select, a pragma that answers, a stored select query
     // called by name (action queries and changes yield none).
     bool returnsRows(const QString& jetSql);

@@ -21,8 +21,8 @@ bool isFunctionNameNode(const Node& n) {
 
 // Day number of a #…# literal: the dialect writes them month first (#3/1/2024#) or as ISO dates.
 bool dateLiteralValue(const QString& text, double& value) {
-    static const char* formats[] = {"M/d/yyyy", "M/d/yyyy H:mm:ss", "M/d/yyyy H:mm", "yyyy-MM-dd",
-                                    "yyyy-MM-dd H:mm:ss", "yyyy-MM-dd H:mm", "H:mm:ss", "H:mm"};
+    static const char* formats[] = {"M/d/yyyy",           "M/d/yyyy H:mm:ss", "M/d/yyyy H:mm", "yyyy-MM-dd",
+                                    "yyyy-MM-dd H:mm:ss", "yyyy-MM-dd H:mm",  "H:mm:ss",       "H:mm"};
     for (const char* f : formats) {
         const QString fmt = QString::fromLatin1(f);
         if (fmt.contains(u'y')) {
@@ -42,7 +42,9 @@ bool dateLiteralValue(const QString& text, double& value) {
     return false;
 }
 
-QString numberText(double v) { return QString::number(v, 'g', 17); }
+QString numberText(double v) {
+    return QString::number(v, 'g', 17);
+}
 
 // The SQLite expression of the current local date-time (or midnight of today) as a day number.
 Node clockNode(bool dateOnly) {
@@ -51,8 +53,8 @@ Node clockNode(bool dateOnly) {
         args.push_back(Node::comma());
         args.push_back(Node::string(QStringLiteral("start of day")));
     }
-    Seq expr{Node::word(QStringLiteral("julianday")), Node::group(std::move(args)), Node::op(QStringLiteral("-")),
-             Node::number(QStringLiteral("2415018.5"))};
+    Seq expr{Node::word(QStringLiteral("julianday")), Node::group(std::move(args)),
+             Node::op(QStringLiteral("-")), Node::number(QStringLiteral("2415018.5"))};
     return Node::group(std::move(expr));
 }
 
@@ -141,13 +143,16 @@ bool Rewriter::isDateColumn(const Seq& e) {
 
 bool Rewriter::isTextColumn(const Seq& e) {
     static const QSet<QString> texts = {
-        QStringLiteral("catnomer"), QStringLiteral("mark"),    QStringLiteral("name"),     QStringLiteral("ed"),
-        QStringLiteral("owner"),    QStringLiteral("kind"),    QStringLiteral("notes"),    QStringLiteral("nik"),
-        QStringLiteral("okpo"),     QStringLiteral("rs"),      QStringLiteral("svid"),     QStringLiteral("inn"),
-        QStringLiteral("adr"),      QStringLiteral("tel"),     QStringLiteral("mfo"),      QStringLiteral("bank"),
-        QStringLiteral("gosreg"),   QStringLiteral("note"),    QStringLiteral("text"),     QStringLiteral("numaccnt"),
-        QStringLiteral("numpp"),    QStringLiteral("trans"),   QStringLiteral("doveren"),  QStringLiteral("person"),
-        QStringLiteral("tname"),    QStringLiteral("progversion"), QStringLiteral("edizm"), QStringLiteral("idmark"),
+        QStringLiteral("catnomer"), QStringLiteral("mark"),        QStringLiteral("name"),
+        QStringLiteral("ed"),       QStringLiteral("owner"),       QStringLiteral("kind"),
+        QStringLiteral("notes"),    QStringLiteral("nik"),         QStringLiteral("okpo"),
+        QStringLiteral("rs"),       QStringLiteral("svid"),        QStringLiteral("inn"),
+        QStringLiteral("adr"),      QStringLiteral("tel"),         QStringLiteral("mfo"),
+        QStringLiteral("bank"),     QStringLiteral("gosreg"),      QStringLiteral("note"),
+        QStringLiteral("text"),     QStringLiteral("numaccnt"),    QStringLiteral("numpp"),
+        QStringLiteral("trans"),    QStringLiteral("doveren"),     QStringLiteral("person"),
+        QStringLiteral("tname"),    QStringLiteral("progversion"), QStringLiteral("edizm"),
+        QStringLiteral("idmark"),
     };
     return isColumnRef(e) && texts.contains(e.back().token.text.toLower());
 }
@@ -160,7 +165,8 @@ void Rewriter::rewriteLiterals(Seq& seq, bool statementStart) {
             n = Node::number(n.isWord("true") ? QStringLiteral("-1") : QStringLiteral("0"));
         } else if (n.is(TokenKind::DateLiteral)) {
             double v = 0;
-            if (!dateLiteralValue(n.token.text, v)) failAt(QStringLiteral("неверная дата #%1#").arg(n.token.text), n.token);
+            if (!dateLiteralValue(n.token.text, v))
+                failAt(QStringLiteral("неверная дата #%1#").arg(n.token.text), n.token);
             n = Node::number(numberText(v));
         } else if (n.isWord("distinctrow")) {
             n.token.text = QStringLiteral("distinct");
@@ -211,10 +217,10 @@ bool Rewriter::rewriteFunctionCall(Node& fn, Node& argGroup) {
         int lo, hi;
     };
     static const QHash<QString, Same> same = {
-        {QStringLiteral("sum"), {1, 1}},      {QStringLiteral("count"), {1, 1}},
-        {QStringLiteral("avg"), {1, 1}},      {QStringLiteral("min"), {1, 1}},
-        {QStringLiteral("max"), {1, 1}},      {QStringLiteral("abs"), {1, 1}},
-        {QStringLiteral("iif"), {3, 3}},      {QStringLiteral("replace"), {3, 3}},
+        {QStringLiteral("sum"), {1, 1}},       {QStringLiteral("count"), {1, 1}},
+        {QStringLiteral("avg"), {1, 1}},       {QStringLiteral("min"), {1, 1}},
+        {QStringLiteral("max"), {1, 1}},       {QStringLiteral("abs"), {1, 1}},
+        {QStringLiteral("iif"), {3, 3}},       {QStringLiteral("replace"), {3, 3}},
         {QStringLiteral("coalesce"), {2, 99}}, {QStringLiteral("instr"), {2, 2}},
     };
     // Functions registered on the connection under a jet_ name, with their arity.
@@ -282,7 +288,8 @@ bool Rewriter::rewriteFunctionCall(Node& fn, Node& argGroup) {
     } else if (name == QLatin1String("len")) {
         arity(1, 1);
         rename("length");
-    } else if (name == QLatin1String("trim") || name == QLatin1String("ltrim") || name == QLatin1String("rtrim")) {
+    } else if (name == QLatin1String("trim") || name == QLatin1String("ltrim") ||
+               name == QLatin1String("rtrim")) {
         arity(1, 1);
         fn.token.text = name;
     } else if (name == QLatin1String("left")) {

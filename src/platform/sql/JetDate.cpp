@@ -14,7 +14,9 @@ bool jetDateInRange(double v) {
     return std::isfinite(v) && std::trunc(v) >= kJetFirstDay && std::trunc(v) <= kJetLastDay;
 }
 
-double toJetDate(const QDate& date) { return date.isValid() ? double(kEpoch.daysTo(date)) : 0.0; }
+double toJetDate(const QDate& date) {
+    return date.isValid() ? double(kEpoch.daysTo(date)) : 0.0;
+}
 
 double toJetDateTime(const QDateTime& dateTime) {
     if (!dateTime.isValid()) return 0.0;

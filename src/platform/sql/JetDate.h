@@ -21,8 +21,8 @@ double toJetDate(const QDate& date);
 double toJetDateTime(const QDateTime& dateTime);
 QDate jetToDate(double dayNumber);  // invalid outside the range of dates
 QDateTime jetToDateTime(
-    double dayNumber);  // local time, rounded to the millisecond; invalid outside the range
-double jetTimeOfDay(double dayNumber);      // the fraction, in [0, 1)
+    double dayNumber);                  // local time, rounded to the millisecond; invalid outside the range
+double jetTimeOfDay(double dayNumber);  // the fraction, in [0, 1)
 
 // A value read from a date column: null stays null, a number becomes a QDateTime.
 QVariant jetToVariant(const QVariant& stored);

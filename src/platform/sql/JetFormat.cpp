@@ -102,7 +102,8 @@ QString numberText(double v, QChar separator, bool leadingZero) {
     if (exp >= 15 || exp < -5) {
         out += QChar(d.digits[0]);
         if (d.digits.size() > 1) out += separator + QString::fromStdString(d.digits.substr(1));
-        out += QStringLiteral("E") + (exp < 0 ? u'-' : u'+') + QStringLiteral("%1").arg(std::abs(exp), 2, 10, QChar(u'0'));
+        out += QStringLiteral("E") + (exp < 0 ? u'-' : u'+') +
+               QStringLiteral("%1").arg(std::abs(exp), 2, 10, QChar(u'0'));
         return out;
     }
     const std::string ip = intPart(d), fp = fracPart(d);
@@ -234,16 +235,25 @@ std::optional<QString> formatDate(double v, const QString& pattern) {
         auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); };
         const bool letter = l == u'd' || l == u'm' || l == u'y' || l == u'h' || l == u'n' || l == u's';
         if (l == u'd') {
-            if (run == 1) out += QString::number(date.day());
-            else if (run == 2) out += two(date.day());
-            else if (run == 3) out += ru.dayName(date.dayOfWeek(), QLocale::ShortFormat);
-            else out += ru.dayName(date.dayOfWeek(), QLocale::LongFormat);
+            if (run == 1)
+                out += QString::number(date.day());
+            else if (run == 2)
+                out += two(date.day());
+            else if (run == 3)
+                out += ru.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+            else
+                out += ru.dayName(date.dayOfWeek(), QLocale::LongFormat);
         } else if (l == u'm') {
-            if (afterHour && run <= 2) out += run == 1 ? QString::number(time.minute()) : two(time.minute());
-            else if (run == 1) out += QString::number(date.month());
-            else if (run == 2) out += two(date.month());
-            else if (run == 3) out += ru.monthName(date.month(), QLocale::ShortFormat);
-            else out += ru.monthName(date.month(), QLocale::LongFormat);
+            if (afterHour && run <= 2)
+                out += run == 1 ? QString::number(time.minute()) : two(time.minute());
+            else if (run == 1)
+                out += QString::number(date.month());
+            else if (run == 2)
+                out += two(date.month());
+            else if (run == 3)
+                out += ru.monthName(date.month(), QLocale::ShortFormat);
+            else
+                out += ru.monthName(date.month(), QLocale::LongFormat);
         } else if (l == u'y') {
             out += run <= 2 ? two(date.year() % 100) : QString::number(date.year());
         } else if (l == u'h') {
@@ -298,9 +308,13 @@ QString jetStr(double v) {
     return v >= 0 || t == QLatin1String("0") ? u' ' + (t.isEmpty() ? QStringLiteral("0") : t) : t;
 }
 
-QString jetStr(qint64 v) { return v >= 0 ? u' ' + QString::number(v) : QString::number(v); }
+QString jetStr(qint64 v) {
+    return v >= 0 ? u' ' + QString::number(v) : QString::number(v);
+}
 
-QString jetNumberText(double v) { return numberText(v, u',', true); }
+QString jetNumberText(double v) {
+    return numberText(v, u',', true);
+}
 
 QString jetDateText(double v) {
     const QDateTime dt = jetToDateTime(v);
@@ -319,7 +333,8 @@ std::optional<QString> jetFormat(const QVariant& value, const QString& rawPatter
     double v = 0;
     if (!toNumber(value, v)) {
         double day = 0;
-        if (isDatePattern(pattern) && jetParseDate(value.toString(), day, true)) return formatDate(day, pattern);
+        if (isDatePattern(pattern) && jetParseDate(value.toString(), day, true))
+            return formatDate(day, pattern);
         return value.toString();
     }
     if (pattern.isEmpty() || pattern.compare(QLatin1String("general number"), Qt::CaseInsensitive) == 0)
@@ -368,8 +383,8 @@ double jetVal(const QString& text) {
 bool jetParseDate(const QString& text, double& dayNumber, bool keepTime) {
     static const QRegularExpression dmy(QStringLiteral(
         "^\\s*(\\d{1,2})[./-](\\d{1,2})[./-](\\d{2}|\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
-    static const QRegularExpression iso(QStringLiteral(
-        "^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
+    static const QRegularExpression iso(
+        QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     QRegularExpressionMatch m = dmy.match(text);
     if (m.hasMatch()) {

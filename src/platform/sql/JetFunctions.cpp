@@ -20,11 +20,17 @@ QString textOf(sqlite3_value* v) {
 
 QVariant variantOf(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
-        case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
-        case SQLITE_TEXT: return QVariant(textOf(v));
-        case SQLITE_BLOB: return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
-        default: return QVariant();
+        case SQLITE_INTEGER:
+            return QVariant(qint64(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_value_double(v));
+        case SQLITE_TEXT:
+            return QVariant(textOf(v));
+        case SQLITE_BLOB:
+            return QVariant(
+                QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+        default:
+            return QVariant();
     }
 }
 
@@ -37,9 +43,12 @@ void resultVariant(sqlite3_context* ctx, const QVariant& v) {
     if (v.isNull()) return sqlite3_result_null(ctx);
     switch (v.typeId()) {
         case QMetaType::Int:
-        case QMetaType::LongLong: return sqlite3_result_int64(ctx, v.toLongLong());
-        case QMetaType::Double: return sqlite3_result_double(ctx, v.toDouble());
-        default: return resultText(ctx, v.toString());
+        case QMetaType::LongLong:
+            return sqlite3_result_int64(ctx, v.toLongLong());
+        case QMetaType::Double:
+            return sqlite3_result_double(ctx, v.toDouble());
+        default:
+            return resultText(ctx, v.toString());
     }
 }
 
@@ -149,7 +158,8 @@ bool cstr(sqlite3_value* v, QString& out) {
 void fnStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
     NULL_IN_NULL_OUT(0);
     double d = 0;
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) return resultText(ctx, jetStr(qint64(sqlite3_value_int64(argv[0]))));
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        return resultText(ctx, jetStr(qint64(sqlite3_value_int64(argv[0]))));
     const Number n = numberOf(argv[0], d);
     if (n == Number::Ok) return resultText(ctx, jetStr(d));
     if (n == Number::OutOfRange) return rangeError(ctx, "Str", argv[0]);
@@ -192,7 +202,8 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     double d = 0;
     if (sqlite3_value_type(argv[0]) != SQLITE_TEXT && numberOf(argv[0], d) == Number::OutOfRange)
         return rangeError(ctx, "Format", argv[0]);
-    const QString pattern = argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? textOf(argv[1]) : QString();
+    const QString pattern =
+        argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? textOf(argv[1]) : QString();
     const std::optional<QString> text = jetFormat(variantOf(argv[0]), pattern);
     if (!text) return rangeError(ctx, "Format", argv[0]);
     resultText(ctx, *text);
@@ -204,7 +215,8 @@ void fnFormatNum(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     double d = 0;
     if (sqlite3_value_type(argv[0]) != SQLITE_TEXT && numberOf(argv[0], d) == Number::OutOfRange)
         return rangeError(ctx, "Format", argv[0]);
-    const QString pattern = argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? textOf(argv[1]) : QString();
+    const QString pattern =
+        argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? textOf(argv[1]) : QString();
     resultVariant(ctx, jetFormatNumber(variantOf(argv[0]), pattern));
 }
 
@@ -225,7 +237,8 @@ void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv) {
 template <double (*F)(double), const char* Name>
 void fnRoundTo(sqlite3_context* ctx, int, sqlite3_value** argv) {
     NULL_IN_NULL_OUT(0);
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
     double d = 0;
     if (numberError(ctx, numberOf(argv[0], d), Name, argv[0])) return;
     const double r = F(d);
@@ -235,9 +248,15 @@ void fnRoundTo(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_double(ctx, r);
 }
 
-double halfEvenInt(double d) { return jetRoundHalfEven(d, 0); }
-double floorOf(double d) { return std::floor(d); }
-double truncOf(double d) { return std::trunc(d); }
+double halfEvenInt(double d) {
+    return jetRoundHalfEven(d, 0);
+}
+double floorOf(double d) {
+    return std::floor(d);
+}
+double truncOf(double d) {
+    return std::trunc(d);
+}
 constexpr char kInt[] = "Int", kFix[] = "Fix", kCInt[] = "CInt";
 
 void fnCDbl(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -299,8 +318,10 @@ void fnDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv) {
     long long y = part[0];
     long long m = part[1] - 1;
     const long long d = part[2];
-    if (y >= 0 && y < 30) y += 2000;
-    else if (y >= 30 && y < 100) y += 1900;
+    if (y >= 0 && y < 30)
+        y += 2000;
+    else if (y >= 30 && y < 100)
+        y += 1900;
     y += m >= 0 ? m / 12 : (m - 11) / 12;
     m = ((m % 12) + 12) % 12;
     const double day = double(jetDayFromCivil(int(y), int(m) + 1, 1) + d - 1);
@@ -350,7 +371,9 @@ void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_int(ctx, int(((day % 7) + 13) % 7) + 1);
     } else {
         const long long secs = std::llround(jetTimeOfDay(v) * 86400.0) % 86400;
-        sqlite3_result_int(ctx, int(P == Part::Hour ? secs / 3600 : P == Part::Minute ? (secs / 60) % 60 : secs % 60));
+        sqlite3_result_int(ctx, int(P == Part::Hour     ? secs / 3600
+                                    : P == Part::Minute ? (secs / 60) % 60
+                                                        : secs % 60));
     }
 }
 
@@ -461,9 +484,11 @@ quint64 weight(char32_t cp) {
     return quint64(cp) * 2;
 }
 
-void registerFn(sqlite3* db, const char* name, int nArg, void (*f)(sqlite3_context*, int, sqlite3_value**), bool& ok) {
+void registerFn(sqlite3* db, const char* name, int nArg, void (*f)(sqlite3_context*, int, sqlite3_value**),
+                bool& ok) {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    if (sqlite3_create_function_v2(db, name, nArg, flags, nullptr, f, nullptr, nullptr, nullptr) != SQLITE_OK) ok = false;
+    if (sqlite3_create_function_v2(db, name, nArg, flags, nullptr, f, nullptr, nullptr, nullptr) != SQLITE_OK)
+        ok = false;
 }
 
 }  // namespace
@@ -549,7 +574,8 @@ bool registerJetFunctions(sqlite3* db) {
     registerFn(db, "jet_mod", -1, fnWholeDivision<true>, ok);
     registerFn(db, "jet_pow", -1, fnPower, ok);
     registerFn(db, "like", 2, fnLike, ok);
-    if (sqlite3_create_collation_v2(db, "JETTEXT", SQLITE_UTF8, nullptr, collate, nullptr) != SQLITE_OK) ok = false;
+    if (sqlite3_create_collation_v2(db, "JETTEXT", SQLITE_UTF8, nullptr, collate, nullptr) != SQLITE_OK)
+        ok = false;
     return ok;
 }
 

@@ -9,8 +9,8 @@ namespace sql::jet {
 namespace {
 
 bool isJoinStart(const Node& n) {
-    return n.isWord("inner") || n.isWord("left") || n.isWord("right") || n.isWord("full") || n.isWord("cross") ||
-           n.isWord("join");
+    return n.isWord("inner") || n.isWord("left") || n.isWord("right") || n.isWord("full") ||
+           n.isWord("cross") || n.isWord("join");
 }
 
 struct JoinTree {
@@ -22,7 +22,8 @@ struct JoinTree {
 
 class JoinParser {
 public:
-    JoinParser(const Seq& seq, size_t from, size_t to, const Rewriter& r) : seq_(seq), pos_(from), to_(to), r_(r) {}
+    JoinParser(const Seq& seq, size_t from, size_t to, const Rewriter& r)
+        : seq_(seq), pos_(from), to_(to), r_(r) {}
 
     // One comma-separated item of the FROM list.
     std::unique_ptr<JoinTree> parseItem() {
@@ -36,8 +37,9 @@ public:
             auto node = std::make_unique<JoinTree>();
             while (pos_ < to_ && !seq_[pos_].isWord("join")) {
                 if (!isJoinStart(seq_[pos_]) && !seq_[pos_].isWord("outer"))
-                    r_.failAt(QStringLiteral("неожиданное слово '%1' в списке таблиц").arg(seq_[pos_].token.text),
-                              seq_[pos_].token);
+                    r_.failAt(
+                        QStringLiteral("неожиданное слово '%1' в списке таблиц").arg(seq_[pos_].token.text),
+                        seq_[pos_].token);
                 node->kind.push_back(seq_[pos_++]);
             }
             if (pos_ >= to_) r_.fail(QStringLiteral("незаконченное соединение таблиц"));
@@ -133,9 +135,10 @@ void collectTables(const JoinTree& t, const Rewriter& r, std::vector<Rewriter::T
     if (t.left) {
         for (const Node& k : t.kind)
             if (!k.isWord("inner") && !k.isWord("join"))
-                r.failAt(QStringLiteral("в обновлении нескольких таблиц допустимо только INNER JOIN, а не '%1'")
-                             .arg(k.token.text),
-                         k.token);
+                r.failAt(
+                    QStringLiteral("в обновлении нескольких таблиц допустимо только INNER JOIN, а не '%1'")
+                        .arg(k.token.text),
+                    k.token);
         collectTables(*t.left, r, out);
         collectTables(*t.right, r, out);
         return;
@@ -149,7 +152,8 @@ void collectTables(const JoinTree& t, const Rewriter& r, std::vector<Rewriter::T
     auto isName = [](const Node& n) {
         return (n.is(TokenKind::Word) && !isKeyword(n.token)) || n.is(TokenKind::Name);
     };
-    if (l.empty() || !isName(l[0])) r.fail(QStringLiteral("в обновлении нескольких таблиц ожидается имя таблицы"));
+    if (l.empty() || !isName(l[0]))
+        r.fail(QStringLiteral("в обновлении нескольких таблиц ожидается имя таблицы"));
     Rewriter::TableRef ref{Seq{l[0]}, l[0].token.text};
     if (l.size() == 2 && isName(l[1])) {
         ref.alias = l[1].token.text;

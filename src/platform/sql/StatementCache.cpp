@@ -8,7 +8,9 @@ StatementCache::Lease::~Lease() {
     if (stmt_) owner_->release(key_, stmt_, cached_);
 }
 
-StatementCache::~StatementCache() { clear(); }
+StatementCache::~StatementCache() {
+    clear();
+}
 
 void StatementCache::clear() {
     for (auto it = entries_.begin(); it != entries_.end();) {

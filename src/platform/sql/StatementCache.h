@@ -23,7 +23,8 @@ public:
     public:
         Lease(StatementCache* owner, sqlite3_stmt* stmt, bool cached, QString key = {})
             : owner_(owner), stmt_(stmt), cached_(cached), key_(std::move(key)) {}
-        Lease(Lease&& o) noexcept : owner_(o.owner_), stmt_(o.stmt_), cached_(o.cached_), key_(std::move(o.key_)) {
+        Lease(Lease&& o) noexcept
+            : owner_(o.owner_), stmt_(o.stmt_), cached_(o.cached_), key_(std::move(o.key_)) {
             o.stmt_ = nullptr;
         }
         Lease(const Lease&) = delete;

@@ -10,20 +10,24 @@ namespace {
 
 const QSet<QString>& keywords() {
     static const QSet<QString> k = {
-        QStringLiteral("select"),  QStringLiteral("from"),    QStringLiteral("where"),   QStringLiteral("group"),
-        QStringLiteral("by"),      QStringLiteral("having"),  QStringLiteral("order"),   QStringLiteral("union"),
-        QStringLiteral("all"),     QStringLiteral("distinct"), QStringLiteral("distinctrow"),
-        QStringLiteral("top"),     QStringLiteral("percent"), QStringLiteral("insert"),  QStringLiteral("into"),
-        QStringLiteral("values"),  QStringLiteral("update"),  QStringLiteral("set"),     QStringLiteral("delete"),
-        QStringLiteral("inner"),   QStringLiteral("left"),    QStringLiteral("right"),   QStringLiteral("outer"),
-        QStringLiteral("full"),    QStringLiteral("cross"),   QStringLiteral("join"),    QStringLiteral("on"),
-        QStringLiteral("as"),      QStringLiteral("and"),     QStringLiteral("or"),      QStringLiteral("not"),
-        QStringLiteral("xor"),     QStringLiteral("in"),      QStringLiteral("is"),      QStringLiteral("null"),
-        QStringLiteral("like"),    QStringLiteral("between"), QStringLiteral("exists"),  QStringLiteral("asc"),
-        QStringLiteral("desc"),    QStringLiteral("case"),    QStringLiteral("when"),    QStringLiteral("then"),
-        QStringLiteral("else"),    QStringLiteral("end"),     QStringLiteral("limit"),   QStringLiteral("collate"),
-        QStringLiteral("mod"),     QStringLiteral("exec"),    QStringLiteral("execute"), QStringLiteral("offset"),
-        QStringLiteral("escape"),  QStringLiteral("except"),  QStringLiteral("intersect"),
+        QStringLiteral("select"),   QStringLiteral("from"),        QStringLiteral("where"),
+        QStringLiteral("group"),    QStringLiteral("by"),          QStringLiteral("having"),
+        QStringLiteral("order"),    QStringLiteral("union"),       QStringLiteral("all"),
+        QStringLiteral("distinct"), QStringLiteral("distinctrow"), QStringLiteral("top"),
+        QStringLiteral("percent"),  QStringLiteral("insert"),      QStringLiteral("into"),
+        QStringLiteral("values"),   QStringLiteral("update"),      QStringLiteral("set"),
+        QStringLiteral("delete"),   QStringLiteral("inner"),       QStringLiteral("left"),
+        QStringLiteral("right"),    QStringLiteral("outer"),       QStringLiteral("full"),
+        QStringLiteral("cross"),    QStringLiteral("join"),        QStringLiteral("on"),
+        QStringLiteral("as"),       QStringLiteral("and"),         QStringLiteral("or"),
+        QStringLiteral("not"),      QStringLiteral("xor"),         QStringLiteral("in"),
+        QStringLiteral("is"),       QStringLiteral("null"),        QStringLiteral("like"),
+        QStringLiteral("between"),  QStringLiteral("exists"),      QStringLiteral("asc"),
+        QStringLiteral("desc"),     QStringLiteral("case"),        QStringLiteral("when"),
+        QStringLiteral("then"),     QStringLiteral("else"),        QStringLiteral("end"),
+        QStringLiteral("limit"),    QStringLiteral("collate"),     QStringLiteral("mod"),
+        QStringLiteral("exec"),     QStringLiteral("execute"),     QStringLiteral("offset"),
+        QStringLiteral("escape"),   QStringLiteral("except"),      QStringLiteral("intersect"),
     };
     return k;
 }
@@ -46,18 +50,26 @@ QString quoteString(const QString& value) {
     return u'\'' + q + u'\'';
 }
 
-bool isFunctionName(const Node& n) { return n.is(TokenKind::Word) && !isKeyword(n.token); }
+bool isFunctionName(const Node& n) {
+    return n.is(TokenKind::Word) && !isKeyword(n.token);
+}
 
 void write(const Seq& seq, QString& out);
 
 QString text(const Node& n) {
     switch (n.token.kind) {
-        case TokenKind::Word: return needsQuotes(n.token.text) ? quoteName(n.token.text) : n.token.text;
-        case TokenKind::Name: return quoteName(n.token.text);
-        case TokenKind::String: return quoteString(n.token.text);
-        case TokenKind::Param: return u':' + n.token.text;
-        case TokenKind::DateLiteral: return u'#' + n.token.text + u'#';
-        default: return n.token.text;
+        case TokenKind::Word:
+            return needsQuotes(n.token.text) ? quoteName(n.token.text) : n.token.text;
+        case TokenKind::Name:
+            return quoteName(n.token.text);
+        case TokenKind::String:
+            return quoteString(n.token.text);
+        case TokenKind::Param:
+            return u':' + n.token.text;
+        case TokenKind::DateLiteral:
+            return u'#' + n.token.text + u'#';
+        default:
+            return n.token.text;
     }
 }
 
@@ -120,9 +132,9 @@ Seq buildTree(const std::vector<Token>& tokens, const QString& statement) {
         }
     }
     if (!opens.empty())
-        throw EDatabaseError(
-            QStringLiteral("Ошибка в тексте SQL: незакрытая скобка '(' в позиции %1").arg(opens.back().pos + 1),
-            statement);
+        throw EDatabaseError(QStringLiteral("Ошибка в тексте SQL: незакрытая скобка '(' в позиции %1")
+                                 .arg(opens.back().pos + 1),
+                             statement);
     return std::move(stack.front());
 }
 

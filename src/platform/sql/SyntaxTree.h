@@ -20,7 +20,9 @@ struct Node {
     bool is(TokenKind k) const { return token.kind == k; }
 
     static Node word(const QString& text, int pos = 0) { return Node{Token{TokenKind::Word, text, pos}, {}}; }
-    static Node op(const QString& text, int pos = 0) { return Node{Token{TokenKind::Operator, text, pos}, {}}; }
+    static Node op(const QString& text, int pos = 0) {
+        return Node{Token{TokenKind::Operator, text, pos}, {}};
+    }
     static Node comma() { return Node{Token{TokenKind::Comma, QStringLiteral(","), 0}, {}}; }
     static Node number(const QString& text) { return Node{Token{TokenKind::Number, text, 0}, {}}; }
     static Node string(const QString& text) { return Node{Token{TokenKind::String, text, 0}, {}}; }

@@ -10,8 +10,12 @@ bool Token::isWord(const char* lowerWord) const {
 
 namespace {
 
-bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool isWordStart(QChar c) {
+    return c.isLetter() || c == u'_';
+}
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
 
 [[noreturn]] void fail(const QString& what, const QString& statement) {
     throw EDatabaseError(QStringLiteral("Ошибка в тексте SQL: %1").arg(what), statement);
@@ -97,11 +101,21 @@ std::vector<Token> tokenize(const QString& s) {
         } else {
             ++i;
             switch (c.unicode()) {
-                case '(': push(TokenKind::LParen, QStringLiteral("("), start); break;
-                case ')': push(TokenKind::RParen, QStringLiteral(")"), start); break;
-                case ',': push(TokenKind::Comma, QStringLiteral(","), start); break;
-                case '.': push(TokenKind::Dot, QStringLiteral("."), start); break;
-                case ';': push(TokenKind::Semicolon, QStringLiteral(";"), start); break;
+                case '(':
+                    push(TokenKind::LParen, QStringLiteral("("), start);
+                    break;
+                case ')':
+                    push(TokenKind::RParen, QStringLiteral(")"), start);
+                    break;
+                case ',':
+                    push(TokenKind::Comma, QStringLiteral(","), start);
+                    break;
+                case '.':
+                    push(TokenKind::Dot, QStringLiteral("."), start);
+                    break;
+                case ';':
+                    push(TokenKind::Semicolon, QStringLiteral(";"), start);
+                    break;
                 case '<':
                     if (i < n && (s[i] == u'>' || s[i] == u'=')) {
                         push(TokenKind::Operator, s.mid(start, 2), start);
@@ -134,7 +148,9 @@ std::vector<Token> tokenize(const QString& s) {
                 case '/':
                 case '\\':
                 case '^':
-                case '&': push(TokenKind::Operator, QString(c), start); break;
+                case '&':
+                    push(TokenKind::Operator, QString(c), start);
+                    break;
                 default:
                     fail(QStringLiteral("недопустимый символ '%1' в позиции %2").arg(c).arg(start + 1), s);
             }

@@ -10,8 +10,8 @@ namespace sql {
 // pairs of row ids are selected first, then each step updates one table for one pair, so every
 // joined row applies the assignments in order and sees the effect of the ones before it.
 struct MultiTableUpdatePlan {
-    QStringList tables;   // table of each joined position, in join order
-    QString pairSelect;   // one rowid column per table
+    QStringList tables;  // table of each joined position, in join order
+    QString pairSelect;  // one rowid column per table
     // Steps in order; each binds :jet_rowid0 … :jet_rowidN-1 with the row ids of one pair.
     QStringList steps;
 };

@@ -14,9 +14,12 @@ namespace sql {
 
 QString Translation::text() const {
     switch (kind) {
-        case Kind::Statement: return sql;
-        case Kind::StoredQuery: return QStringLiteral("-- stored query ") + sql;
-        case Kind::MultiTableUpdate: return update.pairSelect + QStringLiteral(";\n") + update.steps.join(QStringLiteral(";\n"));
+        case Kind::Statement:
+            return sql;
+        case Kind::StoredQuery:
+            return QStringLiteral("-- stored query ") + sql;
+        case Kind::MultiTableUpdate:
+            return update.pairSelect + QStringLiteral(";\n") + update.steps.join(QStringLiteral(";\n"));
     }
     return sql;
 }
@@ -46,7 +49,8 @@ void Rewriter::fail(const QString& what) const {
 }
 
 void Rewriter::failAt(const QString& what, const Token& at) const {
-    throw EDatabaseError(QStringLiteral("Ошибка в тексте SQL: %1 (позиция %2)").arg(what).arg(at.pos + 1), statement_);
+    throw EDatabaseError(QStringLiteral("Ошибка в тексте SQL: %1 (позиция %2)").arg(what).arg(at.pos + 1),
+                         statement_);
 }
 
 void Rewriter::rewriteSeq(Seq& seq) {
@@ -137,7 +141,8 @@ void Rewriter::rewriteSelect(Seq& seq) {
         while (t < core.size() && (core[t].isWord("distinct") || core[t].isWord("all"))) ++t;
         QString top;
         if (t < core.size() && core[t].isWord("top")) {
-            if (t + 1 >= core.size() || !core[t + 1].is(TokenKind::Number) || core[t + 1].token.text.contains(u'.'))
+            if (t + 1 >= core.size() || !core[t + 1].is(TokenKind::Number) ||
+                core[t + 1].token.text.contains(u'.'))
                 failAt(QStringLiteral("после TOP ожидается целое число"), core[t].token);
             top = core[t + 1].token.text;
             if (t + 2 < core.size() && core[t + 2].isWord("percent"))
@@ -165,11 +170,13 @@ void Rewriter::rewriteSelect(Seq& seq) {
     // The dialect's DISTINCT gives its rows sorted by the selected columns, and lists built from it
     // (the date trees) rely on that.
     if (cores.size() == 1 && !wrapped[0] && cores[0].size() > 2 && cores[0][1].isWord("distinct") &&
-        orderByAt(cores[0]) == cores[0].size() && findWord(cores[0], 2, cores[0].size(), {"limit"}) == cores[0].size()) {
+        orderByAt(cores[0]) == cores[0].size() &&
+        findWord(cores[0], 2, cores[0].size(), {"limit"}) == cores[0].size()) {
         Seq& core = cores[0];
         const size_t from = findWord(core, 2, core.size(), {"from"});
         const std::vector<Seq> items = splitByComma(Seq(core.begin() + 2, core.begin() + long(from)));
-        const bool star = std::any_of(items.begin(), items.end(), [](const Seq& i) { return !i.empty() && i.back().isOp("*"); });
+        const bool star = std::any_of(items.begin(), items.end(),
+                                      [](const Seq& i) { return !i.empty() && i.back().isOp("*"); });
         if (!star) {
             core.push_back(Node::word(QStringLiteral("ORDER")));
             core.push_back(Node::word(QStringLiteral("BY")));
@@ -329,14 +336,15 @@ Translation Rewriter::multiTableUpdate(Seq& seq, size_t setAt) {
 Translation Rewriter::run(Seq tree) {
     while (!tree.empty() && tree.back().is(TokenKind::Semicolon)) tree.pop_back();
     for (const Node& n : tree)
-        if (n.is(TokenKind::Semicolon)) failAt(QStringLiteral("несколько операторов в одном тексте"), n.token);
+        if (n.is(TokenKind::Semicolon))
+            failAt(QStringLiteral("несколько операторов в одном тексте"), n.token);
     if (tree.empty()) fail(QStringLiteral("пустой оператор"));
 
     Translation tr;
     // A copy: the rewrites below rebuild the tree, and a reference into it would dangle.
     const Node first{tree[0].token, {}};
     const bool nameOnly = tree.size() == 1 && (first.is(TokenKind::Name) ||
-                                              (first.is(TokenKind::Word) && !isKeyword(first.token)));
+                                               (first.is(TokenKind::Word) && !isKeyword(first.token)));
     if (nameOnly || (tree.size() == 2 && (first.isWord("exec") || first.isWord("execute")) &&
                      (tree[1].is(TokenKind::Name) || tree[1].is(TokenKind::Word)))) {
         tr.kind = Translation::Kind::StoredQuery;
@@ -407,6 +415,8 @@ void Translator::clearCache() {
     cache().clear();
 }
 
-QString translate(const QString& jetSql) { return Translator::translate(jetSql).text(); }
+QString translate(const QString& jetSql) {
+    return Translator::translate(jetSql).text();
+}
 
 }  // namespace sql

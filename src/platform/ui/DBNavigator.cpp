@@ -73,7 +73,8 @@ void DBNavigator::setDataSource(data::DataSource* source) {
 
 void DBNavigator::setVisibleButtons(const std::vector<Button>& visible) {
     for (int i = 0; i < ButtonCount; ++i)
-        buttons_[size_t(i)]->setVisible(std::find(visible.begin(), visible.end(), Button(i)) != visible.end());
+        buttons_[size_t(i)]->setVisible(std::find(visible.begin(), visible.end(), Button(i)) !=
+                                        visible.end());
 }
 
 void DBNavigator::press(Button b) {

@@ -6,8 +6,8 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 
 namespace ui {
 
@@ -34,8 +34,12 @@ std::unique_ptr<Dialogs> Dialogs::install(std::unique_ptr<Dialogs> dialogs) {
     return previous;
 }
 
-void Dialogs::setParentWidget(QWidget* parent) { parentHolder() = parent; }
-QWidget* Dialogs::parentWidget() { return parentHolder().data(); }
+void Dialogs::setParentWidget(QWidget* parent) {
+    parentHolder() = parent;
+}
+QWidget* Dialogs::parentWidget() {
+    return parentHolder().data();
+}
 
 void showError(const QString& text) {
     Dialogs::instance().messageBox(text, QStringLiteral("Ошибка"), Icon::Error, Ok, Ok);
@@ -69,8 +73,8 @@ QString askSaveFileName(const QString& caption, const QString& path, const QStri
         if (!QFileInfo::exists(chosen)) return chosen;
         const QString question =
             QStringLiteral("Файл '%1' уже существует.\nЗаменить его?").arg(QDir::toNativeSeparators(chosen));
-        if (Dialogs::instance().messageBox(question, QStringLiteral("Подтверждение"), Icon::Question, Yes | No,
-                                           No) == Yes)
+        if (Dialogs::instance().messageBox(question, QStringLiteral("Подтверждение"), Icon::Question,
+                                           Yes | No, No) == Yes)
             return chosen;
         start = chosen;
     }
@@ -93,14 +97,22 @@ QMessageBox::StandardButtons toQt(Buttons b) {
 
 int fromQt(int b) {
     switch (b) {
-        case QMessageBox::Ok: return Ok;
-        case QMessageBox::Cancel: return Cancel;
-        case QMessageBox::Yes: return Yes;
-        case QMessageBox::No: return No;
-        case QMessageBox::Abort: return Abort;
-        case QMessageBox::Retry: return Retry;
-        case QMessageBox::Ignore: return Ignore;
-        default: return Cancel;
+        case QMessageBox::Ok:
+            return Ok;
+        case QMessageBox::Cancel:
+            return Cancel;
+        case QMessageBox::Yes:
+            return Yes;
+        case QMessageBox::No:
+            return No;
+        case QMessageBox::Abort:
+            return Abort;
+        case QMessageBox::Retry:
+            return Retry;
+        case QMessageBox::Ignore:
+            return Ignore;
+        default:
+            return Cancel;
     }
 }
 }  // namespace
@@ -111,19 +123,32 @@ int QtDialogs::messageBox(const QString& text, const QString& caption, Icon icon
     box.setWindowTitle(caption);
     box.setText(text);
     switch (icon) {
-        case Icon::Error: box.setIcon(QMessageBox::Critical); break;
-        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case Icon::Information: box.setIcon(QMessageBox::Information); break;
-        case Icon::Question: box.setIcon(QMessageBox::Question); break;
-        case Icon::None: break;
+        case Icon::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Icon::None:
+            break;
     }
     box.setStandardButtons(toQt(buttons ? buttons : Ok));
-    if (defaultButton != NoButton) box.setDefaultButton(QMessageBox::StandardButton(int(toQt(defaultButton))));
+    if (defaultButton != NoButton)
+        box.setDefaultButton(QMessageBox::StandardButton(int(toQt(defaultButton))));
     // Russian captions on the standard buttons whatever the system's translations.
-    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
-        {QMessageBox::Ok, "ОК"},       {QMessageBox::Cancel, "Отмена"}, {QMessageBox::Yes, "Да"},
-        {QMessageBox::No, "Нет"},      {QMessageBox::Abort, "Прервать"}, {QMessageBox::Retry, "Повторить"},
-        {QMessageBox::Ignore, "Пропустить"}};
+    const std::pair<QMessageBox::StandardButton, const char*> names[] = {{QMessageBox::Ok, "ОК"},
+                                                                         {QMessageBox::Cancel, "Отмена"},
+                                                                         {QMessageBox::Yes, "Да"},
+                                                                         {QMessageBox::No, "Нет"},
+                                                                         {QMessageBox::Abort, "Прервать"},
+                                                                         {QMessageBox::Retry, "Повторить"},
+                                                                         {QMessageBox::Ignore, "Пропустить"}};
     for (const auto& [b, name] : names)
         if (auto* btn = box.button(b)) btn->setText(QString::fromUtf8(name));
     return fromQt(box.exec());
@@ -146,7 +171,8 @@ QString QtDialogs::saveFileName(const QString& caption, const QString& dir, cons
 std::optional<QString> QtDialogs::inputText(const QString& caption, const QString& prompt,
                                             const QString& initial) {
     bool ok = false;
-    QString text = QInputDialog::getText(Dialogs::parentWidget(), caption, prompt, QLineEdit::Normal, initial, &ok);
+    QString text =
+        QInputDialog::getText(Dialogs::parentWidget(), caption, prompt, QLineEdit::Normal, initial, &ok);
     if (!ok) return std::nullopt;
     return text;
 }

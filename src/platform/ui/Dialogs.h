@@ -56,10 +56,10 @@ public:
 };
 
 // The program's standard boxes.
-void showError(const QString& text);                                           // "Ошибка", error icon
+void showError(const QString& text);  // "Ошибка", error icon
 void showWarning(const QString& text, const QString& caption = QStringLiteral("Внимание"));
-void showInfo(const QString& text);                                            // "Информация"
-bool confirm(const QString& text);  // "Подтверждение", OK and Cancel; true on OK
+void showInfo(const QString& text);  // "Информация"
+bool confirm(const QString& text);   // "Подтверждение", OK and Cancel; true on OK
 bool askYesNo(const QString& text, const QString& caption = QStringLiteral("Подтверждение"));
 // The save dialog: adds defaultSuffix ("pdf") to a name typed without it and asks before an existing
 // file is replaced (No shows the dialog again). Empty when cancelled.
@@ -100,7 +100,10 @@ public:
     const std::vector<Shown>& shown() const { return shown_; }
     QStringList shownTexts() const;
     const Shown* last() const { return shown_.empty() ? nullptr : &shown_.back(); }
-    void clear() { shown_.clear(); answers_.clear(); }
+    void clear() {
+        shown_.clear();
+        answers_.clear();
+    }
     bool allAnswersUsed() const { return answers_.empty(); }
 
     int messageBox(const QString& text, const QString& caption, Icon icon, Buttons buttons,

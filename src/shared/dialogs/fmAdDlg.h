@@ -27,7 +27,8 @@ public:
     // Creates the dialog with the caption and start value, shows it modally at the mouse pointer and
     // returns the value when it was confirmed with a text that is not blank. While other dialogs than
     // the program's own are installed (tests), their text input answers instead, under the same rule.
-    static std::optional<QString> ask(const QString& caption, const QString& value, QWidget* parent = nullptr);
+    static std::optional<QString> ask(const QString& caption, const QString& value,
+                                      QWidget* parent = nullptr);
 
     void done(int result) override;
 

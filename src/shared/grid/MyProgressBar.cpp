@@ -8,7 +8,9 @@
 #include "shared/grid/GridExceptions.h"
 
 namespace {
-QString wrongParentMessage() { return QStringLiteral("Неверный класс родителя"); }
+QString wrongParentMessage() {
+    return QStringLiteral("Неверный класс родителя");
+}
 }  // namespace
 
 TMyProgressBar::TMyProgressBar(QObject* owner) : QObject(owner), label_(new QLabel), bar_(new QProgressBar) {
@@ -27,9 +29,13 @@ TMyProgressBar::~TMyProgressBar() {
     delete bar_.data();
 }
 
-void TMyProgressBar::SetCaption(const QString& caption) { caption_ = caption; }
+void TMyProgressBar::SetCaption(const QString& caption) {
+    caption_ = caption;
+}
 
-void TMyProgressBar::SetFontSize(int size) { fontSize_ = std::clamp(size, 7, 24); }
+void TMyProgressBar::SetFontSize(int size) {
+    fontSize_ = std::clamp(size, 7, 24);
+}
 
 void TMyProgressBar::SetMax(int maximum) {
     if (bar_) bar_->setMaximum(std::max(maximum, bar_->minimum()));
@@ -40,7 +46,9 @@ void TMyProgressBar::SetParentBar(QStatusBar* bar) {
     parentBar_ = bar;
 }
 
-void TMyProgressBar::SetRect(const Area& area) { area_ = area; }
+void TMyProgressBar::SetRect(const Area& area) {
+    area_ = area;
+}
 
 void TMyProgressBar::Show() {
     if (!parentBar_) throw EMyProgressBarException(wrongParentMessage());

@@ -28,8 +28,9 @@ public:
     void SetMasterFields(const QString& fields) { masterFields_ = fields; }
     // Master columns print only their field.
     void AddMasterColumn(const QString& fieldName) { masterColumns_.Add(QString(), fieldName); }
-    TRepColumn& AddDetailColumn(const QString& caption, const QString& fieldName, reportengine::HAlign alignment,
-                                const QString& displayFormat = {}, double width = 0) {
+    TRepColumn& AddDetailColumn(const QString& caption, const QString& fieldName,
+                                reportengine::HAlign alignment, const QString& displayFormat = {},
+                                double width = 0) {
         return detailColumns_.Add(caption, fieldName, alignment, displayFormat, width);
     }
     TRepColumns& MasterColumns() { return masterColumns_; }

@@ -29,8 +29,8 @@ class TRepColumns {
 public:
     // Appends a column; a width of 0 or less becomes 20.
     TRepColumn& Add(const QString& caption, const QString& fieldName,
-                    reportengine::HAlign alignment = reportengine::HAlign::Left, const QString& displayFormat = {},
-                    double width = 0);
+                    reportengine::HAlign alignment = reportengine::HAlign::Left,
+                    const QString& displayFormat = {}, double width = 0);
     int Count() const { return int(items_.size()); }
     const TRepColumn& operator[](int i) const { return items_.at(size_t(i)); }
     TRepColumn& operator[](int i) { return items_.at(size_t(i)); }

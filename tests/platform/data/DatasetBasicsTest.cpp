@@ -53,6 +53,7 @@ TEST_F(DatasetBasics, EditPostWritesBackThroughGeneratedUpdate) {
     EXPECT_DOUBLE_EQ(ds.field(QStringLiteral("price")).oldValue().toDouble(), 4.996);
     ds.post();
     EXPECT_EQ(ds.state(), DatasetState::Browse);
-    EXPECT_DOUBLE_EQ(conn->scalar(QStringLiteral("select price from Goods where idgoods=2")).toDouble(), 7.25);
+    EXPECT_DOUBLE_EQ(conn->scalar(QStringLiteral("select price from Goods where idgoods=2")).toDouble(),
+                     7.25);
     EXPECT_THROW(ds.field(QStringLiteral("price")).setValue(1), EDatasetError);
 }

@@ -1,5 +1,5 @@
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 #include "fixtures/GoodsDb.h"
 #include "fixtures/ModelCheck.h"
@@ -15,12 +15,14 @@ protected:
         GoodsDb::SetUp();
         ds.setConnection(conn);
         ds.addField(QStringLiteral("idgoods"), FieldType::AutoInc).setUpdateFlags(InKey);
-        ds.addField(QStringLiteral("mark"), FieldType::String, 255).setDisplayLabel(QStringLiteral("название"));
+        ds.addField(QStringLiteral("mark"), FieldType::String, 255)
+            .setDisplayLabel(QStringLiteral("название"));
         ds.addField(QStringLiteral("price"), FieldType::Float).setDisplayFormat(QStringLiteral("0.00"));
         ds.addField(QStringLiteral("rest1"), FieldType::Float).setDisplayFormat(QStringLiteral("0.####"));
         ds.addField(QStringLiteral("chk"), FieldType::Boolean);
         ds.addField(QStringLiteral("hidden"), FieldType::Boolean).setVisible(false);
-        ds.setSql(QStringLiteral("select idgoods, mark, price, rest1, chk, hidden from Goods order by idgoods"));
+        ds.setSql(
+            QStringLiteral("select idgoods, mark, price, rest1, chk, hidden from Goods order by idgoods"));
     }
     Dataset ds;
 };
@@ -34,7 +36,7 @@ TEST_F(DatasetModelTest, FollowsTheDatasetUnderTheModelTester) {
     ASSERT_EQ(model.rowCount(), 6);
     EXPECT_EQ(model.columns(), QStringList({"idgoods", "mark", "price", "rest1", "chk"}));
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("название"));
-    EXPECT_EQ(model.index(1, 2).data().toString(), QStringLiteral("5,00"));     // 4.996 with "0.00"
+    EXPECT_EQ(model.index(1, 2).data().toString(), QStringLiteral("5,00"));  // 4.996 with "0.00"
     EXPECT_EQ(model.index(1, 3).data().toString(), QStringLiteral("120"));
     EXPECT_EQ(model.index(4, 3).data().toString(), QStringLiteral("-2"));
     EXPECT_EQ(model.index(0, 4).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
@@ -130,8 +132,9 @@ TEST_F(DatasetModelTest, GridColumnsUnderTheModelTester) {
     goods.addField(QStringLiteral("ided"), FieldType::Integer);
     goods.addField(QStringLiteral("zak"), FieldType::Float);
     goods.addField(QStringLiteral("chk"), FieldType::Boolean);
-    goods.addLookupField(QStringLiteral("edizm"), FieldType::String, 50,
-                         LookupDef{&units, QStringLiteral("ided"), QStringLiteral("ided"), QStringLiteral("ed")});
+    goods.addLookupField(
+        QStringLiteral("edizm"), FieldType::String, 50,
+        LookupDef{&units, QStringLiteral("ided"), QStringLiteral("ided"), QStringLiteral("ed")});
     goods.setSql(QStringLiteral("select idgoods, mark, ided, zak, chk from Goods order by idgoods"));
     DataSource source(&goods);
     DatasetModel model(&source);

@@ -8,7 +8,9 @@
 using namespace data;
 
 namespace {
-QVariant scalar(sql::Connection& c, const char* text) { return c.scalar(QString::fromUtf8(text)); }
+QVariant scalar(sql::Connection& c, const char* text) {
+    return c.scalar(QString::fromUtf8(text));
+}
 }  // namespace
 
 class Editing : public GoodsDb {
@@ -16,7 +18,9 @@ protected:
     void openGenerated(Dataset& ds) {
         ds.setConnection(conn);
         ds.addField(QStringLiteral("idgoods"), FieldType::AutoInc).setUpdateFlags(InKey | InWhere);
-        ds.setSql(QStringLiteral("select idgoods, idtype, mark, price, zak, rest1, [idgoods] || '' as ID from Goods order by idgoods"));
+        ds.setSql(
+            QStringLiteral("select idgoods, idtype, mark, price, zak, rest1, [idgoods] || '' as ID from "
+                           "Goods order by idgoods"));
         ds.open();
     }
 };
@@ -25,10 +29,14 @@ TEST_F(Editing, InsertPostCancelDeleteWithGeneratedStatements) {
     Dataset ds;
     openGenerated(ds);
     QStringList events;
-    for (auto [hook, name] : {std::pair{&ds.beforeInsert, "beforeInsert"}, {&ds.afterInsert, "afterInsert"},
-                              {&ds.beforePost, "beforePost"}, {&ds.afterPost, "afterPost"},
-                              {&ds.beforeCancel, "beforeCancel"}, {&ds.afterCancel, "afterCancel"},
-                              {&ds.beforeDelete, "beforeDelete"}, {&ds.afterDelete, "afterDelete"},
+    for (auto [hook, name] : {std::pair{&ds.beforeInsert, "beforeInsert"},
+                              {&ds.afterInsert, "afterInsert"},
+                              {&ds.beforePost, "beforePost"},
+                              {&ds.afterPost, "afterPost"},
+                              {&ds.beforeCancel, "beforeCancel"},
+                              {&ds.afterCancel, "afterCancel"},
+                              {&ds.beforeDelete, "beforeDelete"},
+                              {&ds.afterDelete, "afterDelete"},
                               {&ds.onNewRecord, "newRecord"}})
         *hook = [&events, name = QString::fromLatin1(name)](Dataset&) { events << name; };
 
@@ -43,7 +51,7 @@ TEST_F(Editing, InsertPostCancelDeleteWithGeneratedStatements) {
     ds.setValue(QStringLiteral("idtype"), 2);
     ds.post();
     const qint64 id = ds.field(QStringLiteral("idgoods")).asLargeInt();
-    EXPECT_EQ(id, 7);  // the counter is read back
+    EXPECT_EQ(id, 7);                                                           // the counter is read back
     EXPECT_EQ(ds.field(QStringLiteral("ID")).asString(), QStringLiteral("7"));  // not in the table: kept
     EXPECT_EQ(scalar(*conn, "select mark from Goods where idgoods=7").toString(), QStringLiteral("Новый"));
 
@@ -69,7 +77,8 @@ TEST_F(Editing, ScrollingPostsAModifiedRowAndCancelsAnUntouchedNewOne) {
     ds.setValue(QStringLiteral("mark"), QStringLiteral("Молоток большой"));
     ds.next();
     EXPECT_EQ(ds.state(), DatasetState::Browse);
-    EXPECT_EQ(scalar(*conn, "select mark from Goods where idgoods=1").toString(), QStringLiteral("Молоток большой"));
+    EXPECT_EQ(scalar(*conn, "select mark from Goods where idgoods=1").toString(),
+              QStringLiteral("Молоток большой"));
     ds.append();
     ds.first();
     EXPECT_EQ(ds.recordCount(), 6);
@@ -110,8 +119,9 @@ TEST_F(Editing, SilentAbortFromBeforeHooksCancelsTheOperation) {
 }
 
 TEST_F(Editing, RefusedPostKeepsTheRowInEditState) {
-    conn->execute(QStringLiteral("create trigger no_neg before update of price on Goods when new.price < 0 "
-                                 "begin select raise(abort, 'цена не может быть отрицательной'); end"));
+    conn->execute(
+        QStringLiteral("create trigger no_neg before update of price on Goods when new.price < 0 "
+                       "begin select raise(abort, 'цена не может быть отрицательной'); end"));
     Dataset ds;
     openGenerated(ds);
     ds.edit();
@@ -167,7 +177,8 @@ TEST_F(Editing, CalcAndLookupFieldsFollowTheRow) {
         ++calls;
         const double zak = d.field(QStringLiteral("zak")).asFloat();
         if (zak > 0)
-            d.setValue(QStringLiteral("procent"), (d.field(QStringLiteral("price")).asFloat() / zak - 1) * 100);
+            d.setValue(QStringLiteral("procent"),
+                       (d.field(QStringLiteral("price")).asFloat() / zak - 1) * 100);
         d.setValue(QStringLiteral("recnomer"), d.recNo());
     };
     ds.setConnection(conn);
@@ -184,7 +195,8 @@ TEST_F(Editing, CalcAndLookupFieldsFollowTheRow) {
     ds.edit();
     ds.setValue(QStringLiteral("zak"), 4.0);
     ds.setValue(QStringLiteral("ided"), 3);
-    EXPECT_EQ(ds.displayTextAt(ds.currentRow(), ds.field(QStringLiteral("procent")).index()), QStringLiteral("25,10 %"));
+    EXPECT_EQ(ds.displayTextAt(ds.currentRow(), ds.field(QStringLiteral("procent")).index()),
+              QStringLiteral("25,10 %"));
     EXPECT_EQ(ds.field(QStringLiteral("edizm")).asString(), QStringLiteral("м"));
     // Choosing a looked-up value sets the key.
     ds.setValue(QStringLiteral("edizm"), QStringLiteral("кг"));
@@ -238,8 +250,8 @@ TEST_F(Editing, MemTableWritesThroughItsDataDriverWithTemporaryCodes) {
     driver->setKeyFields(QStringLiteral("idgoods"));
     driver->setSelectSql(QStringLiteral("select * from Goods where not hidden"));
     driver->setRefreshSql(QStringLiteral("select * from Goods where not hidden and (idgoods=:idgoods)"));
-    driver->setInsertSql(QStringLiteral(
-        "insert into Goods(idtype, mark, price) values(:idtypevalue, :mark, :price)"));
+    driver->setInsertSql(
+        QStringLiteral("insert into Goods(idtype, mark, price) values(:idtypevalue, :mark, :price)"));
     driver->setUpdateSql(QStringLiteral("update Goods set mark=:mark, price=:price where idgoods=:idgoods"));
     driver->setDeleteSql(QStringLiteral("update Goods set hidden=-1 where idgoods=:idgoods"));
 
@@ -253,7 +265,9 @@ TEST_F(Editing, MemTableWritesThroughItsDataDriverWithTemporaryCodes) {
     EXPECT_EQ(mt.recordCount(), 6);
 
     driver->setReadBackCounter(false);
-    mt.onNewRecord = [&](Dataset&) { driver->params(DataDriver::Statement::Insert)[QStringLiteral("idtypevalue")] = 3; };
+    mt.onNewRecord = [&](Dataset&) {
+        driver->params(DataDriver::Statement::Insert)[QStringLiteral("idtypevalue")] = 3;
+    };
     mt.append();
     EXPECT_EQ(mt.field(QStringLiteral("idgoods")).asInteger(), -1);
     mt.setValue(QStringLiteral("mark"), QStringLiteral("Удлинитель"));

@@ -10,7 +10,8 @@ namespace {
 
 QList<int> ids(Dataset& ds) {
     QList<int> out;
-    for (int row = 0; row < ds.recordCount(); ++row) out << ds.valueAt(row, ds.field(QStringLiteral("idgoods")).index()).toInt();
+    for (int row = 0; row < ds.recordCount(); ++row)
+        out << ds.valueAt(row, ds.field(QStringLiteral("idgoods")).index()).toInt();
     return out;
 }
 
@@ -99,7 +100,7 @@ TEST_F(FilterSort, SortOrdersAreStable) {
     const Case cases[] = {
         {"price,mark,rest1", {5, 2, 3, 4, 6, 1}},
         {"idgoods DESC,", {6, 5, 4, 3, 2, 1}},
-        {"idtype", {1, 2, 5, 3, 4, 6}},          // equal sections keep the order read
+        {"idtype", {1, 2, 5, 3, 4, 6}},             // equal sections keep the order read
         {"idtype DESC, mark", {6, 4, 3, 5, 2, 1}},  // text compares ignoring case
         {"rest2 desc,idgoods", {4, 6, 2, 3, 1, 5}},
         {"", {1, 2, 3, 4, 5, 6}},

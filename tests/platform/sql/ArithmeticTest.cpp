@@ -1,9 +1,9 @@
 // The arithmetic of the dialect run on the engine: `/` divides as real numbers, `\` rounds both
 // operands to whole numbers (half to even) and truncates the quotient, `^` is the power, Mod rounds
 // like `\` and keeps the sign of the dividend; a division by zero gives Null.
-#include "fixtures/CaseName.h"
 #include "ShopFixture.h"
 #include "SqlFixture.h"
+#include "fixtures/CaseName.h"
 
 namespace {
 

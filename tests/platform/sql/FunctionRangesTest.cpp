@@ -2,8 +2,8 @@
 // beyond the integer range is read whole (never cut to its low bits), a date outside 100..9999 or a
 // number beyond the range of numbers is refused with a message naming the function, never turned
 // into some other number.
-#include "fixtures/CaseName.h"
 #include "SqlFixture.h"
+#include "fixtures/CaseName.h"
 
 namespace {
 

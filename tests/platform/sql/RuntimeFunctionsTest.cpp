@@ -18,7 +18,8 @@ class RuntimeFunctions : public SqlFixture, public ::testing::WithParamInterface
 TEST_P(RuntimeFunctions, GiveTheDialectsResult) {
     const FnCase& c = GetParam();
     SCOPED_TRACE(c.expr);
-    const QString jet = QStringLiteral("select ") + QString::fromUtf8(c.expr) + QStringLiteral(" as v from Owner where idow=1");
+    const QString jet = QStringLiteral("select ") + QString::fromUtf8(c.expr) +
+                        QStringLiteral(" as v from Owner where idow=1");
     const QVariant v = db->scalar(jet);
     if (c.expected.isNull()) {
         EXPECT_TRUE(v.isNull()) << c.expr << " gave " << v.toString().toStdString();
@@ -113,10 +114,13 @@ TEST_F(SqlFixture, DateAndNowAreTodayAndTheLocalMoment) {
 }
 
 TEST_F(SqlFixture, TextColumnsSortAlphabeticallyIgnoringCase) {
-    for (const char* m : {"яблоко", "Ёлка", "ель", "Арбуз", "банан", "Жук", "ежевика", "apple", "Zebra", "ёж"})
-        db->execute(QStringLiteral("insert into Goods(mark) values(:m)"), {{QStringLiteral("m"), QString::fromUtf8(m)}});
+    for (const char* m :
+         {"яблоко", "Ёлка", "ель", "Арбуз", "банан", "Жук", "ежевика", "apple", "Zebra", "ёж"})
+        db->execute(QStringLiteral("insert into Goods(mark) values(:m)"),
+                    {{QStringLiteral("m"), QString::fromUtf8(m)}});
     QStringList order;
-    for (const auto& r : db->select(QStringLiteral("select mark from Goods order by mark")).rows) order << r[0].toString();
+    for (const auto& r : db->select(QStringLiteral("select mark from Goods order by mark")).rows)
+        order << r[0].toString();
     EXPECT_EQ(order.join(u','), QStringLiteral("apple,Zebra,Арбуз,банан,ежевика,ель,ёж,Ёлка,Жук,яблоко"));
     QStringList desc;
     for (const auto& r : db->select(QStringLiteral("select g.mark from Goods g order by g.mark desc")).rows)
@@ -133,8 +137,12 @@ TEST(JetText, CompareAndLikeWithoutADatabase) {
     const struct {
         const char *a, *b;
         int sign;
-    } shared[] = {{"Гвоздь б", "Гвоздь В", -1}, {"Еж", "Ёж", -1}, {"Ёж", "Жук", -1}, {"аЯ", "ая", 0},
-                  {"мыло", "мыло детское", -1}, {"Шуруп 5x10", "Шуруп 5x1", 1}};
+    } shared[] = {{"Гвоздь б", "Гвоздь В", -1},
+                  {"Еж", "Ёж", -1},
+                  {"Ёж", "Жук", -1},
+                  {"аЯ", "ая", 0},
+                  {"мыло", "мыло детское", -1},
+                  {"Шуруп 5x10", "Шуруп 5x1", 1}};
     for (const auto& c : shared) {
         const QByteArray a(c.a), b(c.b);
         const int r = sql::jet::compareJetText(a.constData(), int(a.size()), b.constData(), int(b.size()));

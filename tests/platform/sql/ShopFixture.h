@@ -13,41 +13,55 @@ class ShopFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         db = testDb_.connPtr();
-        for (const char* s : {
-                 "insert into Types(idtype, prnt, name) values(1, 0, 'Инструмент')",
-                 "insert into Types(idtype, prnt, name) values(2, 1, 'Гвозди')",
-                 "insert into Edizm(ided, ed) values(1, 'шт')",
-                 "insert into Edizm(ided, ed) values(2, 'кг')",
-                 "insert into Goods(idgoods, idtype, catnomer, mark, ided, price, zak, rest1, rest2, hidden, chk, sold) "
-                 "values(1, 2, 'G-1', 'Гвоздь', 2, 2, 1, 10, null, false, false, 0)",
-                 "insert into Goods(idgoods, idtype, catnomer, mark, ided, price, zak, rest1, rest2, hidden, chk, sold) "
-                 "values(2, 1, 'M-7', 'Молоток', 1, 100, 60, null, 5, false, true, 0)",
-                 "insert into Goods(idgoods, idtype, catnomer, mark, ided, price, zak, rest1, rest2, hidden, chk, sold) "
-                 "values(3, 1, null, 'Клей', 1, 50, 30, 0, 0, true, false, 0)",
-                 "insert into Rekvizit(idr, name, nik, special, tel, adr) values(1, 'ИП Иванов И.И.', 'Иванов', 1, '123', 'ул. Мира')",
-                 "insert into Rekvizit(idr, name, nik, special) values(2, 'ООО Гвоздь', 'Гвоздь-опт', 2)",
-                 "insert into Rekvizit(idr, name, nik, special) values(3, null, 'Петров', 3)",
-                 // 1 receipt into the shop, 2 retail sale, 3 sale to Петров, 4 transfer warehouse → shop
-                 "insert into Naklad(idnakl, data, idow, otkogo, komu, idk, done, idprsn) values(1, 45352, 1, 2, 1, 1, false, 0)",
-                 "insert into Naklad(idnakl, data, idow, otkogo, komu, idk, done, idprsn) values(2, 45352.6, 1, 1, 0, 2, false, 0)",
-                 "insert into Naklad(idnakl, data, idow, otkogo, komu, idk, done, idprsn) values(3, 45353.5, 1, 1, 3, 2, false, 0)",
-                 "insert into Naklad(idnakl, data, idow, otkogo, komu, idk, done, idprsn) values(4, 45383, 2, 2, 1, 5, false, 0)",
-                 "insert into Journal(idoper, idgoods, amount, price, zak, idnakl, ided, catnomer) values(1, 1, 5, 3, 1.5, 1, 1, 'G-2')",
-                 "insert into Journal(idoper, idgoods, amount, price, zak, idnakl, ided, catnomer) values(2, 2, 1, 100, 60, 1, 1, 'M-7')",
-                 "insert into Journal(idoper, idgoods, amount, price, zak, idnakl) values(3, 1, 3, 3, 1.5, 2)",
-                 "insert into Journal(idoper, idgoods, amount, price, zak, idnakl) values(4, 1, 4, 3, 1.5, 2)",
-                 "insert into Journal(idoper, idgoods, amount, price, zak, idnakl, idaccnt) values(5, 2, 1, 110, 60, 3, 0)",
-                 "insert into Journal(idoper, idgoods, amount, price, zak, idnakl) values(6, 2, 2, 100, 60, 4)",
-                 "insert into Charges(data, name, suma) values(45352, 'Аренда', 1000)",
-                 "insert into Charges(data, name, suma) values(45353, 'Аренда', 500)",
-                 "insert into Charges(data, name, suma) values(45383, 'Свет', 120.5)",
-             })
+        for (
+            const char* s : {
+                "insert into Types(idtype, prnt, name) values(1, 0, 'Инструмент')",
+                "insert into Types(idtype, prnt, name) values(2, 1, 'Гвозди')",
+                "insert into Edizm(ided, ed) values(1, 'шт')",
+                "insert into Edizm(ided, ed) values(2, 'кг')",
+                "insert into Goods(idgoods, idtype, catnomer, mark, ided, price, zak, rest1, rest2, hidden, "
+                "chk, sold) "
+                "values(1, 2, 'G-1', 'Гвоздь', 2, 2, 1, 10, null, false, false, 0)",
+                "insert into Goods(idgoods, idtype, catnomer, mark, ided, price, zak, rest1, rest2, hidden, "
+                "chk, sold) "
+                "values(2, 1, 'M-7', 'Молоток', 1, 100, 60, null, 5, false, true, 0)",
+                "insert into Goods(idgoods, idtype, catnomer, mark, ided, price, zak, rest1, rest2, hidden, "
+                "chk, sold) "
+                "values(3, 1, null, 'Клей', 1, 50, 30, 0, 0, true, false, 0)",
+                "insert into Rekvizit(idr, name, nik, special, tel, adr) values(1, 'ИП Иванов И.И.', "
+                "'Иванов', 1, '123', 'ул. Мира')",
+                "insert into Rekvizit(idr, name, nik, special) values(2, 'ООО Гвоздь', 'Гвоздь-опт', 2)",
+                "insert into Rekvizit(idr, name, nik, special) values(3, null, 'Петров', 3)",
+                // 1 receipt into the shop, 2 retail sale, 3 sale to Петров, 4 transfer warehouse → shop
+                "insert into Naklad(idnakl, data, idow, otkogo, komu, idk, done, idprsn) values(1, 45352, 1, "
+                "2, 1, 1, false, 0)",
+                "insert into Naklad(idnakl, data, idow, otkogo, komu, idk, done, idprsn) values(2, 45352.6, "
+                "1, 1, 0, 2, false, 0)",
+                "insert into Naklad(idnakl, data, idow, otkogo, komu, idk, done, idprsn) values(3, 45353.5, "
+                "1, 1, 3, 2, false, 0)",
+                "insert into Naklad(idnakl, data, idow, otkogo, komu, idk, done, idprsn) values(4, 45383, 2, "
+                "2, 1, 5, false, 0)",
+                "insert into Journal(idoper, idgoods, amount, price, zak, idnakl, ided, catnomer) values(1, "
+                "1, 5, 3, 1.5, 1, 1, 'G-2')",
+                "insert into Journal(idoper, idgoods, amount, price, zak, idnakl, ided, catnomer) values(2, "
+                "2, 1, 100, 60, 1, 1, 'M-7')",
+                "insert into Journal(idoper, idgoods, amount, price, zak, idnakl) values(3, 1, 3, 3, 1.5, 2)",
+                "insert into Journal(idoper, idgoods, amount, price, zak, idnakl) values(4, 1, 4, 3, 1.5, 2)",
+                "insert into Journal(idoper, idgoods, amount, price, zak, idnakl, idaccnt) values(5, 2, 1, "
+                "110, 60, 3, 0)",
+                "insert into Journal(idoper, idgoods, amount, price, zak, idnakl) values(6, 2, 2, 100, 60, "
+                "4)",
+                "insert into Charges(data, name, suma) values(45352, 'Аренда', 1000)",
+                "insert into Charges(data, name, suma) values(45353, 'Аренда', 500)",
+                "insert into Charges(data, name, suma) values(45383, 'Свет', 120.5)",
+            })
             db->execute(QString::fromUtf8(s));
     }
 
     // The posting of one waybill as the waybill window runs it, statement by statement.
     void post(int idnakl) {
-        const sql::ResultSet h = db->select(QStringLiteral("select idk, idow from Naklad where idnakl=%1").arg(idnakl));
+        const sql::ResultSet h =
+            db->select(QStringLiteral("select idk, idow from Naklad where idnakl=%1").arg(idnakl));
         const int kind = h.rows[0][0].toInt(), place = h.rows[0][1].toInt(), other = place == 1 ? 2 : 1;
         sql::Transaction t(*db);
         const QVariant moment = QDateTime(QDate(2024, 3, 5), QTime(10, 15));
@@ -55,32 +69,48 @@ protected:
         QString s;
         switch (kind) {
             case 1:
-                s = QStringLiteral("update Goods g inner join Journal j on g.idgoods=j.idgoods set g.price=j.price, "
-                                   "g.zak=j.zak, g.rest%1=IIF(IsNull(g.rest%1),0,g.rest%1)+IIF(IsNull(j.amount),0,"
-                                   "j.amount), g.ided=j.ided, g.catnomer=j.catnomer where j.idnakl=%2").arg(p, n);
+                s = QStringLiteral(
+                        "update Goods g inner join Journal j on g.idgoods=j.idgoods set g.price=j.price, "
+                        "g.zak=j.zak, g.rest%1=IIF(IsNull(g.rest%1),0,g.rest%1)+IIF(IsNull(j.amount),0,"
+                        "j.amount), g.ided=j.ided, g.catnomer=j.catnomer where j.idnakl=%2")
+                        .arg(p, n);
                 break;
-            case 2: case 7: case 8:
-                s = QStringLiteral("update Goods g inner join Journal j on g.idgoods=j.idgoods set g.rest%1=IIF(IsNull"
-                                   "(g.rest%1),0,g.rest%1)-IIF(IsNull(j.amount),0,j.amount) where j.idnakl=%2").arg(p, n);
+            case 2:
+            case 7:
+            case 8:
+                s = QStringLiteral(
+                        "update Goods g inner join Journal j on g.idgoods=j.idgoods set g.rest%1=IIF(IsNull"
+                        "(g.rest%1),0,g.rest%1)-IIF(IsNull(j.amount),0,j.amount) where j.idnakl=%2")
+                        .arg(p, n);
                 break;
-            case 3: case 4:
-                s = QStringLiteral("update Goods g inner join Journal j on g.idgoods=j.idgoods set g.rest%1=IIF(IsNull"
-                                   "(g.rest%1),0,g.rest%1)+IIF(IsNull(j.amount),0,j.amount) where j.idnakl=%2").arg(p, n);
+            case 3:
+            case 4:
+                s = QStringLiteral(
+                        "update Goods g inner join Journal j on g.idgoods=j.idgoods set g.rest%1=IIF(IsNull"
+                        "(g.rest%1),0,g.rest%1)+IIF(IsNull(j.amount),0,j.amount) where j.idnakl=%2")
+                        .arg(p, n);
                 break;
             case 5:
-                s = QStringLiteral("update Goods g inner join Journal j on g.idgoods=j.idgoods set g.rest%1=IIF(IsNull"
-                                   "(g.rest%1),0,g.rest%1)-IIF(IsNull(j.amount),0,j.amount), g.rest%2=IIF(IsNull(g.rest%2)"
-                                   ",0,g.rest%2)+IIF(IsNull(j.amount),0,j.amount) where j.idnakl=%3").arg(p, o, n);
+                s = QStringLiteral(
+                        "update Goods g inner join Journal j on g.idgoods=j.idgoods set g.rest%1=IIF(IsNull"
+                        "(g.rest%1),0,g.rest%1)-IIF(IsNull(j.amount),0,j.amount), "
+                        "g.rest%2=IIF(IsNull(g.rest%2)"
+                        ",0,g.rest%2)+IIF(IsNull(j.amount),0,j.amount) where j.idnakl=%3")
+                        .arg(p, o, n);
                 break;
             case 6:
-                s = QStringLiteral("update Goods g inner join Journal j on g.idgoods=j.idgoods set g.rest%1=IIF(IsNull"
-                                   "(g.rest%1),0,g.rest%1)+IIF(IsNull(j.amount),0, j.amount) where j.idnakl=%2").arg(p, n);
+                s = QStringLiteral(
+                        "update Goods g inner join Journal j on g.idgoods=j.idgoods set g.rest%1=IIF(IsNull"
+                        "(g.rest%1),0,g.rest%1)+IIF(IsNull(j.amount),0, j.amount) where j.idnakl=%2")
+                        .arg(p, n);
                 break;
         }
         db->execute(s);
-        db->execute(QStringLiteral("update Goods g inner join Journal j on g.idgoods=j.idgoods set j.frest=g.rest%1, "
-                                   "j.saletime = :saletime where j.idnakl=%2").arg(p, n),
-                    {{QStringLiteral("saletime"), moment}});
+        db->execute(
+            QStringLiteral("update Goods g inner join Journal j on g.idgoods=j.idgoods set j.frest=g.rest%1, "
+                           "j.saletime = :saletime where j.idnakl=%2")
+                .arg(p, n),
+            {{QStringLiteral("saletime"), moment}});
         db->execute(QStringLiteral("update Naklad set done = true where idnakl=") + n);
         t.commit();
     }

@@ -18,7 +18,8 @@ struct StatementName {
         int words = 0;
         for (const char* p = info.param.jet; *p && words < 8 && name.size() < 48; ++p) {
             const char ch = *p;
-            const bool alnum = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+            const bool alnum =
+                (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
             if (!alnum) {
                 if (!wordStart) ++words;
                 wordStart = true;

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "fixtures/GoodsDb.h"
 #include "fixtures/ModelCheck.h"
@@ -12,8 +12,8 @@
 #include "platform/ui/FrozenColumns.h"
 
 using namespace data;
-using ui::SortMarker;
 using ui::DataGrid;
+using ui::SortMarker;
 
 class DBGrid : public GoodsDb {
 protected:
@@ -21,7 +21,8 @@ protected:
         GoodsDb::SetUp();
         ds.setConnection(conn);
         ds.addField(QStringLiteral("idgoods"), FieldType::AutoInc).setUpdateFlags(InKey);
-        ds.addField(QStringLiteral("mark"), FieldType::String, 255).setDisplayLabel(QStringLiteral("название"));
+        ds.addField(QStringLiteral("mark"), FieldType::String, 255)
+            .setDisplayLabel(QStringLiteral("название"));
         ds.addField(QStringLiteral("price"), FieldType::Float).setDisplayLabel(QStringLiteral("цена"));
         ds.addField(QStringLiteral("rest2"), FieldType::Float).setDisplayLabel(QStringLiteral("Склад"));
         ds.addField(QStringLiteral("chk"), FieldType::Boolean);
@@ -39,9 +40,7 @@ protected:
         GoodsDb::TearDown();
     }
     // The pause after typing ends: the timer's timeout, fired directly.
-    void fireFilterTimer() {
-        QMetaObject::invokeMethod(grid.filterTimer(), "timeout");
-    }
+    void fireFilterTimer() { QMetaObject::invokeMethod(grid.filterTimer(), "timeout"); }
     // Cyrillic keys as the keyboard sends them: no key code, just the text.
     void typeText(const QString& text) {
         for (QChar c : text) {
@@ -94,8 +93,9 @@ TEST_F(DBGrid, InvalidFilterShowsTheMessageAndLeavesDataUnfiltered) {
     grid.setFilterText(0, QStringLiteral("около 5"));
     fireFilterTimer();
     ASSERT_EQ(dialogs->shown().size(), 1u);
-    EXPECT_EQ(dialogs->last()->text,
-              QStringLiteral("Не удается применить указанный фильтр. Попробуйте уточнить условия фильтрации."));
+    EXPECT_EQ(
+        dialogs->last()->text,
+        QStringLiteral("Не удается применить указанный фильтр. Попробуйте уточнить условия фильтрации."));
     EXPECT_EQ(dialogs->last()->caption, QStringLiteral("Ошибка"));
     EXPECT_FALSE(ds.isFiltered());
     EXPECT_EQ(ds.recordCount(), 6);
@@ -191,8 +191,9 @@ TEST_F(DBGrid, FooterColumnMenuSelectionAndSearch) {
 }
 
 TEST_F(DBGrid, RefusedPostKeepsTheGridOnTheEditedRow) {
-    conn->execute(QStringLiteral("create trigger no_neg before update of price on Goods when new.price < 0 "
-                                 "begin select raise(abort, 'цена не может быть отрицательной'); end"));
+    conn->execute(
+        QStringLiteral("create trigger no_neg before update of price on Goods when new.price < 0 "
+                       "begin select raise(abort, 'цена не может быть отрицательной'); end"));
     grid.setCurrentIndex(grid.model()->index(0, 2));
     ASSERT_TRUE(grid.model()->setData(grid.model()->index(0, 2), QStringLiteral("-3")));
     grid.setCurrentIndex(grid.model()->index(2, 2));

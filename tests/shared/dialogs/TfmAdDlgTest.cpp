@@ -5,8 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "shared/dialogs/fmAdDlg.h"
 #include "fixtures/ScriptedDialogsScope.h"
+#include "shared/dialogs/fmAdDlg.h"
 
 using dialogs::TfmAdDlg;
 
@@ -14,7 +14,8 @@ namespace {
 
 // Types text as keystrokes (QTest::keyClicks handles only Latin letters).
 void typeText(QWidget* w, const QString& text) {
-    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 // Shows the dialog as the callers do (modal, value set before), lets `act` work on it and returns
@@ -34,25 +35,27 @@ TEST(TfmAdDlg, ShowsTheValueAndKeepsItOnOkUntouched) {
     TfmAdDlg dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Введите значение"));
     QString value;
-    EXPECT_EQ(runDialog(QStringLiteral("Новое имя"),
-                        [](TfmAdDlg& d) {
-                            EXPECT_EQ(d.edit()->text(), QStringLiteral("Новое имя"));
-                            d.okButton()->click();
-                        },
-                        &value),
+    EXPECT_EQ(runDialog(
+                  QStringLiteral("Новое имя"),
+                  [](TfmAdDlg& d) {
+                      EXPECT_EQ(d.edit()->text(), QStringLiteral("Новое имя"));
+                      d.okButton()->click();
+                  },
+                  &value),
               QDialog::Accepted);
     EXPECT_EQ(value, QStringLiteral("Новое имя"));
 }
 
 TEST(TfmAdDlg, TypedTextBecomesTheValueAndEnterConfirms) {
     QString value;
-    EXPECT_EQ(runDialog(QStringLiteral("Новый раздел"),
-                        [](TfmAdDlg& d) {
-                            d.edit()->selectAll();
-                            typeText(d.edit(), QStringLiteral("ООО \"Ромашка\" д'Артаньян"));
-                            QTest::keyClick(d.edit(), Qt::Key_Return);
-                        },
-                        &value),
+    EXPECT_EQ(runDialog(
+                  QStringLiteral("Новый раздел"),
+                  [](TfmAdDlg& d) {
+                      d.edit()->selectAll();
+                      typeText(d.edit(), QStringLiteral("ООО \"Ромашка\" д'Артаньян"));
+                      QTest::keyClick(d.edit(), Qt::Key_Return);
+                  },
+                  &value),
               QDialog::Accepted);
     EXPECT_EQ(value, QStringLiteral("ООО \"Ромашка\" д'Артаньян"));
 }
@@ -79,7 +82,9 @@ TEST(TfmAdDlg, AskAppliesTheBlankRuleToScriptedAnswers) {
     dialogs->queueInput(std::nullopt);
     EXPECT_EQ(TfmAdDlg::ask(QStringLiteral("Введите краткое имя"), QStringLiteral("Новое имя")),
               std::optional<QString>(QStringLiteral("Поставщик 1")));
-    EXPECT_EQ(TfmAdDlg::ask(QStringLiteral("Введите краткое имя"), QStringLiteral("Новое имя")), std::nullopt);
-    EXPECT_EQ(TfmAdDlg::ask(QStringLiteral("Введите краткое имя"), QStringLiteral("Новое имя")), std::nullopt);
+    EXPECT_EQ(TfmAdDlg::ask(QStringLiteral("Введите краткое имя"), QStringLiteral("Новое имя")),
+              std::nullopt);
+    EXPECT_EQ(TfmAdDlg::ask(QStringLiteral("Введите краткое имя"), QStringLiteral("Новое имя")),
+              std::nullopt);
     EXPECT_EQ(dialogs->last()->caption, QStringLiteral("Введите краткое имя"));
 }

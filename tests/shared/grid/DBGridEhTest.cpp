@@ -6,12 +6,12 @@
 #include "GoodsTables.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
-#include "shared/grid/DBGridEh.h"
 #include "goods/GoodsFiltering.h"
 #include "goods/GoodsSorting.h"
+#include "platform/data/DataSource.h"
+#include "shared/grid/DBGridEh.h"
 #include "shared/grid/GridExceptions.h"
 #include "shared/grid/GridSorting.h"
-#include "platform/data/DataSource.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ TEST_F(GoodsGridTest, EntriesBecomeTheFilterAndTheSortOrder) {
         EXPECT_TRUE(t.goods.isFiltered());
         EXPECT_EQ(t.goods.sort(), QString::fromUtf8(c.sort));
         EXPECT_EQ(marks(), c.marks) << c.filter;
-        for (const auto& [field, text] : c.typed) EXPECT_EQ(grid.sortMarker(col(field)), ui::SortMarker::Ascending);
+        for (const auto& [field, text] : c.typed)
+            EXPECT_EQ(grid.sortMarker(col(field)), ui::SortMarker::Ascending);
         EXPECT_EQ(grid.sortMarker(col("procent")), ui::SortMarker::None);
     }
 }
@@ -95,7 +96,8 @@ TEST_F(GoodsGridTest, ColumnWithoutConditionLeavesADanglingAndThatIsRefused) {
         grid.applyFilter();
         FAIL() << "a dangling 'and' was applied";
     } catch (const EMyDBGridEhInvalidFilter& e) {
-        EXPECT_EQ(e.message(), "Не удается применить указанный фильтр. Попробуйте уточнить условия фильтрации.");
+        EXPECT_EQ(e.message(),
+                  "Не удается применить указанный фильтр. Попробуйте уточнить условия фильтрации.");
     }
     EXPECT_FALSE(t.goods.isFiltered());
     EXPECT_EQ(t.goods.recordCount(), 4);
@@ -109,7 +111,8 @@ TEST_F(GoodsGridTest, ColumnWithoutConditionLeavesADanglingAndThatIsRefused) {
     grid.flushFilter();
     ASSERT_NE(dialogs->last(), nullptr);
     EXPECT_EQ(dialogs->last()->caption, "Ошибка");
-    EXPECT_EQ(dialogs->last()->text, "Не удается применить указанный фильтр. Попробуйте уточнить условия фильтрации.");
+    EXPECT_EQ(dialogs->last()->text,
+              "Не удается применить указанный фильтр. Попробуйте уточнить условия фильтрации.");
 }
 
 TEST_F(GoodsGridTest, ClearingTheLastEntryUnfiltersAndClearsTheSort) {
@@ -202,7 +205,8 @@ TEST(DBGridEh, ColumnLayoutIsStoredUnderTheGridsName) {
     }
     auto visualOrder = [](const TDBGridEh& grid) {
         QStringList order;
-        for (int v = 0; v < grid.columnCount(); ++v) order << grid.fieldName(grid.horizontalHeader()->logicalIndex(v));
+        for (int v = 0; v < grid.columnCount(); ++v)
+            order << grid.fieldName(grid.horizontalHeader()->logicalIndex(v));
         return order;
     };
     TDBGridEh again;

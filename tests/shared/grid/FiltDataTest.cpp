@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "GoodsTables.h"
-#include "shared/grid/FiltData.h"
 #include "goods/GoodsFiltering.h"
-#include "shared/grid/JrnlFiltering.h"
 #include "platform/data/MemTable.h"
+#include "shared/grid/FiltData.h"
+#include "shared/grid/JrnlFiltering.h"
 
 using data::FieldType;
 
@@ -14,7 +14,8 @@ namespace {
 
 QStringList marksOf(data::Dataset& ds) {
     QStringList marks;
-    for (int row = 0; row < ds.recordCount(); ++row) marks << ds.valueAt(row, ds.field("mark").index()).toString();
+    for (int row = 0; row < ds.recordCount(); ++row)
+        marks << ds.valueAt(row, ds.field("mark").index()).toString();
     return marks;
 }
 
@@ -97,7 +98,8 @@ TEST(FiltData, ConditionsByFieldKindFilterTheRows) {
         {"done", "1", "", {}},
     };
     for (const auto& c : cases) {
-        const QString condition = filtering.BuildCondition(t.goods.field(c.field), QString::fromUtf8(c.entry));
+        const QString condition =
+            filtering.BuildCondition(t.goods.field(c.field), QString::fromUtf8(c.entry));
         EXPECT_EQ(condition, QString::fromUtf8(c.condition)) << c.field << " " << c.entry;
         if (condition.isEmpty()) continue;
         t.goods.applyFilter(condition);

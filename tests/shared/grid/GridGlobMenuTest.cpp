@@ -6,10 +6,10 @@
 #include "GoodsTables.h"
 #include "core/IMyRegistry.h"
 #include "fixtures/TempSettings.h"
-#include "shared/grid/DBGridEh.h"
 #include "goods/GoodsGridGlobMenu.h"
-#include "shared/grid/GridGlobMenu.h"
 #include "platform/data/DataSource.h"
+#include "shared/grid/DBGridEh.h"
+#include "shared/grid/GridGlobMenu.h"
 
 namespace {
 
@@ -95,11 +95,12 @@ TEST(GridGlobMenu, TheLastVisibleColumnIsNeverHidden) {
     TempSettings settings;
     GoodsTables t;
     MenuGrid g(t.goods);
-    for (const char* f : {"mark", "price", "rest1", "rest2", "procent"}) g.grid.setColumnVisible(g.col(f), false);
+    for (const char* f : {"mark", "price", "rest1", "rest2", "procent"})
+        g.grid.setColumnVisible(g.col(f), false);
     ASSERT_EQ(g.grid.visibleColumnCount(), 1);
-    EXPECT_FALSE(g.click("ID"));  // the mark turns over ...
+    EXPECT_FALSE(g.click("ID"));                       // the mark turns over ...
     EXPECT_TRUE(g.grid.isColumnVisible(g.col("ID")));  // ... but the column stays
-    EXPECT_EQ(g.menuTitles().first(), "ID+");  // and the menu shows it again when reopened
+    EXPECT_EQ(g.menuTitles().first(), "ID+");          // and the menu shows it again when reopened
 }
 
 TEST(GridGlobMenu, FocusGoesToTheFirstEditableVisibleColumn) {

@@ -10,10 +10,10 @@
 #include "fixtures/ScriptedDialogsScope.h"
 #include "platform/data/MemTable.h"
 #include "platform/reportengine/ReportPainter.h"
-#include "shared/reportmaker/ReportErrors.h"
 #include "shared/reportmaker/Export.h"
 #include "shared/reportmaker/MasterDetailReportMaker.h"
 #include "shared/reportmaker/OneBandReport.h"
+#include "shared/reportmaker/ReportErrors.h"
 
 using namespace reportmaker;
 using reportengine::HAlign;
@@ -230,7 +230,8 @@ TEST(ReportExport, PreviewExportWritesARealPdfAndAsksBeforeReplacingAFile) {
     r.AddColumn(QStringLiteral("название"), QStringLiteral("mark"), HAlign::Left, {}, 400);
     QTemporaryDir out;
     const QString target = out.filePath(QStringLiteral("список"));  // typed without the extension
-    captured.onShow = [&](const reportengine::PreparedReport& p, const reportengine::PdfExportHandler& exportPdf) {
+    captured.onShow = [&](const reportengine::PreparedReport& p,
+                          const reportengine::PdfExportHandler& exportPdf) {
         dialogs->queueFile(target);
         exportPdf(p);
     };
@@ -252,7 +253,8 @@ TEST(ReportExport, PreviewExportWritesARealPdfAndAsksBeforeReplacingAFile) {
     // The same name again: the user is asked; No shows the dialog again, which is cancelled.
     dialogs->clear();
     QFile::resize(pdf, 10);
-    captured.onShow = [&](const reportengine::PreparedReport& p, const reportengine::PdfExportHandler& exportPdf) {
+    captured.onShow = [&](const reportengine::PreparedReport& p,
+                          const reportengine::PdfExportHandler& exportPdf) {
         dialogs->queueFile(pdf);
         dialogs->queueAnswer(ui::No);
         exportPdf(p);
@@ -267,7 +269,8 @@ TEST(ReportExport, PreviewExportWritesARealPdfAndAsksBeforeReplacingAFile) {
 
     // Yes replaces it.
     dialogs->clear();
-    captured.onShow = [&](const reportengine::PreparedReport& p, const reportengine::PdfExportHandler& exportPdf) {
+    captured.onShow = [&](const reportengine::PreparedReport& p,
+                          const reportengine::PdfExportHandler& exportPdf) {
         dialogs->queueFile(pdf);
         dialogs->queueAnswer(ui::Yes);
         exportPdf(p);
