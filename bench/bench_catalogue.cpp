@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <ctime>
 
+#include "QuietShellView.h"
 #include "db/DataMod.h"
 #include "db/DatabaseCreator.h"
 #include "db/IADOConnect.h"
-#include "db/ShellView.h"
 #include "db/StoredDbPath.h"
 #include "goods/GoodsForm.h"
 #include "goods/GoodsGrid.h"
@@ -93,19 +93,6 @@ private:
     QString path_;
 };
 
-// The main window as the main data module sees it: nothing is shown.
-class QuietShell : public db::IShellView {
-public:
-    void setActionsEnabled(bool) override {}
-    void setCaption(const QString&) override {}
-    void setDatabaseStatus(const QString&) override {}
-    void setHint(const QString&) override {}
-    void beginProgress(const QString&, int) override {}
-    void stepProgress() override {}
-    void endProgress() override {}
-    void closeChildForms() override {}
-};
-
 // Empties the filter cells and applies that, as clearing the cells by hand does.
 void clearFilters(goods::TGoodsGrid& grid) {
     grid.clearFilterTexts();
@@ -154,7 +141,7 @@ int main(int argc, char** argv) {
     // the second opening here.
     // The main data module the program gives the window, connected to the shop (not timed).
     db::StoredDbPath::write(path);
-    QuietShell shell;
+    QuietShellView shell;
     auto data = std::make_unique<db::TDataMod>(shell);
     if (!data->IsConnected()) {
         std::printf("the main data module did not connect\n");

@@ -8,11 +8,11 @@
 #include <QTextStream>
 #include <memory>
 
+#include "QuietShellView.h"
 #include "cli/DemoCommand.h"
 #include "db/DataMod.h"
 #include "db/DbFile.h"
 #include "db/IADOConnect.h"
-#include "db/ShellView.h"
 #include "db/StoredDbPath.h"
 #include "platform/ui/Dialogs.h"
 #include "waybills/NakladForm.h"
@@ -21,18 +21,6 @@
 namespace {
 
 QTextStream out(stdout);
-
-class QuietView : public db::IShellView {
-public:
-    void setActionsEnabled(bool) override {}
-    void setCaption(const QString&) override {}
-    void setDatabaseStatus(const QString&) override {}
-    void setHint(const QString&) override {}
-    void beginProgress(const QString&, int) override {}
-    void stepProgress() override {}
-    void endProgress() override {}
-    void closeChildForms() override {}
-};
 
 qint64 writeSale(sql::Connection& c, int lines) {
     sql::Transaction t(c);
@@ -65,7 +53,7 @@ int main(int argc, char* argv[]) {
     const qint64 sale = writeSale(*db::DbFile::open(file), 1000);
     db::StoredDbPath::write(file);
 
-    QuietView view;
+    QuietShellView view;
     auto data = std::make_unique<db::TDataMod>(view);
     if (!data->IsConnected()) {
         out << "the database did not open\n";

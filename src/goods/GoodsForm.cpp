@@ -16,7 +16,6 @@
 #include "core/Broker.h"
 #include "core/BrokerCommands.h"
 #include "core/IMyRegistry.h"
-#include "core/KeepInsideMainWindow.h"
 #include "core/Mediator.h"
 #include "core/WindowFunctions.h"
 #include "core/WindowMessages.h"
@@ -35,7 +34,6 @@
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
 #include "shared/dialogs/fmAdDlg.h"
-#include "shared/windows/StayOnTopInProgram.h"
 #include "shared/windows/WindowLayout.h"
 
 namespace goods {
@@ -134,16 +132,7 @@ TGoodsForm::TGoodsForm(QWidget* mainWindow, db::TDataMod& data)
 
     // The first opening takes 0.9 of the main window's client area; later ones the stored layout.
     resize(1000, 640);
-    try {
-        // A layout that was never stored (the program ended without closing the window) is placed
-        // as at the first opening.
-        if (!PlaceOnFirstLoad(this, kForm, 0.9, mainWindow_) && !windows::WindowLayout::restore(this))
-            PlaceInMainWindow(this, 0.9, mainWindow_);
-    } catch (const Exception&) {
-        // Settings that cannot be read leave the default size.
-    }
-    TKeepInsideMainWindow::install(this);
-    windows::TStayOnTopInProgram::install(this);
+    windows::WindowLayout::placeWorkingWindow(this, kForm, mainWindow_);
     TGoodsFormBars::restoreLayout(*this);
 
     startTimer_ = new QTimer(this);

@@ -12,7 +12,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "core/KeepInsideMainWindow.h"
 #include "core/Mediator.h"
 #include "core/ModuleSeams.h"
 #include "core/WindowFunctions.h"
@@ -20,7 +19,6 @@
 #include "db/DataMod.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
-#include "shared/windows/StayOnTopInProgram.h"
 #include "shared/windows/WindowLayout.h"
 #include "waybills/LinePrices.h"
 #include "waybills/NakladFormBars.h"
@@ -137,14 +135,7 @@ TNakladForm::TNakladForm(QWidget* mainWindow, db::TDataMod& data, NakladFormLink
 
     // The first opening takes 0.9 of the main window's client area; later ones the stored layout.
     resize(1000, 620);
-    try {
-        if (!PlaceOnFirstLoad(this, kForm, 0.9, mainWindow_) && !windows::WindowLayout::restore(this))
-            PlaceInMainWindow(this, 0.9, mainWindow_);
-    } catch (const Exception&) {
-        // Settings that cannot be read leave the default size.
-    }
-    TKeepInsideMainWindow::install(this);
-    windows::TStayOnTopInProgram::install(this);
+    windows::WindowLayout::placeWorkingWindow(this, kForm, mainWindow_);
     grid_->RestoreLayout(this);
 
     data::Dataset& headers = data_.NakladQuery;

@@ -6,6 +6,10 @@
 #include <QWidget>
 
 #include "core/IMyRegistry.h"
+#include "core/KeepInsideMainWindow.h"
+#include "core/WindowFunctions.h"
+#include "platform/Exception.h"
+#include "shared/windows/StayOnTopInProgram.h"
 
 namespace windows::WindowLayout {
 
@@ -98,6 +102,17 @@ void writeString(const QWidget* window, const QString& name, const QString& valu
         CreateMyRegistry()->WriteString(keyOf(window), name, value);
     } catch (const Exception&) {
     }
+}
+
+void placeWorkingWindow(QWidget* window, const QString& windowName, QWidget* mainWindow) {
+    try {
+        if (!PlaceOnFirstLoad(window, windowName, 0.9, mainWindow) && !restore(window))
+            PlaceInMainWindow(window, 0.9, mainWindow);
+    } catch (const Exception&) {
+        // Settings that cannot be read leave the default size.
+    }
+    TKeepInsideMainWindow::install(window);
+    TStayOnTopInProgram::install(window);
 }
 
 }  // namespace windows::WindowLayout
