@@ -1,7 +1,7 @@
 // Timing of the dialect translator on long statements: lists of & expressions, one long & chain,
-// lists of IsNull and Date() calls, qualified assignments and in-lists, each at 10 000 and 80 000
-// items (or at the sizes given as arguments). The time of a statement should grow with its length,
-// not with its square. Prints one line per figure.
+// lists of IsNull and Date() calls, qualified assignments, in-lists and lists deep inside nested
+// subqueries or calls, each at 10 000 and 80 000 items (or at the sizes given as arguments). The time of a
+// statement should grow with its length, not with its square. Prints one line per figure.
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <functional>
@@ -71,6 +71,18 @@ int main(int argc, char** argv) {
          [](int n) {
              return QStringLiteral("select * from Goods where idgoods in (") +
                     list(n, [](int i) { return QString::number(i); }) + QStringLiteral(",)");
+         }},
+        {"list inside subqueries nested 190 deep",
+         [](int n) {
+             return QStringLiteral("select * from ") + QStringLiteral("(select * from ").repeated(190) +
+                    QStringLiteral("(select ") + list(n, [](int i) { return QStringLiteral("a%1").arg(i); }) +
+                    QStringLiteral(" from T)") + QStringLiteral(")").repeated(190);
+         }},
+        {"list inside calls nested 190 deep",
+         [](int n) {
+             return QStringLiteral("select ") + QStringLiteral("Nz(").repeated(190) +
+                    QStringLiteral("a in (") + list(n, [](int i) { return QString::number(i); }) +
+                    QStringLiteral(")") + QStringLiteral(")").repeated(190) + QStringLiteral(" from T");
          }},
         {"list of divisions and Mod",
          [](int n) {

@@ -190,20 +190,32 @@ void Rewriter::rewriteFunctions(Seq& seq) {
 }
 
 bool Rewriter::rewriteFunctionCall(Node& fn, Node& argGroup) {
-    std::vector<Seq> args = argGroup.children.empty() ? std::vector<Seq>{} : splitByComma(argGroup.children);
+    // The arguments stay where they are unless a rewrite needs them apart: they may hold whole
+    // subqueries, and copying them at every level of nested calls would cost the square of the depth.
+    Seq& inside = argGroup.children;
+    size_t argCount = inside.empty() ? 0 : 1;
+    for (const Node& n : inside)
+        if (n.is(TokenKind::Comma)) ++argCount;
     const QString name = fn.token.text.toLower();
-    auto arity = [&](int lo, int hi) {
-        if (int(args.size()) < lo || int(args.size()) > hi)
+    auto arity = [&](size_t lo, size_t hi) {
+        if (argCount < lo || argCount > hi)
             failAt(QStringLiteral("неверное число аргументов функции '%1'").arg(fn.token.text), fn.token);
     };
     auto rename = [&](const char* to) { fn.token.text = QString::fromLatin1(to); };
     auto setArgs = [&](std::vector<Seq> list) {
-        Seq inside;
+        Seq joined;
         for (size_t k = 0; k < list.size(); ++k) {
-            if (k) inside.push_back(Node::comma());
-            for (Node& n : list[k]) inside.push_back(std::move(n));
+            if (k) joined.push_back(Node::comma());
+            for (Node& n : list[k]) joined.push_back(std::move(n));
         }
-        argGroup.children = std::move(inside);
+        inside = std::move(joined);
+    };
+    // The single argument is a date column (a name, or a qualified one).
+    auto argIsDateColumn = [&] {
+        if (inside.size() != 1 && inside.size() != 3) return false;
+        for (const Node& n : inside)
+            if (n.isGroup()) return false;
+        return isDateColumn(inside);
     };
     // Replaces the call (name and arguments) by one node.
     bool replaced = false;
@@ -251,34 +263,35 @@ bool Rewriter::rewriteFunctionCall(Node& fn, Node& argGroup) {
     };
 
     if (auto it = same.find(name); it != same.end()) {
-        arity(it->lo, it->hi);
-        if ((name == QLatin1String("sum") || name == QLatin1String("avg")) && args[0].size() == 2 &&
-            args[0][0].isWord("jet_format")) {
+        arity(size_t(it->lo), size_t(it->hi));
+        if ((name == QLatin1String("sum") || name == QLatin1String("avg")) && inside.size() == 2 &&
+            inside[0].isWord("jet_format")) {
             // Summing formatted numbers sums the rounded values, as the dialect reads its own text back.
-            args[0][0].token.text = QStringLiteral("jet_formatnum");
-            setArgs(std::move(args));
+            inside[0].token.text = QStringLiteral("jet_formatnum");
         }
         return false;
     }
     if (auto it = registered.find(name); it != registered.end()) {
-        arity(it->second.lo, it->second.hi);
+        arity(size_t(it->second.lo), size_t(it->second.hi));
         rename(it->first);
         return false;
     }
     if (name == QLatin1String("isnull")) {
         arity(1, 1);
-        Seq inside = std::move(args[0]);
-        inside.push_back(Node::word(QStringLiteral("IS")));
-        inside.push_back(Node::word(QStringLiteral("NULL")));
-        replaceCall(Node::group(std::move(inside)));
+        Seq test = std::move(inside);
+        test.push_back(Node::word(QStringLiteral("IS")));
+        test.push_back(Node::word(QStringLiteral("NULL")));
+        replaceCall(Node::group(std::move(test)));
     } else if (name == QLatin1String("nz")) {
         arity(1, 2);
-        if (args.size() == 1) args.push_back(Seq{Node::number(QStringLiteral("0"))});
+        if (argCount == 1) {
+            inside.push_back(Node::comma());
+            inside.push_back(Node::number(QStringLiteral("0")));
+        }
         rename("coalesce");
-        setArgs(std::move(args));
     } else if (name == QLatin1String("str") || name == QLatin1String("cstr")) {
         arity(1, 1);
-        if (isDateColumn(args[0]))
+        if (argIsDateColumn())
             rename("jet_datestr");
         else
             rename(name == QLatin1String("str") ? "jet_str" : "jet_cstr");
@@ -295,6 +308,7 @@ bool Rewriter::rewriteFunctionCall(Node& fn, Node& argGroup) {
     } else if (name == QLatin1String("left")) {
         arity(2, 2);
         rename("substr");
+        std::vector<Seq> args = splitByComma(std::move(inside));
         setArgs({std::move(args[0]), Seq{Node::number(QStringLiteral("1"))}, std::move(args[1])});
     } else if (name == QLatin1String("mid")) {
         arity(2, 3);

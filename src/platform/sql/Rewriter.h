@@ -58,8 +58,8 @@ private:
     QString statement_;
 };
 
-// Splits seq at its top-level commas.
-std::vector<Seq> splitByComma(const Seq& seq);
+// Splits seq at its top-level commas, moving its nodes.
+std::vector<Seq> splitByComma(Seq&& seq);
 // Index of the first top-level word in [from, to) equal to one of words, or `to`.
 size_t findWord(const Seq& seq, size_t from, size_t to, std::initializer_list<const char*> words);
 

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "platform/sql/DatabaseError.h"
 #include "platform/sql/Rewriter.h"
@@ -26,16 +27,27 @@ QString Translation::text() const {
 
 namespace jet {
 
-std::vector<Seq> splitByComma(const Seq& seq) {
+std::vector<Seq> splitByComma(Seq&& seq) {
     std::vector<Seq> parts(1);
-    for (const Node& n : seq) {
+    for (Node& n : seq) {
         if (n.is(TokenKind::Comma))
             parts.emplace_back();
         else
-            parts.back().push_back(n);
+            parts.back().push_back(std::move(n));
     }
+    seq.clear();
     return parts;
 }
+
+namespace {
+
+// The nodes [from, to) of seq, moved out (seq keeps moved-from nodes there until it erases them).
+Seq takeRange(Seq& seq, size_t from, size_t to) {
+    return Seq(std::make_move_iterator(seq.begin() + long(from)),
+               std::make_move_iterator(seq.begin() + long(to)));
+}
+
+}  // namespace
 
 size_t findWord(const Seq& seq, size_t from, size_t to, std::initializer_list<const char*> words) {
     for (size_t i = from; i < to && i < seq.size(); ++i)
@@ -71,10 +83,10 @@ void Rewriter::rewriteSeq(Seq& seq) {
     } else if (seq[0].isWord("insert")) {
         const size_t sel = findWord(seq, 1, seq.size(), {"select"});
         if (sel < seq.size()) {
-            Seq select(seq.begin() + long(sel), seq.end());
-            rewriteSelect(select);
+            Seq select = takeRange(seq, sel, seq.size());
             seq.erase(seq.begin() + long(sel), seq.end());
-            seq.insert(seq.end(), select.begin(), select.end());
+            rewriteSelect(select);
+            std::move(select.begin(), select.end(), std::back_inserter(seq));
         }
     } else if (findWord(seq, 0, seq.size(), {"join"}) < seq.size()) {
         rewriteJoins(seq, 0, seq.size());
@@ -91,7 +103,7 @@ void collateTextOrder(Seq& core) {
         if (core[o].isWord("order") && core[o + 1].isWord("by")) break;
     if (o + 1 >= core.size()) return;
     const size_t end = findWord(core, o + 2, core.size(), {"limit"});
-    std::vector<Seq> terms = splitByComma(Seq(core.begin() + long(o) + 2, core.begin() + long(end)));
+    std::vector<Seq> terms = splitByComma(takeRange(core, o + 2, end));
     Seq out;
     for (Seq& term : terms) {
         if (!out.empty()) out.push_back(Node::comma());
@@ -101,15 +113,16 @@ void collateTextOrder(Seq& core) {
             term.pop_back();
         }
         const bool text = Rewriter::isTextColumn(term);
-        out.insert(out.end(), term.begin(), term.end());
+        std::move(term.begin(), term.end(), std::back_inserter(out));
         if (text) {
             out.push_back(Node::word(QStringLiteral("COLLATE")));
             out.push_back(Node::word(QStringLiteral("JETTEXT")));
         }
-        out.insert(out.end(), dir.begin(), dir.end());
+        std::move(dir.begin(), dir.end(), std::back_inserter(out));
     }
     core.erase(core.begin() + long(o) + 2, core.begin() + long(end));
-    core.insert(core.begin() + long(o) + 2, out.begin(), out.end());
+    core.insert(core.begin() + long(o) + 2, std::make_move_iterator(out.begin()),
+                std::make_move_iterator(out.end()));
 }
 
 size_t orderByAt(const Seq& core) {
@@ -123,14 +136,16 @@ size_t orderByAt(const Seq& core) {
 void Rewriter::rewriteSelect(Seq& seq) {
     std::vector<Seq> cores(1);
     std::vector<Seq> unions;
+    // Moved, never copied: a core may hold subqueries nested to any depth, each rewritten here in turn.
     for (size_t i = 0; i < seq.size(); ++i) {
         if (seq[i].isWord("union")) {
-            Seq sep{seq[i]};
-            if (i + 1 < seq.size() && seq[i + 1].isWord("all")) sep.push_back(seq[++i]);
+            Seq sep;
+            sep.push_back(std::move(seq[i]));
+            if (i + 1 < seq.size() && seq[i + 1].isWord("all")) sep.push_back(std::move(seq[++i]));
             unions.push_back(std::move(sep));
             cores.emplace_back();
         } else {
-            cores.back().push_back(seq[i]);
+            cores.back().push_back(std::move(seq[i]));
         }
     }
     std::vector<bool> wrapped(cores.size(), false);
@@ -174,13 +189,18 @@ void Rewriter::rewriteSelect(Seq& seq) {
         findWord(cores[0], 2, cores[0].size(), {"limit"}) == cores[0].size()) {
         Seq& core = cores[0];
         const size_t from = findWord(core, 2, core.size(), {"from"});
-        const std::vector<Seq> items = splitByComma(Seq(core.begin() + 2, core.begin() + long(from)));
-        const bool star = std::any_of(items.begin(), items.end(),
-                                      [](const Seq& i) { return !i.empty() && i.back().isOp("*"); });
+        // The selected items: how many, and whether one ends in * (counted in place).
+        size_t items = 1;
+        bool star = false;
+        for (size_t k = 2; k <= from; ++k) {
+            if (k < from && !core[k].is(TokenKind::Comma)) continue;
+            if (k > 2 && core[k - 1].isOp("*") && !core[k - 1].is(TokenKind::Comma)) star = true;
+            if (k < from) ++items;
+        }
         if (!star) {
             core.push_back(Node::word(QStringLiteral("ORDER")));
             core.push_back(Node::word(QStringLiteral("BY")));
-            for (size_t k = 0; k < items.size(); ++k) {
+            for (size_t k = 0; k < items; ++k) {
                 if (k) core.push_back(Node::comma());
                 core.push_back(Node::number(QString::number(k + 1)));
             }
@@ -193,13 +213,13 @@ void Rewriter::rewriteSelect(Seq& seq) {
         if (o == cores[c].size() || wrapped[c]) continue;
         if (orderByAt(cores.back()) < cores.back().size())
             failAt(QStringLiteral("ORDER BY перед UNION"), cores[c][o].token);
-        cores.back().insert(cores.back().end(), cores[c].begin() + long(o), cores[c].end());
+        std::move(cores[c].begin() + long(o), cores[c].end(), std::back_inserter(cores.back()));
         cores[c].erase(cores[c].begin() + long(o), cores[c].end());
     }
     seq.clear();
     for (size_t c = 0; c < cores.size(); ++c) {
-        if (c) seq.insert(seq.end(), unions[c - 1].begin(), unions[c - 1].end());
-        seq.insert(seq.end(), cores[c].begin(), cores[c].end());
+        if (c) std::move(unions[c - 1].begin(), unions[c - 1].end(), std::back_inserter(seq));
+        std::move(cores[c].begin(), cores[c].end(), std::back_inserter(seq));
     }
 }
 
@@ -268,7 +288,7 @@ Translation Rewriter::multiTableUpdate(Seq& seq, size_t setAt) {
         Seq rhs;
     };
     std::vector<Assignment> assignments;
-    for (Seq& a : splitByComma(Seq(seq.begin() + long(setAt) + 1, seq.begin() + long(whereAt)))) {
+    for (Seq& a : splitByComma(takeRange(seq, setAt + 1, whereAt))) {
         size_t eq = 0;
         while (eq < a.size() && !a[eq].isOp("=")) ++eq;
         if (eq == 0 || eq + 1 >= a.size()) fail(QStringLiteral("ожидается присваивание столбец = значение"));
