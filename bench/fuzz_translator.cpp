@@ -1,6 +1,6 @@
 // Fuzzing of the dialect translator with mutations of the statements the program really runs.
 //
-// The seeds are the SQL texts in the string literals of tests/sql and src (read from the source tree
+// The seeds are the SQL texts in the string literals of tests/platform/sql and src (read from the source tree
 // given by --sources, adjacent literals joined, %1… placeholders filled). Each round takes a seed and
 // mutates it: tokens deleted, duplicated, swapped or replaced by words of the dialect, spans spliced
 // in from other statements, characters dropped or inserted, expressions nested deep in parentheses,
@@ -136,7 +136,7 @@ struct Corpus {
 
 Corpus readCorpus(const QString& root) {
     Corpus c;
-    for (const char* dir : {"tests/sql", "src"}) {
+    for (const char* dir : {"tests/platform/sql", "src"}) {
         QDirIterator it(QDir(root).filePath(QString::fromLatin1(dir)),
                         {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);
