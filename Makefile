@@ -57,11 +57,10 @@ format:
 format-check:
 	@scripts/source-files | xargs clang-format --dry-run --Werror
 
-# The bug-prone checks of .clang-tidy over every source file; fails on any finding.
+# The bug-prone checks of .clang-tidy over every source file; fails on any finding. Files whose inputs
+# have not changed since a clean check are skipped (scripts/tidy-cached keeps them in ~/.cache).
 tidy: build
-	@run-clang-tidy -quiet -p $(BUILD_DIR) -j $(JOBS) '$(CURDIR)/(src|tests|bench)/' > $(BUILD_DIR)/tidy.log 2>&1 \
-	  || { grep -E "(warning|error):" $(BUILD_DIR)/tidy.log | sort -u; echo "tidy: findings above"; exit 1; }
-	@echo "tidy: clean"
+	@scripts/tidy-cached $(BUILD_DIR) $(JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)
