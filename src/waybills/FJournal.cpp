@@ -293,8 +293,8 @@ bool TFJournal::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------- layout and lifetime
 
 void TFJournal::restoreLayout() {
-    const int treeWidth = windows::WindowLayout::readInt(this, kTreeWidth, 0);
-    if (treeWidth > 0) splitter_->setSizes({treeWidth, std::max(width() - treeWidth, 100)});
+    // The tree's width is given back once the window is laid out (at its first showing).
+    storedTreeWidth_ = windows::WindowLayout::readInt(this, kTreeWidth, 0);
     try {
         grid_->RestoreColumnLayout();
     } catch (const Exception&) {
@@ -309,6 +309,15 @@ void TFJournal::saveLayout() {
         grid_->SaveColumnLayout();
     } catch (const Exception&) {
         // A layout that cannot be stored is not worth an error on closing.
+    }
+}
+
+void TFJournal::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (storedTreeWidth_ > 0) {
+        const int total = splitter_->sizes().value(0) + splitter_->sizes().value(1);
+        splitter_->setSizes({storedTreeWidth_, std::max(total - storedTreeWidth_, 1)});
+        storedTreeWidth_ = 0;
     }
 }
 

@@ -59,6 +59,7 @@ public:
     QMenu* popup() const { return popup_; }
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -82,6 +83,7 @@ private:
     QCheckBox* chkRefresh_ = nullptr;
     QTimer* timer_ = nullptr;
     QMenu* popup_ = nullptr;
+    int storedTreeWidth_ = 0;
 };
 
 }  // namespace waybills
