@@ -194,6 +194,7 @@ void TFJournal::buildTree() {
     if (conn) {
         try {
             tree_->Build(*conn);
+            treeJustBuilt_ = true;
         } catch (const Exception& e) {
             ui::showError(e.message());
         }
@@ -222,8 +223,10 @@ void TFJournal::RefreshJournal() {
     const sql::ConnectionPtr conn = data_.MakConn();
     if (!conn) return;
     try {
-        // A waybill of a day the tree does not have yet gets that day's node.
-        tree_->AddMissingNodes(*conn);
+        // A waybill of a day the tree does not have yet gets that day's node (a tree just built has
+        // them all).
+        if (!treeJustBuilt_) tree_->AddMissingNodes(*conn);
+        treeJustBuilt_ = false;
         list_.setConnection(conn);
         ControlsHeld held(list_);
         list_.close();

@@ -84,6 +84,7 @@ private:
     QTimer* timer_ = nullptr;
     QMenu* popup_ = nullptr;
     int storedTreeWidth_ = 0;
+    bool treeJustBuilt_ = false;
 };
 
 }  // namespace waybills

@@ -103,6 +103,11 @@ QString DaysStatement() {
         "select distinct Year(data),Month(data), Day(data) from Naklad where not data is null");
 }
 
+QString DayNumbersStatement() {
+    // Fix, not Int: before 1900 the whole part is negative and the time still counts forward.
+    return QStringLiteral("select distinct Fix(data) from Naklad where not data is null");
+}
+
 QString MonthName(int month) {
     static const char* const kNames[] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
                                          "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};

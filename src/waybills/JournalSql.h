@@ -38,6 +38,9 @@ QString Statement(const JournalPeriod& period);
 QString YearsStatement();
 QString MonthsStatement();
 QString DaysStatement();
+// The day numbers (the stored date's whole part) that have waybills: what the tree looks at for days
+// it does not have yet. Cheaper than the days list (one function per row instead of three).
+QString DayNumbersStatement();
 
 // "Январь" … "Декабрь"; "нет данных" for any other number.
 QString MonthName(int month);

@@ -7,6 +7,7 @@
 #include <QStyle>
 
 #include "platform/sql/Connection.h"
+#include "platform/sql/JetDate.h"
 
 namespace waybills {
 
@@ -21,12 +22,6 @@ QIcon levelIcon(QStyle::StandardPixmap normal, QStyle::StandardPixmap selected) 
     QIcon icon = qApp->style()->standardIcon(normal);
     icon.addPixmap(qApp->style()->standardIcon(selected).pixmap(16), QIcon::Selected);
     return icon;
-}
-
-QIcon iconFor(const JournalPeriod& p) {
-    if (p.month <= 0) return levelIcon(QStyle::SP_DirClosedIcon, QStyle::SP_DirOpenIcon);
-    if (p.day <= 0) return levelIcon(QStyle::SP_FileDialogListView, QStyle::SP_FileDialogDetailedView);
-    return levelIcon(QStyle::SP_FileIcon, QStyle::SP_FileDialogContentsView);
 }
 
 QString textOf(const JournalPeriod& p) {
@@ -48,7 +43,11 @@ int intOf(const QVariant& v) {
 
 }  // namespace
 
-TJournalTree::TJournalTree(QWidget* parent) : QTreeWidget(parent) {
+TJournalTree::TJournalTree(QWidget* parent)
+    : QTreeWidget(parent),
+      yearIcon_(levelIcon(QStyle::SP_DirClosedIcon, QStyle::SP_DirOpenIcon)),
+      monthIcon_(levelIcon(QStyle::SP_FileDialogListView, QStyle::SP_FileDialogDetailedView)),
+      dayIcon_(levelIcon(QStyle::SP_FileIcon, QStyle::SP_FileDialogContentsView)) {
     setObjectName(QStringLiteral("JournalTree"));
     setHeaderHidden(true);
     setColumnCount(1);
@@ -83,7 +82,7 @@ QTreeWidgetItem* TJournalTree::child(QTreeWidgetItem* parent, const JournalPerio
     item->setData(0, kYearRole, period.year);
     item->setData(0, kMonthRole, period.month);
     item->setData(0, kDayRole, period.day);
-    item->setIcon(0, iconFor(period));
+    item->setIcon(0, period.month <= 0 ? yearIcon_ : period.day <= 0 ? monthIcon_ : dayIcon_);
     if (parent)
         parent->insertChild(place, item);
     else
@@ -124,11 +123,13 @@ void TJournalTree::Build(sql::Connection& conn) {
 }
 
 int TJournalTree::AddMissingNodes(sql::Connection& conn) {
-    const sql::ResultSet days = conn.select(journal_sql::DaysStatement());
+    const sql::ResultSet days = conn.select(journal_sql::DayNumbersStatement());
     const QSignalBlocker block(this);
     int added = 0;
     for (const QVariantList& d : days.rows) {
-        const JournalPeriod day{intOf(d.value(0)), intOf(d.value(1)), intOf(d.value(2))};
+        const QDate date = sql::jetToDate(d.value(0).toDouble());
+        if (!date.isValid()) continue;
+        const JournalPeriod day{date.year(), date.month(), date.day()};
         QTreeWidgetItem* year = child(nullptr, {day.year}, added);
         QTreeWidgetItem* month = child(year, {day.year, day.month}, added);
         child(month, day, added);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QTreeWidget>
 
 #include "waybills/JournalSql.h"
@@ -39,6 +40,9 @@ private:
     // The child of parent (top level for null) whose number is `number`, made in its sorted place
     // when missing; `added` counts the new ones.
     QTreeWidgetItem* child(QTreeWidgetItem* parent, const JournalPeriod& period, int& added);
+
+    // A picture per level, with a second one while selected; made once, shared by the nodes.
+    QIcon yearIcon_, monthIcon_, dayIcon_;
 };
 
 }  // namespace waybills

@@ -65,13 +65,14 @@ TEST_F(JournalTreeTest, AddsMissingDaysInTheirPlaceKeepingWhatIsThere) {
     int selections = 0;
     QObject::connect(&tree, &QTreeWidget::currentItemChanged, [&] { ++selections; });
 
-    saleAt(at(2008, 3, 15));   // between two days
-    saleAt(at(2008, 4, 2));    // a new month between two
-    saleAt(at(2007, 12, 31));  // a new year before
-    saleAt(at(2010, 1, 5));    // and after
-    EXPECT_EQ(tree.AddMissingNodes(db.conn()), 1 + 2 + 3 + 3);
-    EXPECT_EQ(shape(),
-              (QStringList{"2007: Декабрь(31)", "2008: Март(10 15 20) Апрель(2) Май(1)", "2010: Январь(5)"}));
+    saleAt(at(2008, 3, 15));      // between two days
+    saleAt(at(2008, 4, 2));       // a new month between two
+    saleAt(at(2007, 12, 31));     // a new year before
+    saleAt(at(2010, 1, 5));       // and after
+    saleAt(at(1899, 12, 29, 6));  // before 1900 the stored number is negative (-1.25)
+    EXPECT_EQ(tree.AddMissingNodes(db.conn()), 1 + 2 + 3 + 3 + 3);
+    EXPECT_EQ(shape(), (QStringList{"1899: Декабрь(29)", "2007: Декабрь(31)",
+                                    "2008: Март(10 15 20) Апрель(2) Май(1)", "2010: Январь(5)"}));
     EXPECT_EQ(tree.currentItem(), selected);
     EXPECT_EQ(tree.NodeOf({2008, 3}), march);
     EXPECT_EQ(selections, 0);
