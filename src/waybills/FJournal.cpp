@@ -57,7 +57,7 @@ const ColumnDef kColumns[] = {
     {"otkogo", "от кого", 101, ""},
     {"komu", "кому", 94, ""},
     {"done", "проведено", 48, ""},
-    {"person", "отв.лицо", 120, ""},
+    {"person", "отв.лицо", 160, ""},
 };
 
 bool isEnter(const QKeyEvent* key) {
@@ -93,6 +93,7 @@ TFJournal::TFJournal(QWidget* mainWindow, db::TDataMod& data)
     using B = ui::DBNavigator;
     navigator_->setVisibleButtons({B::First, B::Prior, B::Next, B::Last});
     navigator_->setDataSource(&source_);
+    navigator_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     chkRefresh_ = new QCheckBox(QStringLiteral("обновлять данные"), right);
     chkRefresh_->setObjectName(QStringLiteral("chkRefresh"));
     bottom->addWidget(navigator_);
