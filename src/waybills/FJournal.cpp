@@ -145,6 +145,9 @@ TFJournal::TFJournal(QWidget* mainWindow, db::TDataMod& data)
 
 TFJournal::~TFJournal() {
     qApp->removeEventFilter(this);
+    // The children go after the window's own members: nothing of theirs may call back into it.
+    disconnect(tree_, nullptr, this, nullptr);
+    disconnect(chkRefresh_, nullptr, this, nullptr);
     timer_->stop();
     grid_->setDataSource(nullptr);
     navigator_->setDataSource(nullptr);
