@@ -5,6 +5,7 @@
 #include "db/DataMod.h"
 #include "shared/shell/ActionRegistry.h"
 #include "shared/shell/IShell.h"
+#include "waybills/FJournal.h"
 #include "waybills/NakladForm.h"
 #include "waybills/NakladKinds.h"
 
@@ -15,6 +16,7 @@ namespace {
 // The waybill window is kept under the action that shows it.
 const QString kWindow = QStringLiteral("ShowLastNaklad");
 const QString kCatalogue = QStringLiteral("OpenGoodsAction");
+const QString kJournal = QStringLiteral("JournalAction");
 
 TNakladForm* openForm(shell::IShell& shell) {
     return shell.workingWindowAs<TNakladForm>(kWindow);
@@ -25,6 +27,11 @@ void enableShowLast(shell::IShell& shell) {
     db::TDataMod* data = shell.dataMod();
     if (QAction* a = shell.action(kWindow))
         a->setEnabled(data && data->NakladQuery.isActive() && !data->NakladQuery.isEmpty());
+}
+
+// The journal of waybills follows every waybill made, deleted or posted while it is open.
+void refreshJournal(shell::IShell& shell) {
+    if (auto* journal = shell.workingWindowAs<TFJournal>(kJournal)) journal->RefreshJournal();
 }
 
 shell::TActionRegistry::Handler onForm(std::function<void(TNakladForm&)> work) {
@@ -48,7 +55,8 @@ void RegisterModule(shell::TActionRegistry& registry) {
         } catch (const Exception&) {
         }
         NakladFormLinks links{[&shell] { shell.openWorkingWindow(kCatalogue); },
-                              [&shell] { return shell.workingWindow(kCatalogue); }, nullptr};
+                              [&shell] { return shell.workingWindow(kCatalogue); },
+                              [&shell] { refreshJournal(shell); }};
         return new TNakladForm(shell.mainWindow(), *data, std::move(links));
     });
 
@@ -59,9 +67,19 @@ void RegisterModule(shell::TActionRegistry& registry) {
             if (!data || !shell.isConnected()) return;
             const bool created = TNakladForm::CreateNaklad(*data, idk);
             enableShowLast(shell);
-            if (created) shell.openWorkingWindow(kWindow);
+            if (created) {
+                refreshJournal(shell);
+                shell.openWorkingWindow(kWindow);
+            }
         });
     }
+
+    // "Журнал": the journal of waybills.
+    registry.addWorkingWindow(kJournal, [](shell::IShell& shell) -> QWidget* {
+        db::TDataMod* data = shell.dataMod();
+        if (!data || !data->MakConn()) return nullptr;
+        return new TFJournal(shell.mainWindow(), *data);
+    });
 
     registry.addHandler(QStringLiteral("DeleteNaklad"), [](shell::IShell& shell) {
         if (TNakladForm* form = openForm(shell)) form->DeleteNaklad();

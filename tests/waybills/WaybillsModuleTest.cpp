@@ -6,6 +6,8 @@
 #include "core/Broker.h"
 #include "shared/shell/ActionRegistry.h"
 #include "shared/shell/IShell.h"
+#include "waybills/FJournal.h"
+#include "waybills/JournalTree.h"
 #include "waybills/WaybillsModule.h"
 
 using namespace waybills;
@@ -122,4 +124,41 @@ TEST_F(WaybillsModuleTest, DeletingTheLastWaybillDisablesShowLast) {
     shell->run(QStringLiteral("DeleteNaklad"));
     EXPECT_TRUE(headers().isEmpty());
     EXPECT_FALSE(shell->action(QStringLiteral("ShowLastNaklad"))->isEnabled());
+}
+
+TEST_F(WaybillsModuleTest, JournalFollowsWaybillsMadeDeletedAndPostedAndOpensThem) {
+    EXPECT_NE(registry.workingWindow(QStringLiteral("JournalAction")), nullptr);
+    shell->openWorkingWindow(QStringLiteral("JournalAction"));
+    auto* journal = shell->workingWindowAs<TFJournal>(QStringLiteral("JournalAction"));
+    ASSERT_NE(journal, nullptr);
+    EXPECT_EQ(journal->tree()->topLevelItemCount(), 0);
+
+    // A new waybill is dated now: the journal gets today's nodes and, listing all, the waybill.
+    shell->run(QStringLiteral("Sale"));
+    const qint64 sale = headers().value("idnakl").toLongLong();
+    const QDate today = QDate::currentDate();
+    EXPECT_NE(journal->tree()->NodeOf({today.year(), today.month(), today.day()}), nullptr);
+    ASSERT_EQ(journal->list().recordCount(), 1);
+    EXPECT_EQ(journal->list().value("komu").toString(), "Розница");
+    shell->run(QStringLiteral("Prihod"));  // no supplier yet: not listed
+    EXPECT_EQ(journal->list().recordCount(), 1);
+
+    // Deleting a listed waybill and posting one show in the list.
+    shell->run(QStringLiteral("Sale"));
+    EXPECT_EQ(journal->list().recordCount(), 2);
+    dialogs->queueAnswer(ui::Ok);
+    shell->run(QStringLiteral("DeleteNaklad"));
+    EXPECT_EQ(journal->list().recordCount(), 1);
+    ASSERT_TRUE(headers().locate(QStringLiteral("idnakl"), sale));
+    db.addLine(sale, sugar, 1);
+    dialogs->queueAnswer(ui::Ok);
+    dialogs->queueAnswer(ui::Ok);
+    shell->form()->DoneBtnClick();
+    ASSERT_TRUE(db.isDone(sale));
+    EXPECT_TRUE(journal->list().field(QStringLiteral("done")).asBoolean());
+
+    // The journal opens its waybill in the waybill window.
+    headers().last();
+    journal->OpenCurrentNaklad();
+    EXPECT_EQ(headers().value("idnakl").toLongLong(), sale);
 }
