@@ -4,6 +4,7 @@
 #include "cli/DemoCommand.h"
 #include "cli/PostCommand.h"
 #include "cli/PrepareDefaultCommand.h"
+#include "cli/ProfitCommand.h"
 #include "cli/SqlCommand.h"
 #include "cli/UpgradeCommand.h"
 
@@ -14,6 +15,7 @@ AdminTool::AdminTool(QTextStream& out, QTextStream& err) : out_(out), err_(err) 
     commands_.push_back(std::make_unique<UpgradeCommand>());
     commands_.push_back(std::make_unique<SqlCommand>());
     commands_.push_back(std::make_unique<PostCommand>());
+    commands_.push_back(std::make_unique<ProfitCommand>());
     commands_.push_back(std::make_unique<DemoCommand>());
     commands_.push_back(std::make_unique<PrepareDefaultCommand>());
 }

@@ -1,0 +1,18 @@
+#include "expenses/ExpensesModule.h"
+
+#include "db/DataMod.h"
+#include "expenses/FProfit.h"
+#include "shared/shell/ActionRegistry.h"
+#include "shared/shell/IShell.h"
+
+namespace expenses {
+
+void RegisterModule(shell::TActionRegistry& registry) {
+    // The profit's figures are data objects on the shared connection, open while the program is.
+    registry.addWorkingWindow(QStringLiteral("ProfitAction"), [](shell::IShell& shell) -> QWidget* {
+        if (!shell.isConnected()) return nullptr;
+        return new TFProfit(shell.mainWindow());
+    });
+}
+
+}  // namespace expenses
