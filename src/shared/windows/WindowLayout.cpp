@@ -104,10 +104,10 @@ void writeString(const QWidget* window, const QString& name, const QString& valu
     }
 }
 
-void placeWorkingWindow(QWidget* window, const QString& windowName, QWidget* mainWindow) {
+void placeWorkingWindow(QWidget* window, const QString& windowName, QWidget* mainWindow, double fraction) {
     try {
-        if (!PlaceOnFirstLoad(window, windowName, 0.9, mainWindow) && !restore(window))
-            PlaceInMainWindow(window, 0.9, mainWindow);
+        if (!PlaceOnFirstLoad(window, windowName, fraction, mainWindow) && !restore(window))
+            PlaceInMainWindow(window, fraction, mainWindow);
     } catch (const Exception&) {
         // Settings that cannot be read leave the default size.
     }
