@@ -194,6 +194,7 @@ TFCharges::TFCharges(QWidget* mainWindow, db::TDataMod& data)
     ChargesGrid->setObjectName(QStringLiteral("ChargesGrid"));
     ui::DataGrid::Options options;
     options.fitColumnsToWidth = true;
+    options.enterMovesToNextCell = true;
     ChargesGrid->setOptions(options);
     ChargesGrid->setDataSource(source_);
     ChargesGrid->setFooterVisible(true);

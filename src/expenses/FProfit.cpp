@@ -50,7 +50,7 @@ TFProfit::TFProfit(QWidget* mainWindow)
     period->addStretch();
 
     auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(10);
+    grid->setHorizontalSpacing(6);
     int row = 0;
     // Caption, total, cash part, non-cash part.
     auto addRow = [&](const QString& capName, const QString& caption, QLabel*& total,
@@ -104,6 +104,7 @@ TFProfit::TFProfit(QWidget* mainWindow)
     grid->setColumnStretch(4, 1);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 6, 8);
     layout->addLayout(period);
     layout->addSpacing(10);
     layout->addLayout(grid);
