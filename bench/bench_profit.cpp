@@ -40,24 +40,33 @@ void check(sqlite3* db, int rc) {
 
 // The ten sums by hand: the same joins and conditions, the period's ends as numbers.
 const char* const kByHand[10] = {
-    "SELECT sum(j.amount * j.price) FROM Journal j JOIN Naklad n ON j.idnakl = n.idnakl WHERE n.data >= ?1 AND "
+    "SELECT sum(j.amount * j.price) FROM Journal j JOIN Naklad n ON j.idnakl = n.idnakl WHERE n.data >= ?1 "
+    "AND "
     "n.data <= ?2 AND n.komu = 0 AND n.idk = 2 AND n.done <> 0",
-    "SELECT sum(j.amount * j.price) FROM Journal j JOIN Naklad n ON j.idnakl = n.idnakl WHERE n.data >= ?1 AND "
+    "SELECT sum(j.amount * j.price) FROM Journal j JOIN Naklad n ON j.idnakl = n.idnakl WHERE n.data >= ?1 "
+    "AND "
     "n.data <= ?2 AND n.komu > 0 AND n.idk = 2 AND n.done <> 0",
-    "SELECT sum(j.amount * j.price) FROM Journal j JOIN Naklad n ON j.idnakl = n.idnakl WHERE n.data >= ?1 AND "
+    "SELECT sum(j.amount * j.price) FROM Journal j JOIN Naklad n ON j.idnakl = n.idnakl WHERE n.data >= ?1 "
+    "AND "
     "n.data <= ?2 AND n.otkogo = 0 AND n.idk = 6 AND n.done <> 0",
-    "SELECT sum(j.amount * j.price) FROM Journal j JOIN Naklad n ON j.idnakl = n.idnakl WHERE n.data >= ?1 AND "
+    "SELECT sum(j.amount * j.price) FROM Journal j JOIN Naklad n ON j.idnakl = n.idnakl WHERE n.data >= ?1 "
+    "AND "
     "n.data <= ?2 AND n.otkogo > 0 AND n.idk = 6 AND n.done <> 0",
-    "SELECT sum(j.amount * (j.price - j.zak)) FROM Journal j JOIN Naklad n ON j.idnakl = n.idnakl WHERE n.data >= "
+    "SELECT sum(j.amount * (j.price - j.zak)) FROM Journal j JOIN Naklad n ON j.idnakl = n.idnakl WHERE "
+    "n.data >= "
     "?1 AND n.data <= ?2 AND n.komu = 0 AND n.idk = 2 AND n.done <> 0",
-    "SELECT sum(j.amount * (j.price - j.zak)) FROM Journal j JOIN Naklad n ON j.idnakl = n.idnakl WHERE n.data >= "
+    "SELECT sum(j.amount * (j.price - j.zak)) FROM Journal j JOIN Naklad n ON j.idnakl = n.idnakl WHERE "
+    "n.data >= "
     "?1 AND n.data <= ?2 AND n.komu > 0 AND n.idk = 2 AND n.done <> 0",
-    "SELECT sum(j.amount * (j.price - j.zak)) FROM Journal j JOIN Naklad n ON j.idnakl = n.idnakl WHERE n.data >= "
+    "SELECT sum(j.amount * (j.price - j.zak)) FROM Journal j JOIN Naklad n ON j.idnakl = n.idnakl WHERE "
+    "n.data >= "
     "?1 AND n.data <= ?2 AND n.otkogo = 0 AND n.idk = 6 AND n.done <> 0",
-    "SELECT sum(j.amount * (j.price - j.zak)) FROM Journal j JOIN Naklad n ON j.idnakl = n.idnakl WHERE n.data >= "
+    "SELECT sum(j.amount * (j.price - j.zak)) FROM Journal j JOIN Naklad n ON j.idnakl = n.idnakl WHERE "
+    "n.data >= "
     "?1 AND n.data <= ?2 AND n.otkogo > 0 AND n.idk = 6 AND n.done <> 0",
     "SELECT sum(suma) FROM Charges WHERE data >= ?1 AND data <= ?2",
-    "SELECT sum(j.amount * j.price) FROM Journal j JOIN Naklad n ON j.idnakl = n.idnakl WHERE n.data >= ?1 AND "
+    "SELECT sum(j.amount * j.price) FROM Journal j JOIN Naklad n ON j.idnakl = n.idnakl WHERE n.data >= ?1 "
+    "AND "
     "n.data <= ?2 AND n.idk = 7 AND n.done <> 0",
 };
 
@@ -113,8 +122,8 @@ void compare(sqlite3* db, const QString& what, const QDate& start, const QDate& 
     out << QStringLiteral(
                "ten figures for %1 (%2 - %3, sales %4), median of %5: program %6 ms (processor %7 ms), "
                "by hand %8 ms (processor %9 ms), ratio %10\n")
-               .arg(what, start.toString(QStringLiteral("dd.MM.yyyy")), fin.toString(QStringLiteral("dd.MM.yyyy")),
-                    figures.SalesTotal().toString(2))
+               .arg(what, start.toString(QStringLiteral("dd.MM.yyyy")),
+                    fin.toString(QStringLiteral("dd.MM.yyyy")), figures.SalesTotal().toString(2))
                .arg(runs)
                .arg(median(program), 0, 'f', 1)
                .arg(median(programCpu), 0, 'f', 1)
@@ -132,7 +141,8 @@ int main(int argc, char* argv[]) {
         if (!QFileInfo::exists(kCachedShop)) {
             QElapsedTimer timer;
             timer.start();
-            const cli::DemoCommand::Summary s = cli::DemoCommand::createDemo(kCachedShop, {kGoods, 1}, kWaybills);
+            const cli::DemoCommand::Summary s =
+                cli::DemoCommand::createDemo(kCachedShop, {kGoods, 1}, kWaybills);
             out << QStringLiteral("demo shop made: %1 waybills, %2 lines, %3 expenses: %4 s (kept as %5)\n")
                        .arg(s.waybills.waybills)
                        .arg(s.waybills.lines)
@@ -148,7 +158,8 @@ int main(int argc, char* argv[]) {
                    .arg(c->scalar(QStringLiteral("select Count(*) from Journal")).toLongLong());
 
         // The periods end at the shop's last waybill: its last full month, and the year up to it.
-        const QDate last = sql::jetToDate(c->scalar(QStringLiteral("select Max(data) from Naklad")).toDouble());
+        const QDate last =
+            sql::jetToDate(c->scalar(QStringLiteral("select Max(data) from Naklad")).toDouble());
         const QDate monthStart = QDate(last.year(), last.month(), 1).addMonths(-1);
         // Warm the page cache once, as the program's file is warm after the first use.
         expenses::TProfitFigures::Calculate(last.addYears(-1), last);

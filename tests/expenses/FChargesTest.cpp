@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -192,6 +193,21 @@ TEST_F(FChargesTest, AddingADateKeepsCalendarOrderAndSelectsIt) {
     dialogs->queueInput(std::nullopt);  // cancelled
     f.tmAddDateClick();
     EXPECT_EQ(TFCharges::DayOf(f.DailyTreeView->currentItem()), QDate(2024, 5, 10));
+}
+
+TEST_F(FChargesTest, EnterFoldsANodeAndARightClickAsksForADate) {
+    TFCharges& f = open();
+    QTreeWidgetItem* month = f.DailyTreeView->currentItem()->parent();
+    f.DailyTreeView->setCurrentItem(month);
+    ASSERT_TRUE(month->isExpanded());
+    QTest::keyClick(f.DailyTreeView, Qt::Key_Return);
+    EXPECT_FALSE(month->isExpanded());
+    QTest::keyClick(f.DailyTreeView, Qt::Key_Enter);
+    EXPECT_TRUE(month->isExpanded());
+
+    dialogs->queueInput(QStringLiteral("07.01.2025"));
+    QTest::mouseClick(f.DailyTreeView->viewport(), Qt::RightButton);
+    EXPECT_EQ(TFCharges::DayOf(f.DailyTreeView->currentItem()), QDate(2025, 1, 7));
 }
 
 TEST_F(FChargesTest, InsertOnAYearOrMonthIsRefusedSilently) {
