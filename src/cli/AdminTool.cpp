@@ -5,6 +5,7 @@
 #include "cli/JournalCommand.h"
 #include "cli/PostCommand.h"
 #include "cli/PrepareDefaultCommand.h"
+#include "cli/ProfitCommand.h"
 #include "cli/SqlCommand.h"
 #include "cli/UpgradeCommand.h"
 
@@ -16,6 +17,7 @@ AdminTool::AdminTool(QTextStream& out, QTextStream& err) : out_(out), err_(err) 
     commands_.push_back(std::make_unique<SqlCommand>());
     commands_.push_back(std::make_unique<PostCommand>());
     commands_.push_back(std::make_unique<JournalCommand>());
+    commands_.push_back(std::make_unique<ProfitCommand>());
     commands_.push_back(std::make_unique<DemoCommand>());
     commands_.push_back(std::make_unique<PrepareDefaultCommand>());
 }

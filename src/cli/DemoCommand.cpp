@@ -1,5 +1,6 @@
 #include "cli/DemoCommand.h"
 
+#include "cli/DemoExpenses.h"
 #include "cli/DemoWaybills.h"
 #include "db/DatabaseCreator.h"
 #include "db/DbVersion.h"
@@ -15,7 +16,8 @@ QString DemoCommand::details() const {
                "и историю за последние двенадцать месяцев: накладные всех восьми типов (приход от\n"
                "поставщиков, розничные продажи и продажи покупателям, возвраты покупателей, переброски\n"
                "между складом и магазином, брак, переучеты, исправления, возвраты поставщикам), проведенные\n"
-               "программой, кроме нескольких последних, оставленных открытыми.\n\n"
+               "программой, кроме нескольких последних, оставленных открытыми; расходы магазина за тот же\n"
+               "год: аренда, зарплата, коммунальные платежи, связь, транспорт, упаковка, ремонт, налог.\n\n"
                "Файл появляется на месте, только когда он заполнен полностью.\n\n"
                "  --goods N     число товаров (по умолчанию 300, до 1000000)\n"
                "  --waybills M  число накладных (по умолчанию %1, 0 - без истории; в среднем около\n"
@@ -32,6 +34,8 @@ DemoCommand::Summary DemoCommand::createDemo(const QString& path, DemoShopBuilde
         if (waybills > 0) {
             QRandomGenerator random(options.seed ^ 0x5eedu);
             summary.waybills = DemoWaybills::fill(c, waybills, random);
+            QRandomGenerator expenseRandom(options.seed ^ 0xc4a95u);
+            summary.expenses = DemoExpenses::fill(c, expenseRandom);
         }
     });
     return summary;
@@ -50,6 +54,7 @@ QString DemoCommand::describe(const Summary& s) {
                     .arg(s.waybills.waybills)
                     .arg(s.waybills.lines)
                     .arg(s.waybills.open);
+    if (s.expenses > 0) text += QStringLiteral("\nрасходов: %1").arg(s.expenses);
     return text;
 }
 

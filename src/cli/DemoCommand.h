@@ -25,8 +25,10 @@ public:
     struct Summary {
         DemoShopBuilder::Summary shop;
         DemoWaybills::Summary waybills;
+        int expenses = 0;
     };
-    // Creates the file with the demo shop and `waybills` waybills of its history; a file that fails
+    // Creates the file with the demo shop and `waybills` waybills of its history (with them, a year of
+    // expenses); a file that fails
     // half-way is removed again.
     static Summary createDemo(const QString& path, DemoShopBuilder::Options options, int waybills = 0);
     static QString describe(const Summary& s);

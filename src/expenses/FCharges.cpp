@@ -1,0 +1,495 @@
+#include "expenses/FCharges.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCompleter>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QStringListModel>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/CommonFunctions.h"
+#include "core/Mediator.h"
+#include "db/DataMod.h"
+#include "expenses/ChargesFormCommandListener.h"
+#include "platform/Currency.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/Field.h"
+#include "platform/sql/JetDate.h"
+#include "platform/ui/DBNavigator.h"
+#include "platform/ui/Dialogs.h"
+#include "shared/dialogs/fmAdDlg.h"
+#include "shared/grid/DBGridEh.h"
+#include "shared/windows/WindowLayout.h"
+
+namespace expenses {
+
+namespace {
+
+const QString kWindowName = QStringLiteral("FCharges");
+const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+constexpr int kMonthRole = Qt::UserRole;
+
+int levelOf(const QTreeWidgetItem* node) {
+    int level = 0;
+    for (const QTreeWidgetItem* p = node->parent(); p; p = p->parent()) ++level;
+    return level;
+}
+
+// The node before which a new child of the given key goes, so the level stays in calendar order.
+int insertPosition(int count, const std::function<QTreeWidgetItem*(int)>& child,
+                   const std::function<int(const QTreeWidgetItem*)>& key, int newKey) {
+    int i = 0;
+    while (i < count && key(child(i)) < newKey) ++i;
+    return i;
+}
+
+int yearKey(const QTreeWidgetItem* n) {
+    return n->text(0).toInt();
+}
+int monthKey(const QTreeWidgetItem* n) {
+    return n->data(0, kMonthRole).toInt();
+}
+int dayKey(const QTreeWidgetItem* n) {
+    return n->text(0).toInt();
+}
+
+// The date editor laid over the value dialog's box: a click or any key opens its calendar, typed keys
+// are discarded.
+class CalendarOpener : public QObject {
+public:
+    explicit CalendarOpener(QDateEdit* editor) : QObject(editor), editor_(editor) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool key = event->type() == QEvent::KeyPress;
+        const bool click = event->type() == QEvent::MouseButtonPress && watched != editor_;
+        if (!key && !click) return false;
+        if (key) {
+            const int k = static_cast<QKeyEvent*>(event)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_Tab ||
+                k == Qt::Key_Backtab)
+                return false;
+        }
+        openCalendar();
+        return true;
+    }
+
+private:
+    // The editor opens its calendar when its arrow is pressed.
+    void openCalendar() {
+        const QPoint arrow(editor_->width() - 6, editor_->height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, arrow, editor_->mapToGlobal(arrow), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor_, &press);
+    }
+
+    QDateEdit* editor_;
+};
+
+// "Введите дату": the value dialog with a date editor over its box, starting at today.
+std::optional<QDate> askDate(QWidget* parent) {
+    const QString caption = QStringLiteral("Введите дату");
+    const QDate today = QDate::currentDate();
+    if (!dynamic_cast<ui::QtDialogs*>(&ui::Dialogs::instance())) {
+        const auto text = dialogs::TfmAdDlg::ask(caption, today.toString(kDateFormat), parent);
+        if (!text) return std::nullopt;
+        const QDate day = QDate::fromString(text->trimmed(), QStringLiteral("d.M.yyyy"));
+        if (!day.isValid()) return std::nullopt;
+        return day;
+    }
+    dialogs::TfmAdDlg dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setValue(today.toString(kDateFormat));
+    dialog.layout()->activate();
+    auto* editor = new QDateEdit(today, &dialog);
+    editor->setObjectName(QStringLiteral("DateEdit"));
+    editor->setCalendarPopup(true);
+    editor->setDisplayFormat(kDateFormat);
+    editor->setGeometry(dialog.edit()->geometry());
+    editor->raise();
+    auto* opener = new CalendarOpener(editor);
+    editor->installEventFilter(opener);
+    for (QObject* child : editor->children())
+        if (auto* line = qobject_cast<QLineEdit*>(child)) line->installEventFilter(opener);
+    QObject::connect(editor, &QDateEdit::dateChanged, &dialog,
+                     [&dialog](const QDate& d) { dialog.setValue(d.toString(kDateFormat)); });
+    QTimer::singleShot(0, editor, [editor] { editor->setFocus(); });
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return editor->date();
+}
+
+}  // namespace
+
+TFCharges::TFCharges(QWidget* mainWindow, db::TDataMod& data)
+    : QMainWindow(mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                  Qt::WindowCloseButtonHint),
+      data_(data) {
+    setObjectName(kWindowName);
+    setWindowTitle(QStringLiteral("Расходы"));
+    setProperty("helpContext", 10150);
+    setMinimumSize(400, 400);
+
+    tbxtlbrTop = addToolBar(QStringLiteral("tbxtlbrTop"));
+    tbxtlbrTop->setObjectName(QStringLiteral("tbxtlbrTop"));
+    tbxtlbrTop->setMovable(false);
+    tmAddDate = new QAction(QStringLiteral("Добавить дату"), this);
+    tmAddDate->setObjectName(QStringLiteral("tmAddDate"));
+    tmAddDate->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    tbxtlbrTop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tbxtlbrTop->addAction(tmAddDate);
+    connect(tmAddDate, &QAction::triggered, this, [this] { tmAddDateClick(); });
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    DailyTreeView = new QTreeWidget(splitter_);
+    DailyTreeView->setObjectName(QStringLiteral("DailyTreeView"));
+    DailyTreeView->setHeaderHidden(true);
+    DailyTreeView->setColumnCount(1);
+    // The chosen node stays marked when the grid has the focus.
+    QPalette palette = DailyTreeView->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    DailyTreeView->setPalette(palette);
+    DailyTreeView->installEventFilter(this);
+    DailyTreeView->viewport()->installEventFilter(this);
+    connect(DailyTreeView, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current) { DailyTreeViewChange(current); });
+
+    auto* right = new QWidget(splitter_);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(2);
+
+    dsCharges_ = std::make_unique<data::Dataset>(QStringLiteral("dsCharges"));
+    dsCharges_->setConnection(data_.MakConn());
+    dsCharges_->setSql(QStringLiteral("select name, suma from Charges;"));
+    dsCharges_->beforeInsert = [this](data::Dataset&) { dsChargesBeforeInsert(); };
+    dsCharges_->beforePost = [this](data::Dataset&) { dsChargesBeforePost(); };
+    // The totals of a year or a month are not rows of the table.
+    const auto dayOnly = [this](data::Dataset&) {
+        if (!period_ || !period_->isDay()) throw EAbort();
+    };
+    dsCharges_->beforeEdit = dayOnly;
+    dsCharges_->beforeDelete = dayOnly;
+    dsCharges_->afterOpen = [](data::Dataset& ds) {
+        if (data::Field* id = ds.findField(QStringLiteral("idch"))) id->setUpdateFlags(data::InKey);
+    };
+    source_ = new data::DataSource(dsCharges_.get(), this);
+
+    ChargesGrid = new TDBGridEh(right);
+    ChargesGrid->setObjectName(QStringLiteral("ChargesGrid"));
+    ui::DataGrid::Options options;
+    options.fitColumnsToWidth = true;
+    options.enterMovesToNextCell = true;
+    ChargesGrid->setOptions(options);
+    ChargesGrid->setDataSource(source_);
+    ChargesGrid->setFooterVisible(true);
+    ChargesGrid->onFooterRecalc = [this](ui::DataGrid&) { RecalcFooter(); };
+    // The names typed before are offered in the name column.
+    ChargesGrid->onEditorCreated = [this](QWidget* editor, const QModelIndex& index) {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line || ChargesGrid->fieldName(index.column()) != QLatin1String("name")) return;
+        QStringList names;
+        try {
+            for (const QVariantList& row :
+                 data_.MakConn()
+                     ->select(QStringLiteral("select distinct name from Charges where name is not null"))
+                     .rows)
+                names << row[0].toString();
+        } catch (const Exception&) {
+            return;  // the box works without suggestions
+        }
+        auto* completer = new QCompleter(names, line);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setFilterMode(Qt::MatchContains);
+        line->setCompleter(completer);
+    };
+    rightLayout->addWidget(ChargesGrid, 1);
+
+    DBNavigator1 = new ui::DBNavigator(right);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->setDataSource(source_);
+    using B = ui::DBNavigator::Button;
+    DBNavigator1->setVisibleButtons(
+        {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Edit, B::Cancel});
+    const std::pair<B, const char*> hints[] = {{B::First, "Первая "},
+                                               {B::Prior, "Предыдущая"},
+                                               {B::Next, "Следующая"},
+                                               {B::Last, "Последняя"},
+                                               {B::Insert, "Вставить запись  <Ins>"},
+                                               {B::Delete, "Удалить запись  <CTRL+Del>"},
+                                               {B::Edit, "Редактировать   <F2>"},
+                                               {B::Post, "Сохранить"},
+                                               {B::Cancel, "Отменить <Esc>"}};
+    for (const auto& [button, hint] : hints)
+        DBNavigator1->button(button)->setToolTip(QString::fromUtf8(hint));
+    rightLayout->addWidget(DBNavigator1);
+
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setChildrenCollapsible(false);
+    setCentralWidget(splitter_);
+
+    listener_ = std::make_unique<TChargesFormCommandListener>(this);
+    Mediator::TMediator::Instance().Add(listener_.get());
+
+    windows::WindowLayout::placeWorkingWindow(this, kWindowName, mainWindow, 0.7);
+    RestoreLayout();
+    BuildTree();
+}
+
+TFCharges::~TFCharges() {
+    if (listener_) Mediator::TMediator::Instance().Remove(listener_.get());
+    // The views go before the dataset they show.
+    delete splitter_;
+    delete source_;
+}
+
+void TFCharges::RestoreLayout() {
+    const int tree = windows::WindowLayout::readInt(this, QStringLiteral("DailyTreeView.<P>.Width"), 150);
+    splitter_->setSizes({tree, std::max(200, width() - tree)});
+    ChargesGrid->setColumns(QList<data::GridColumn>{
+        {.field = QStringLiteral("name"),
+         .title = QStringLiteral("название"),
+         .width = windows::WindowLayout::readInt(this, QStringLiteral("ChargesGrid.Columns[0].Width"), 250)},
+        {.field = QStringLiteral("suma"),
+         .title = QStringLiteral("сумма"),
+         .width = windows::WindowLayout::readInt(this, QStringLiteral("ChargesGrid.Columns[1].Width"), 90),
+         .displayFormat = QStringLiteral("###0.00")}});
+}
+
+void TFCharges::SaveLayout() {
+    windows::WindowLayout::save(this);
+    windows::WindowLayout::writeInt(this, QStringLiteral("DailyTreeView.<P>.Width"), DailyTreeView->width());
+    for (int c = 0; c < ChargesGrid->columnCount(); ++c)
+        windows::WindowLayout::writeInt(this, QStringLiteral("ChargesGrid.Columns[%1].Width").arg(c),
+                                        ChargesGrid->columnBaseWidth(c));
+}
+
+void TFCharges::closeEvent(QCloseEvent* event) {
+    try {
+        dsCharges_->checkBrowseMode();
+    } catch (const EAbort&) {
+    } catch (const Exception& e) {
+        ui::showError(e.message());
+    }
+    SaveLayout();
+    QMainWindow::closeEvent(event);
+}
+
+bool TFCharges::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DailyTreeView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (QTreeWidgetItem* node = DailyTreeView->currentItem()) node->setExpanded(!node->isExpanded());
+            return true;
+        }
+    }
+    if (watched == DailyTreeView->viewport() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        tmAddDateClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- The tree
+
+QTreeWidgetItem* TFCharges::FindYear(int year) const {
+    for (int i = 0; i < DailyTreeView->topLevelItemCount(); ++i)
+        if (yearKey(DailyTreeView->topLevelItem(i)) == year) return DailyTreeView->topLevelItem(i);
+    return nullptr;
+}
+
+QTreeWidgetItem* TFCharges::FindMonth(QTreeWidgetItem* year, int month) {
+    for (int i = 0; year && i < year->childCount(); ++i)
+        if (monthKey(year->child(i)) == month) return year->child(i);
+    return nullptr;
+}
+
+QTreeWidgetItem* TFCharges::FindDay(QTreeWidgetItem* month, int day) {
+    for (int i = 0; month && i < month->childCount(); ++i)
+        if (dayKey(month->child(i)) == day) return month->child(i);
+    return nullptr;
+}
+
+QTreeWidgetItem* TFCharges::AddYear(int year) {
+    if (QTreeWidgetItem* found = FindYear(year)) return found;
+    auto* node = new QTreeWidgetItem(QStringList{QString::number(year)});
+    DailyTreeView->insertTopLevelItem(
+        insertPosition(
+            DailyTreeView->topLevelItemCount(), [this](int i) { return DailyTreeView->topLevelItem(i); },
+            yearKey, year),
+        node);
+    SetNodeImages(node);
+    return node;
+}
+
+QTreeWidgetItem* TFCharges::AddMonth(QTreeWidgetItem* year, int month) {
+    if (QTreeWidgetItem* found = FindMonth(year, month)) return found;
+    auto* node = new QTreeWidgetItem(QStringList{MonthName(month)});
+    node->setData(0, kMonthRole, month);
+    year->insertChild(insertPosition(
+                          year->childCount(), [year](int i) { return year->child(i); }, monthKey, month),
+                      node);
+    SetNodeImages(node);
+    return node;
+}
+
+QTreeWidgetItem* TFCharges::AddDay(QTreeWidgetItem* month, int day) {
+    if (QTreeWidgetItem* found = FindDay(month, day)) return found;
+    auto* node = new QTreeWidgetItem(QStringList{QString::asprintf("%2.2d", day)});
+    month->insertChild(insertPosition(
+                           month->childCount(), [month](int i) { return month->child(i); }, dayKey, day),
+                       node);
+    SetNodeImages(node);
+    return node;
+}
+
+void TFCharges::SetNodeImages(QTreeWidgetItem* node) const {
+    const int level = levelOf(node);
+    const QStyle::StandardPixmap normal = level == 2 ? QStyle::SP_FileIcon : QStyle::SP_DirClosedIcon;
+    const QStyle::StandardPixmap selected = level == 2 ? QStyle::SP_FileLinkIcon : QStyle::SP_DirOpenIcon;
+    QIcon icon = style()->standardIcon(normal);
+    for (const QSize& size : icon.availableSizes())
+        icon.addPixmap(style()->standardIcon(selected).pixmap(size), QIcon::Selected);
+    node->setIcon(0, icon);
+}
+
+void TFCharges::BuildTree() {
+    const sql::ConnectionPtr c = data_.MakConn();
+    if (!c) throw Exception(QStringLiteral("Нет подключения к базе данных"));
+    const sql::ResultSet years = c->select(TChargesPeriod::YearsSql());
+    const sql::ResultSet months = c->select(TChargesPeriod::MonthsSql());
+    const sql::ResultSet days = c->select(TChargesPeriod::DaysSql());
+
+    const QSignalBlocker quiet(DailyTreeView);
+    DailyTreeView->clear();
+    for (const QVariantList& y : years.rows) AddYear(y[0].toInt());
+    for (const QVariantList& m : months.rows) AddMonth(AddYear(m[0].toInt()), m[1].toInt());
+    for (const QVariantList& d : days.rows)
+        AddDay(AddMonth(AddYear(d[0].toInt()), d[1].toInt()), d[2].toInt());
+    period_.reset();
+    AddDate(QDate::currentDate());
+}
+
+void TFCharges::AddDate(const QDate& date) {
+    QTreeWidgetItem* year = AddYear(date.year());
+    QTreeWidgetItem* month = AddMonth(year, date.month());
+    QTreeWidgetItem* day = AddDay(month, date.day());
+    year->setExpanded(true);
+    month->setExpanded(true);
+    if (DailyTreeView->currentItem() == day && period_) return;
+    DailyTreeView->setCurrentItem(day);
+    if (!period_ || DailyTreeView->currentItem() != day) DailyTreeViewChange(day);
+}
+
+std::optional<QDate> TFCharges::DayOf(const QTreeWidgetItem* node) {
+    if (!node || levelOf(node) != 2) return std::nullopt;
+    const QTreeWidgetItem* month = node->parent();
+    const QDate day(yearKey(month->parent()), monthKey(month), dayKey(node));
+    if (!day.isValid()) return std::nullopt;
+    return day;
+}
+
+TChargesPeriod TFCharges::PeriodOf(const QTreeWidgetItem* node) {
+    switch (levelOf(node)) {
+        case 0:
+            return TChargesPeriod::OfYear(yearKey(node));
+        case 1:
+            return TChargesPeriod::OfMonth(yearKey(node->parent()), monthKey(node));
+        default:
+            break;
+    }
+    return TChargesPeriod::OfDay(DayOf(node).value_or(QDate()));
+}
+
+void TFCharges::DailyTreeViewChange(QTreeWidgetItem* node) {
+    if (!node) return;
+    if (node->childCount() > 0) node->setExpanded(true);
+    try {
+        ShowPeriod(PeriodOf(node));
+    } catch (const EAbort&) {
+    } catch (const Exception& e) {
+        ui::showError(e.message());
+    }
+}
+
+void TFCharges::ShowPeriod(const TChargesPeriod& period) {
+    data::Dataset& ds = *dsCharges_;
+    ds.checkBrowseMode();
+    ds.disableControls();
+    try {
+        ds.close();
+        period_ = period;
+        ds.setSql(period.Sql());
+        const sql::Params params = period.Params();
+        for (auto it = params.begin(); it != params.end(); ++it) ds.setParam(it.key(), it.value());
+        ds.open();
+        ds.last();
+    } catch (...) {
+        ds.enableControls();
+        throw;
+    }
+    ds.enableControls();
+    ChargesGrid->setReadOnly(!period.isDay());
+    ChargesGrid->recalcFooter();
+}
+
+// --- Editing
+
+void TFCharges::dsChargesBeforeInsert() {
+    if (!period_ || !period_->isDay()) throw EAbort();
+}
+
+void TFCharges::dsChargesBeforePost() {
+    data::Dataset& ds = *dsCharges_;
+    const std::optional<QDate> day = DayOf(DailyTreeView->currentItem());
+    if (!day) {
+        ds.cancel();
+        throw EAbort();
+    }
+    // The row belongs to the chosen day whatever date it carried.
+    ds.setValue(QStringLiteral("data"), sql::toJetDate(*day));
+    // An amount is kept to four decimals, as money.
+    const QVariant suma = ds.value(QStringLiteral("suma"));
+    if (!suma.isNull()) ds.setValue(QStringLiteral("suma"), Currency::fromVariant(suma).toDouble());
+}
+
+void TFCharges::RecalcFooter() {
+    const data::Dataset& ds = *dsCharges_;
+    Currency total;
+    const data::Field* suma = ds.isActive() ? ds.findField(QStringLiteral("suma")) : nullptr;
+    if (suma) {
+        const int index = ds.fieldNames().indexOf(suma->name());
+        for (int row = 0; row < ds.recordCount(); ++row)
+            total += Currency::fromVariant(ds.valueAt(row, index));
+    }
+    const int column = ChargesGrid->columnOfField(QStringLiteral("suma"));
+    if (column >= 0) ChargesGrid->setFooterText(column, total.toString(2));
+}
+
+// --- Adding a date
+
+void TFCharges::tmAddDateClick() {
+    const std::optional<QDate> day = askDate(this);
+    if (!day) return;
+    Mediator::TAddChargDateCommand command(sql::toJetDate(*day));
+    Mediator::Send(command);
+}
+
+}  // namespace expenses
