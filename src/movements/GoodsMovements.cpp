@@ -102,7 +102,7 @@ QString TGoodsMovements::IdList() const {
 QString TGoodsMovements::MasterSql(const QString& idList) {
     return QStringLiteral(
                "select idgoods, [idgoods] & \"   \" & [mark] as mark from Goods where idgoods in(") +
-           idList + QStringLiteral(") order by mark");
+           idList + QStringLiteral(") order by Goods.mark");
 }
 
 QString TGoodsMovements::DetailSql(const QString& idList, const QDate& from, const QDate& to) {
