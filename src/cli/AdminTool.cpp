@@ -2,6 +2,7 @@
 
 #include "cli/CreateCommand.h"
 #include "cli/DemoCommand.h"
+#include "cli/MovementsCommand.h"
 #include "cli/PostCommand.h"
 #include "cli/PrepareDefaultCommand.h"
 #include "cli/SqlCommand.h"
@@ -14,6 +15,7 @@ AdminTool::AdminTool(QTextStream& out, QTextStream& err) : out_(out), err_(err) 
     commands_.push_back(std::make_unique<UpgradeCommand>());
     commands_.push_back(std::make_unique<SqlCommand>());
     commands_.push_back(std::make_unique<PostCommand>());
+    commands_.push_back(std::make_unique<MovementsCommand>());
     commands_.push_back(std::make_unique<DemoCommand>());
     commands_.push_back(std::make_unique<PrepareDefaultCommand>());
 }
