@@ -26,7 +26,8 @@ constexpr int kRuns = 7;
 
 // The shop of the first run, made again only when missing (a new file name when the demo changes).
 QString largeShop() {
-    const QString path = QStringLiteral("/tmp/tovarix-bench-movements-%1-v1.db").arg(QStringLiteral(TOVARIX_FILE_VERSION));
+    const QString path =
+        QStringLiteral("/tmp/tovarix-bench-movements-%1-v1.db").arg(QStringLiteral(TOVARIX_FILE_VERSION));
     if (!QFileInfo::exists(path)) {
         out << "building the demo shop " << path << " (once; about two to three minutes)\n";
         out.flush();
@@ -55,7 +56,8 @@ double median(Work&& work) {
 // Steps through every row of a native statement with its numbers bound in order.
 int nativeRows(sqlite3* db, const char* sql, const std::vector<double>& numbers) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw Exception(QString::fromUtf8(sqlite3_errmsg(db)));
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        throw Exception(QString::fromUtf8(sqlite3_errmsg(db)));
     for (size_t i = 0; i < numbers.size(); ++i) sqlite3_bind_double(st, int(i + 1), numbers[i]);
     int rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -68,8 +70,8 @@ int nativeRows(sqlite3* db, const char* sql, const std::vector<double>& numbers)
 
 void line(const QString& what, double program, double native, int rows) {
     out << what << ": " << QString::number(program, 'f', 1) << " ms, by hand on SQLite "
-        << QString::number(native, 'f', 1) << " ms (ratio " << QString::number(program / native, 'f', 2) << "), "
-        << rows << " rows\n";
+        << QString::number(native, 'f', 1) << " ms (ratio " << QString::number(program / native, 'f', 2)
+        << "), " << rows << " rows\n";
     out.flush();
 }
 
@@ -86,7 +88,8 @@ int main(int argc, char* argv[]) {
 
     // The article moved most often, over the year before the newest waybill.
     const qint64 article =
-        c->scalar(QStringLiteral("select top 1 idgoods from Journal group by idgoods order by count(*) desc")).toLongLong();
+        c->scalar(QStringLiteral("select top 1 idgoods from Journal group by idgoods order by count(*) desc"))
+            .toLongLong();
     const QDate to = sql::jetToDate(c->scalar(QStringLiteral("select max(data) from Naklad")).toDouble());
     const QDate from = to.addYears(-1);
 
@@ -104,17 +107,24 @@ int main(int argc, char* argv[]) {
     const std::vector<double> period{sql::toJetDate(from), sql::toJetDate(to.addDays(1)), double(article)};
     int nativeCount = 0;
     const double native = median([&] {
-        nativeRows(raw, "select idgoods, mark from Goods where idgoods in (?3) order by mark", {0, 0, double(article)});
-        nativeCount = nativeRows(
-            raw,
-            "select n.data, j.saletime, n.idnakl, k.kind, sum(j.amount), j.price, j.frest, j.idgoods, j.idoper "
-            "from Naklad n join Journal j on n.idnakl = j.idnakl join Kind k on n.idk = k.idk "
-            "where n.data >= ?1 and n.data < ?2 and n.done <> 0 and j.idgoods in (?3) "
-            "group by n.data, j.saletime, n.idnakl, k.kind, j.price, j.frest, j.idgoods, j.idoper "
-            "order by n.data, j.saletime, n.idnakl",
-            period);
+        nativeRows(raw, "select idgoods, mark from Goods where idgoods in (?3) order by mark",
+                   {0, 0, double(article)});
+        nativeCount =
+            nativeRows(raw,
+                       "select n.data, j.saletime, n.idnakl, k.kind, sum(j.amount), j.price, j.frest, "
+                       "j.idgoods, j.idoper "
+                       "from Naklad n join Journal j on n.idnakl = j.idnakl join Kind k on n.idk = k.idk "
+                       "where n.data >= ?1 and n.data < ?2 and n.done <> 0 and j.idgoods in (?3) "
+                       "group by n.data, j.saletime, n.idnakl, k.kind, j.price, j.frest, j.idgoods, j.idoper "
+                       "order by n.data, j.saletime, n.idnakl",
+                       period);
     });
     line(QStringLiteral("movements of the busiest article over a year"), program, native, rows);
+    const QString detailSql =
+        movements::TGoodsMovements::DetailSql(QString::number(article) + QLatin1Char(','), from, to);
+    const double statement = median([&] { c->select(detailSql); });
+    out << "  of which the detail statement through the dialect layer: " << QString::number(statement, 'f', 1)
+        << " ms\n";
     if (nativeCount != rows) out << "  (the hand-written query found " << nativeCount << " rows)\n";
 
     // The stock-sum history of the newest month, as the window loads it.
@@ -127,14 +137,16 @@ int main(int argc, char* argv[]) {
         sums->Load(monthStart, monthEnd);
         sumRows = sums->GetDataSet()->recordCount();
     });
-    const std::vector<double> month{sql::toJetDate(monthStart), sql::toJetDateTime(QDateTime(monthEnd, QTime(23, 59, 59, 999)))};
+    const std::vector<double> month{sql::toJetDate(monthStart),
+                                    sql::toJetDateTime(QDateTime(monthEnd, QTime(23, 59, 59, 999)))};
     const double historyNative = median([&] {
-        nativeRows(raw,
-                   "select n.data, j.saletime, n.idnakl, n.idk, sum(j.price*j.amount), rs.instrestsuma, rs.restsuma "
-                   "from Naklad n join Journal j on n.idnakl = j.idnakl join RestSuma rs on rs.operdate = n.data "
-                   "and rs.opertime = j.saletime where n.data between ?1 and ?2 "
-                   "group by n.data, j.saletime, n.idnakl, n.idk, rs.instrestsuma, rs.restsuma",
-                   month);
+        nativeRows(
+            raw,
+            "select n.data, j.saletime, n.idnakl, n.idk, sum(j.price*j.amount), rs.instrestsuma, rs.restsuma "
+            "from Naklad n join Journal j on n.idnakl = j.idnakl join RestSuma rs on rs.operdate = n.data "
+            "and rs.opertime = j.saletime where n.data between ?1 and ?2 "
+            "group by n.data, j.saletime, n.idnakl, n.idk, rs.instrestsuma, rs.restsuma",
+            month);
     });
     line(QStringLiteral("stock-sum history of a month"), history, historyNative, sumRows);
     SetSharedConnectionSource(nullptr);

@@ -56,20 +56,23 @@ void TGoodsMovements::SetConnection(sql::ConnectionPtr conn) {
 }
 
 void TGoodsMovements::AddArticles(const QString& ids) {
-    // Quotes and empty places between commas are dropped, as the catalogue's texts may carry them;
-    // what is left must be article numbers, since the list is written into the statements.
+    // The catalogue writes every number as text followed by a comma (with the blank its text
+    // conversion puts before a number); quotes and empty places are dropped. What is left must be
+    // article numbers, since the list is written into the statements.
     QString text = ids;
     text.remove(QLatin1Char('"'));
-    static const QRegularExpression numbersAndCommas(QStringLiteral("^[0-9,]*$"));
-    if (!numbersAndCommas.match(text).hasMatch())
-        throw EGoodsMovementsError(QStringLiteral("Недопустимый список товаров: %1").arg(ids));
-    const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString& p : parts) {
+    static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+    QStringList found;
+    for (const QString& part : text.split(QLatin1Char(','))) {
+        const QString p = part.trimmed();
+        if (p.isEmpty()) continue;
         bool ok = false;
         const qlonglong id = p.toLongLong(&ok);
-        if (!ok) throw EGoodsMovementsError(QStringLiteral("Недопустимый список товаров: %1").arg(ids));
-        ids_ << QString::number(id);
+        if (!number.match(p).hasMatch() || !ok)
+            throw EGoodsMovementsError(QStringLiteral("Недопустимый список товаров: %1").arg(ids));
+        found << QString::number(id);
     }
+    ids_ << found;
     ReloadMaster();
     ReloadDetail();
     if (OnArticlesAdded) OnArticlesAdded();

@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         IdTextCase{"condition", QStringLiteral("1) or (1=1"), false, {}},
         IdTextCase{"second statement", QStringLiteral("1); delete * from Goods; --"), false, {}},
         IdTextCase{"negative", QStringLiteral("-1,"), false, {}},
-        IdTextCase{"blank inside", QStringLiteral("1, 2,"), false, {}},
+        IdTextCase{"blanks around", QStringLiteral(" 1, 2,"), true, QStringLiteral("1,2,")},
+        IdTextCase{"blank inside", QStringLiteral("1 2,"), false, {}},
         IdTextCase{"letters", QStringLiteral("abc,"), false, {}}),
     CaseName());
 

@@ -85,7 +85,7 @@ TEST_F(Panel, TakesDragsOnlyFromTheCataloguesGoodsGrid) {
 
 TEST_F(Panel, DropTakesTheCataloguesSelectionAndDoubleClickOpensTheWaybillOnItsLine) {
     Neighbours others;
-    others.selected = shop.ids({shop.hammer});
+    others.selected = QStringLiteral(" %1,").arg(shop.hammer);  // as the catalogue writes it
     frame->DropGoods();
     frame->DropGoods();  // the same article again
     EXPECT_EQ(frame->Movements().Master().recordCount(), 1);
