@@ -27,7 +27,7 @@ constexpr int kRuns = 7;
 // The shop of the first run, made again only when missing (a new file name when the demo changes).
 QString largeShop() {
     const QString path =
-        QStringLiteral("/tmp/tovarix-bench-movements-%1-v1.db").arg(QStringLiteral(TOVARIX_FILE_VERSION));
+        QStringLiteral("/tmp/tovarix-bench-movements-%1-v2.db").arg(QStringLiteral(TOVARIX_FILE_VERSION));
     if (!QFileInfo::exists(path)) {
         out << "building the demo shop " << path << " (once; about two to three minutes)\n";
         out.flush();

@@ -21,7 +21,9 @@ QString TSumRestData::GetSQL() const {
 
 void TSumRestData::CreateFields(data::Dataset& ds) {
     using data::FieldType;
-    ds.addField(QStringLiteral("data"), FieldType::DateTime).setDisplayLabel(QStringLiteral("дата"));
+    ds.addField(QStringLiteral("data"), FieldType::DateTime)
+        .setDisplayFormat(QStringLiteral("dd.mm.yyyy"))
+        .setDisplayLabel(QStringLiteral("дата"));
     ds.addField(QStringLiteral("saletime"), FieldType::DateTime)
         .setDisplayFormat(QStringLiteral("hh:nn:ss"))
         .setDisplayLabel(QStringLiteral("время"));

@@ -206,7 +206,7 @@ void TfrGoodsMvmnts::RefreshMovements() {
 void TfrGoodsMvmnts::SetupDetailColumns() {
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     detail_->setColumns(QList<data::GridColumn>{
-        {.field = QStringLiteral("data"), .title = QStringLiteral("дата"), .width = 120, .minimumWidth = 80},
+        {.field = QStringLiteral("data"), .title = QStringLiteral("дата"), .width = 260, .minimumWidth = 80},
         {.field = QStringLiteral("idnakl"),
          .title = QStringLiteral("№ наклад"),
          .width = 70,

@@ -1,6 +1,7 @@
 #include "movements/frmSumRest.h"
 
 #include <QCloseEvent>
+#include <cmath>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
@@ -64,6 +65,19 @@ TfrmSumRest::TfrmSumRest(QWidget* parent, datetree::TToday today) : QWidget(pare
     });
     grid_->setAutoSortMarking(false);
     grid_->setSortLocal(false);
+    ui::DataGrid::Options o = grid_->options();
+    o.twoLineTitles = true;
+    grid_->setOptions(o);
+    // Rows of one day read as a group: the date shows on the first of them only.
+    auto& style = grid_->datasetModel()->onCellStyle;
+    style = [highlight = style, dateColumn = grid_->columnOfField(QStringLiteral("data")),
+             ds = data_->GetDataSet()](int row, int column, data::DatasetModel::CellStyle& s) {
+        if (highlight) highlight(row, column, s);
+        if (column != dateColumn || row <= 0 || !ds->isActive()) return;
+        const int f = ds->field(QStringLiteral("data")).index();
+        if (std::trunc(ds->valueAt(row, f).toDouble()) == std::trunc(ds->valueAt(row - 1, f).toDouble()))
+            s.text = QString();
+    };
     navigator_ = new ui::DBNavigator(right);
     navigator_->setObjectName(QStringLiteral("navSumRest"));
     navigator_->setDataSource(grid_->dataSource());
@@ -104,7 +118,7 @@ TfrmSumRest::~TfrmSumRest() {
 }
 
 void TfrmSumRest::PlaceWindow() {
-    resize(980, 600);
+    resize(1120, 640);
     if (!windows::WindowLayout::restore(this)) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect desk = screen->availableGeometry();

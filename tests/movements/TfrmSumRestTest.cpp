@@ -95,6 +95,9 @@ TEST_F(StockSums, OpensOnTodayAndHighlightsJumpsOfAHundredOrMore) {
     EXPECT_EQ(model->index(jump, diff).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
     EXPECT_FALSE(model->index(calm, diff).data(Qt::BackgroundRole).value<QColor>().isValid());
     EXPECT_EQ(form->Grid()->columnTitle(diff), QStringLiteral("разница"));
+    // The rows of one day show its date once.
+    EXPECT_EQ(model->index(jump, 0).data().toString(), QStringLiteral("15.03.2009"));
+    EXPECT_EQ(model->index(calm, 0).data().toString(), QString());
     EXPECT_TRUE(dialogs->shown().empty());
 }
 
