@@ -205,6 +205,7 @@ void TfrGoodsMvmnts::RefreshMovements() {
 
 void TfrGoodsMvmnts::SetupDetailColumns() {
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;  // a sum's type is not declared
     detail_->setColumns(QList<data::GridColumn>{
         {.field = QStringLiteral("data"), .title = QStringLiteral("дата"), .width = 260, .minimumWidth = 80},
         {.field = QStringLiteral("idnakl"),
@@ -219,7 +220,8 @@ void TfrGoodsMvmnts::SetupDetailColumns() {
         {.field = QStringLiteral("amount"),
          .title = QStringLiteral("кол-во"),
          .width = 60,
-         .minimumWidth = 52},
+         .minimumWidth = 52,
+         .alignment = right},
         {.field = QStringLiteral("price"), .title = QStringLiteral("цена"), .width = 80, .minimumWidth = 80},
         {.field = QStringLiteral("frest"),
          .title = QStringLiteral("остаток"),
