@@ -1,13 +1,13 @@
 #include "movements/frmSumRest.h"
 
 #include <QCloseEvent>
-#include <cmath>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "core/Broker.h"
 #include "core/BrokerCommands.h"
