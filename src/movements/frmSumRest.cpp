@@ -16,6 +16,7 @@
 #include "movements/SumRestListnr.h"
 #include "movements/SumRestProv.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/DisplayFormat.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
 #include "shared/windows/StayOnTopInProgram.h"
@@ -46,17 +47,11 @@ TfrmSumRest::TfrmSumRest(QWidget* parent, datetree::TToday today) : QWidget(pare
     grid_->setObjectName(QStringLiteral("grdSumRest"));
     listener_->Bind(*grid_);
     grid_->setColumns(QList<data::GridColumn>{
-        {.field = QStringLiteral("data"),
-         .title = QStringLiteral("дата"),
-         .width = 80,
-         .displayFormat = QStringLiteral("dd.mm.yyyy")},
+        {.field = QStringLiteral("data"), .title = QStringLiteral("дата"), .width = 80},
         {.field = QStringLiteral("saletime"), .title = QStringLiteral("время"), .width = 60},
         {.field = QStringLiteral("idnakl"), .title = QStringLiteral("№ накладной"), .width = 70},
         {.field = QStringLiteral("nakind"), .title = QStringLiteral("тип накладной"), .width = 110},
-        {.field = QStringLiteral("naksuma"),
-         .title = QStringLiteral("сумма по накладной"),
-         .width = 100,
-         .displayFormat = QStringLiteral(",0.00;-,0.00")},
+        {.field = QStringLiteral("naksuma"), .title = QStringLiteral("сумма по накладной"), .width = 100},
         {.field = QStringLiteral("instrestsuma"),
          .title = QStringLiteral("сумма товара после проводки"),
          .width = 110},
@@ -68,12 +63,20 @@ TfrmSumRest::TfrmSumRest(QWidget* parent, datetree::TToday today) : QWidget(pare
     ui::DataGrid::Options o = grid_->options();
     o.twoLineTitles = true;
     grid_->setOptions(o);
-    // Rows of one day read as a group: the date shows on the first of them only.
+    // Rows of one day read as a group: the date shows on the first of them only. The waybill's sum
+    // has thousands grouped in the grid (the field's own format is "0.00").
     auto& style = grid_->datasetModel()->onCellStyle;
     style = [highlight = style, dateColumn = grid_->columnOfField(QStringLiteral("data")),
+             sumColumn = grid_->columnOfField(QStringLiteral("naksuma")),
              ds = data_->GetDataSet()](int row, int column, data::DatasetModel::CellStyle& s) {
         if (highlight) highlight(row, column, s);
-        if (column != dateColumn || row <= 0 || !ds->isActive()) return;
+        if (!ds->isActive()) return;
+        if (column == sumColumn) {
+            const QVariant v = ds->valueAt(row, ds->field(QStringLiteral("naksuma")).index());
+            if (!v.isNull())
+                s.text = data::DisplayFormat::formatFloat(v.toDouble(), QStringLiteral(",0.00;-,0.00"));
+        }
+        if (column != dateColumn || row <= 0) return;
         const int f = ds->field(QStringLiteral("data")).index();
         if (std::trunc(ds->valueAt(row, f).toDouble()) == std::trunc(ds->valueAt(row - 1, f).toDouble()))
             s.text = QString();
