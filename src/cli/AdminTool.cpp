@@ -3,6 +3,7 @@
 #include "cli/CreateCommand.h"
 #include "cli/DemoCommand.h"
 #include "cli/JournalCommand.h"
+#include "cli/MovementsCommand.h"
 #include "cli/PostCommand.h"
 #include "cli/PrepareDefaultCommand.h"
 #include "cli/ProfitCommand.h"
@@ -18,6 +19,7 @@ AdminTool::AdminTool(QTextStream& out, QTextStream& err) : out_(out), err_(err) 
     commands_.push_back(std::make_unique<PostCommand>());
     commands_.push_back(std::make_unique<JournalCommand>());
     commands_.push_back(std::make_unique<ProfitCommand>());
+    commands_.push_back(std::make_unique<MovementsCommand>());
     commands_.push_back(std::make_unique<DemoCommand>());
     commands_.push_back(std::make_unique<PrepareDefaultCommand>());
 }

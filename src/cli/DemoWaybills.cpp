@@ -76,6 +76,11 @@ public:
     const QVariant& unit(size_t a) const { return goods_[a].ided; }
     const QVariant& catnomer(size_t a) const { return goods_[a].catnomer; }
     QVariant person() { return persons_.empty() || chance(30) ? QVariant(0) : QVariant(pick(persons_)); }
+    // The retail value of the stock of the waybill's articles, as the mirror holds it now.
+    double stockValueOf(const Waybill& w) const;
+    // The value a till adds to its running stock value for a posted waybill: every line's quantity
+    // at the line's price, with the sign of its move (a transfer stays in the shop).
+    static double movedValue(const Waybill& w);
 
 private:
     void load();
@@ -456,6 +461,35 @@ void History::apply(const Waybill& w) {
     }
 }
 
+double History::stockValueOf(const Waybill& w) const {
+    std::unordered_set<size_t> seen;
+    double value = 0;
+    for (const Line& l : w.lines) {
+        if (!seen.insert(l.article).second) continue;
+        const Article& g = goods_[l.article];
+        value += (g.rest[0] + g.rest[1]) * g.price;
+    }
+    return value;
+}
+
+double History::movedValue(const Waybill& w) {
+    double value = 0;
+    for (const Line& l : w.lines) {
+        switch (w.idk) {
+            case kTransfer:
+                break;
+            case kSale:
+            case kWriteOff:
+            case kSupplierReturn:
+                value -= l.amount * l.price;
+                break;
+            default:
+                value += l.amount * l.price;
+        }
+    }
+    return value;
+}
+
 // Moments of the waybills: days over the twelve months before now, in the shop's opening hours,
 // none later than now, in order.
 std::vector<double> moments(int count, QRandomGenerator& random, const QDateTime& now) {
@@ -494,13 +528,22 @@ DemoWaybills::Summary DemoWaybills::fill(sql::Connection& c, int count, QRandomG
     const std::vector<double> when = moments(count, random, now);
     const int open = openCount(count);
 
-    QSqlQuery header(c.database()), line(c.database());
+    QSqlQuery header(c.database()), line(c.database()), restSuma(c.database());
     if (!header.prepare(
             QStringLiteral("INSERT INTO Naklad (data, idow, otkogo, komu, idk, done, idprsn, notes) "
                            "VALUES (?, ?, ?, ?, ?, 0, ?, ?)")) ||
         !line.prepare(QStringLiteral("INSERT INTO Journal (idgoods, amount, price, zak, frest, idnakl, ided, "
-                                     "catnomer) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")))
-        throw sql::EDatabaseError(header.lastError().databaseText() + line.lastError().databaseText());
+                                     "catnomer) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")) ||
+        !restSuma.prepare(QStringLiteral("INSERT INTO RestSuma (idnakl, instrestsuma, restsuma, operdate, "
+                                         "opertime) VALUES (?, ?, ?, ?, ?)")))
+        throw sql::EDatabaseError(header.lastError().databaseText() + line.lastError().databaseText() +
+                                  restSuma.lastError().databaseText());
+
+    // The point-of-sale program beside the shop records the stock's retail value after every posting:
+    // its running value (the last total plus what the waybill moved at its lines' prices) and the
+    // total counted again. They part where a receipt changed the price of goods already in stock or
+    // a line was sold off its catalogue price.
+    double stockValue = c.scalar(QStringLiteral("select sum((rest1 + rest2) * price) from Goods")).toDouble();
 
     // The history is posted a few minutes after each waybill was written, as a shop would.
     double moment = 0;
@@ -542,9 +585,18 @@ DemoWaybills::Summary DemoWaybills::fill(sql::Connection& c, int count, QRandomG
             if (i < count - open) {
                 moment =
                     std::min(when[size_t(i)] + (2.0 + random.bounded(28)) / 1440.0, sql::toJetDateTime(now));
+                const double before = history.stockValueOf(w);
                 const TNakladPosting::Result r = posting.Post(idnakl);
                 if (r.outcome != TNakladPosting::Outcome::Posted) throw Exception(r.message);
                 history.apply(w);
+                const double running = stockValue + History::movedValue(w);
+                stockValue += history.stockValueOf(w) - before;
+                restSuma.bindValue(0, idnakl);
+                restSuma.bindValue(1, round2(running));
+                restSuma.bindValue(2, round2(stockValue));
+                restSuma.bindValue(3, when[size_t(i)]);
+                restSuma.bindValue(4, moment);
+                execPrepared(restSuma);
             } else {
                 ++summary.open;
             }

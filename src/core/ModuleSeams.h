@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class IWaybillTarget;
@@ -12,7 +13,8 @@ class Dataset;
 }
 namespace sql {
 class Connection;
-}
+using ConnectionPtr = std::shared_ptr<Connection>;
+}  // namespace sql
 
 // A new article as the user confirmed it in the new-name dialog: its name and section.
 struct TNewArticleChoice {
@@ -33,6 +35,10 @@ struct TModuleSeams {
         newArticle;
     // The staff dialog over a persons list, shown modally (counterparties module).
     std::function<void(QWidget* owner, data::Dataset& persons)> editPersons;
+    // The goods movements frame for the panel at the bottom of the catalogue (movements module), made
+    // in `parent` on the catalogue's database connection.
+    std::function<QWidget*(QWidget* catalogue, QWidget* parent, const sql::ConnectionPtr& conn)>
+        goodsMovementsFrame;
 
     static TModuleSeams& instance();
 };

@@ -129,6 +129,8 @@ const std::vector<IndexDef>& Schema::indexes() {
         {QStringLiteral("ixJournalIdgoods"), QStringLiteral("Journal"), QStringLiteral("idgoods")},
         {QStringLiteral("ixNakladData"), QStringLiteral("Naklad"), QStringLiteral("data")},
         {QStringLiteral("ixGoodsIdtype"), QStringLiteral("Goods"), QStringLiteral("idtype")},
+        // The stock-sum history finds a posting's row by its moment (operdate, then opertime).
+        {QStringLiteral("ixRestSumaOperdate"), QStringLiteral("RestSuma"), QStringLiteral("operdate")},
     };
     return indexes;
 }

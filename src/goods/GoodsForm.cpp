@@ -17,6 +17,7 @@
 #include "core/BrokerCommands.h"
 #include "core/IMyRegistry.h"
 #include "core/Mediator.h"
+#include "core/ModuleSeams.h"
 #include "core/WindowFunctions.h"
 #include "core/WindowMessages.h"
 #include "db/DataMod.h"
@@ -360,7 +361,7 @@ QString TGoodsForm::SelectedSectionsText() const {
 
 void TGoodsForm::ShowGoodsMovements() {
     if (movementsPanel_) return;
-    auto& factory = TGoodsHooks::instance().createGoodsMovementsFrame;
+    auto& factory = TModuleSeams::instance().goodsMovementsFrame;
     if (!factory)
         throw Exception(QStringLiteral(
             "Движение товара за период пока недоступно: этот раздел программы еще не установлен."));
@@ -370,7 +371,7 @@ void TGoodsForm::ShowGoodsMovements() {
     lay->setContentsMargins(0, 0, 0, 0);
     QWidget* frame = nullptr;
     try {
-        frame = factory(*this, panel);
+        frame = factory(this, panel, data_.MakConn());
     } catch (...) {
         delete panel;
         throw;

@@ -21,8 +21,10 @@
 #include "db/StoredDbPath.h"
 #include "fixtures/DamagedDb.h"
 #include "fixtures/FileAccess.h"
+#include "fixtures/PdfText.h"
 #include "fixtures/TempSettings.h"
 #include "fixtures/TestDatabase.h"
+#include "platform/sql/JetDate.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ protected:
 TEST_F(AdminToolTest, HelpListsEveryCommand) {
     const Result r = run({QStringLiteral("--help")});
     EXPECT_EQ(r.code, 0);
-    for (const char* c : {"create", "upgrade", "sql", "post", "demo", "prepare-default"})
+    for (const char* c : {"create", "upgrade", "sql", "post", "movements", "demo", "prepare-default"})
         EXPECT_TRUE(r.out.contains(QStringLiteral("\n  %1 ").arg(QString::fromLatin1(c)))) << c;
     const Result demo = run({QStringLiteral("demo"), QStringLiteral("--help")});
     EXPECT_EQ(demo.code, 0);
@@ -398,3 +400,52 @@ TEST_F(AdminToolTest, PrepareDefaultCreatesOnceAndStoresOnlyWhenNoneIsStored) {
 }
 
 }  // namespace
+
+TEST_F(AdminToolTest, MovementsPrintsThePostedLinesOfThePeriodAndItsReport) {
+    TestDatabase shop(path(QStringLiteral("shop.db")));
+    const qint64 saw = shop.addArticle(0, QStringLiteral("Пила"), 500);
+    const auto at = [](int d, int h, int m) {
+        return sql::toJetDateTime(QDateTime(QDate(2024, 3, d), QTime(h, m)));
+    };
+    const qint64 inside = shop.addWaybill({.data = at(31, 23, 59), .idk = 2, .done = true});
+    shop.addLine({.idgoods = saw,
+                  .amount = 2,
+                  .price = 500,
+                  .frest = 3,
+                  .idnakl = inside,
+                  .saletime = at(31, 23, 59)});
+    const qint64 open = shop.addWaybill({.data = at(5, 10, 0), .idk = 2});
+    shop.addLine({.idgoods = saw, .amount = 1, .price = 500, .idnakl = open});
+    shop.close();
+
+    const QString pdf = path(QStringLiteral("movements.pdf"));
+    const QStringList args{QStringLiteral("movements"), shop.path(),
+                           QStringLiteral("--goods"),   QString::number(saw),
+                           QStringLiteral("--from"),    QStringLiteral("01.03.2024"),
+                           QStringLiteral("--to"),      QStringLiteral("31.03.2024")};
+    const Result r = run(args);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();  // the article and its one posted line
+    EXPECT_EQ(lines[0], QString::number(saw) + QStringLiteral("   Пила"));
+    EXPECT_TRUE(lines[1].startsWith(
+        QStringLiteral("\t31.03.2024 23:59:00     31.03.2024 23:59:00\t%1\tПродажа\t2\t500,00\t3")
+            .arg(inside)))
+        << lines[1].toStdString();
+
+    // The PDF needs fonts, which the tool's command line asks for; the test program has them.
+    const Result withPdf = run(QStringList(args) << QStringLiteral("--pdf") << pdf);
+    ASSERT_EQ(withPdf.code, 0) << withPdf.err.toStdString();
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Движение товаров с 01.03.2024 по 31.03.2024")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Пила")));
+
+    // Only article numbers reach the statement; dates must be dates.
+    QStringList injected = args;
+    injected[3] = QStringLiteral("1) or (1=1");
+    EXPECT_EQ(run(injected).code, 2);
+    QStringList badDate = args;
+    badDate[5] = QStringLiteral("2024-03-01");
+    EXPECT_EQ(run(badDate).code, 2);
+}

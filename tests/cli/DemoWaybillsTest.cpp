@@ -129,3 +129,59 @@ TEST(DemoWaybills, DemoCommandMakesTheNumberAsked) {
 }
 
 }  // namespace
+
+TEST(DemoWaybills, TillRecordsTheStockValueAfterEveryPosting) {
+    TempSettings settings;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shop.db"));
+    db::DatabaseCreator::createNew(path, QStringLiteral(TOVARIX_FILE_VERSION));
+    sql::ConnectionPtr c = db::DbFile::open(path);
+    cli::DemoShopBuilder(*c, {150, 7}).build();
+    const double start =
+        c->scalar(QStringLiteral("select sum((rest1 + rest2) * price) from Goods")).toDouble();
+    QRandomGenerator random(5);
+    cli::DemoWaybills::fill(*c, 400, random, QDateTime(QDate(2025, 6, 15), QTime(12, 0)));
+
+    // One row per posting, at the waybill's date and its lines' posting time (a waybill without lines
+    // has no posting time to meet).
+    EXPECT_EQ(c->scalar(QStringLiteral("select count(*) from RestSuma")).toInt(),
+              count(*c, QStringLiteral("done")));
+    EXPECT_EQ(c->scalar(QStringLiteral(
+                            "select count(*) from RestSuma rs inner join Naklad n on n.idnakl = rs.idnakl "
+                            "where n.done and n.data = rs.operdate and exists (select 1 from Journal j "
+                            "where j.idnakl = n.idnakl and j.saletime = rs.opertime)"))
+                  .toInt(),
+              count(*c, QStringLiteral(
+                            "done and exists (select 1 from Journal j where j.idnakl = Naklad.idnakl)")));
+
+    // The running value is the last total plus what the waybill moved at its lines' prices; the last
+    // total is the stock's value now.
+    QHash<qint64, double> moved;
+    c->forEachRow(
+        QStringLiteral("select n.idnakl, n.idk, j.amount * j.price from Journal j inner join Naklad n "
+                       "on j.idnakl = n.idnakl where n.done"),
+        {}, [&](const QVariantList& r) {
+            const int idk = r[1].toInt();
+            const double v = r[2].toDouble();
+            moved[r[0].toLongLong()] += idk == kTransfer                                               ? 0
+                                        : (idk == kSale || idk == kWriteOff || idk == kSupplierReturn) ? -v
+                                                                                                       : v;
+            return true;
+        });
+    double total = start;
+    int jumps = 0, rows = 0;
+    c->forEachRow(QStringLiteral("select idnakl, instrestsuma, restsuma from RestSuma order by idrs"), {},
+                  [&](const QVariantList& r) {
+                      EXPECT_NEAR(r[1].toDouble(), total + moved.value(r[0].toLongLong()), 0.02)
+                          << r[0].toLongLong();
+                      total = r[2].toDouble();
+                      if (std::abs(r[1].toDouble() - r[2].toDouble()) >= 100) ++jumps;
+                      ++rows;
+                      return true;
+                  });
+    EXPECT_NEAR(total, c->scalar(QStringLiteral("select sum((rest1 + rest2) * price) from Goods")).toDouble(),
+                0.05);
+    // Now and then a receipt reprices goods in stock: a few jumps, not many.
+    EXPECT_GT(jumps, 0);
+    EXPECT_LT(jumps, rows / 5);
+}

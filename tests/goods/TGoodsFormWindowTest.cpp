@@ -11,8 +11,8 @@
 #include "core/CommandListener.h"
 #include "core/IMyRegistry.h"
 #include "core/Mediator.h"
+#include "core/ModuleSeams.h"
 #include "db/DataMod.h"
-#include "goods/GoodsHooks.h"
 #include "shared/windows/StayOnTopInProgram.h"
 
 using namespace goods;
@@ -36,7 +36,7 @@ void storeArticle(Catalogue& c, const QString& name) {
     c.goods().post();
 }
 
-// The goods movements frame as the reports module gives it: it asks to be closed.
+// The goods movements frame as the movements module gives it: it asks to be closed.
 class MovementsFrame : public QWidget {
     Q_OBJECT
 public:
@@ -101,7 +101,9 @@ TEST(TGoodsFormWindow, LayoutIsKeptBetweenRuns) {
 TEST(TGoodsFormWindow, GoodsMovementsPanelComesOnceAndGoesAfterItsTimer) {
     Catalogue c;
     MovementsFrame* frame = nullptr;
-    TGoodsHooks::instance().createGoodsMovementsFrame = [&frame](TGoodsForm&, QWidget* parent) {
+    TModuleSeams::instance().goodsMovementsFrame = [&frame](QWidget*, QWidget* parent,
+                                                            const sql::ConnectionPtr& conn) -> QWidget* {
+        EXPECT_TRUE(conn);  // the catalogue's own connection
         frame = new MovementsFrame(parent);
         return frame;
     };
@@ -119,7 +121,7 @@ TEST(TGoodsFormWindow, GoodsMovementsPanelComesOnceAndGoesAfterItsTimer) {
     QMetaObject::invokeMethod(timer, "timeout");
     EXPECT_FALSE(c.form->goodsMovementsPanel());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    TGoodsHooks::instance().createGoodsMovementsFrame = nullptr;
+    TModuleSeams::instance().goodsMovementsFrame = nullptr;
 
     // Without the reports module the user is told so.
     EXPECT_THROW(c.form->ShowGoodsMovements(), Exception);

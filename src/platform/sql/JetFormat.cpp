@@ -317,14 +317,43 @@ QString jetNumberText(double v) {
 }
 
 QString jetDateText(double v) {
-    const QDateTime dt = jetToDateTime(v);
+    // The digits are written directly: a local QDateTime costs a time-zone lookup per value, which
+    // lists of a few thousand dated lines felt. Rounding as jetToDateTime: to the millisecond, a
+    // fraction that rounds up to a whole day is the next day's midnight.
+    if (!jetDateInRange(v)) return QString();
+    long long day = static_cast<long long>(std::trunc(v));
+    long long ms = std::llround(jetTimeOfDay(v) * 86400000.0);
+    if (ms >= 86400000LL) {
+        ms -= 86400000LL;
+        day += v >= 0 ? 1 : -1;
+    }
     const bool hasDate = std::trunc(v) != 0;
-    const bool hasTime = dt.time().msecsSinceStartOfDay() != 0;
-    const QString date = dt.date().toString(QStringLiteral("dd.MM.yyyy"));
-    const QString time = dt.time().toString(QStringLiteral("H:mm:ss"));
-    if (hasDate && hasTime) return date + u' ' + time;
-    if (hasDate) return date;
-    return time;
+    const bool hasTime = ms != 0;
+    const auto two = [](QString& out, long long n) {
+        out += QChar(u'0' + int(n / 10));
+        out += QChar(u'0' + int(n % 10));
+    };
+    QString text;
+    text.reserve(19);
+    if (hasDate) {
+        int y = 0, m = 0, d = 0;
+        jetCivilFromDay(day, y, m, d);
+        two(text, d);
+        text += u'.';
+        two(text, m);
+        text += u'.';
+        text += QString::number(y).rightJustified(4, u'0');
+    }
+    if (hasTime || !hasDate) {  // day 0 is a time of day, midnight included
+        if (hasDate) text += u' ';
+        const long long seconds = ms / 1000;
+        text += QString::number(seconds / 3600);
+        text += u':';
+        two(text, seconds / 60 % 60);
+        text += u':';
+        two(text, seconds % 60);
+    }
+    return text;
 }
 
 std::optional<QString> jetFormat(const QVariant& value, const QString& rawPattern) {

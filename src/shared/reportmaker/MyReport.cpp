@@ -78,8 +78,12 @@ void TMyReport::AddPageHeader(const QString& text, bool onFirstPage) {
     report_->pageHeader = std::move(band);
 }
 
+reportengine::PreparedReport TMyReport::Prepare() const {
+    return reportengine::prepareReport(report_);
+}
+
 void TMyReport::Preview() {
-    const reportengine::PreparedReport prepared = reportengine::prepareReport(report_);
+    const reportengine::PreparedReport prepared = Prepare();
     reportengine::ReportViewer::instance().show(
         prepared, [this](const reportengine::PreparedReport& p) { Export()->ExportReport(p); });
 }

@@ -4,12 +4,9 @@
 #include <QString>
 #include <memory>
 
+#include "platform/reportengine/PreparedReport.h"
 #include "platform/reportengine/Report.h"
 #include "shared/reportmaker/IFRExport.h"
-
-namespace reportengine {
-class PreparedReport;
-}
 
 namespace reportmaker {
 
@@ -31,6 +28,8 @@ public:
     IFRExportPtr Export();
     // The report design as last built.
     const reportengine::Report& Report() const { return *report_; }
+    // The design as last built, broken into pages (for a PDF written without the preview).
+    reportengine::PreparedReport Prepare() const;
     // The date printed in the title and page header; today unless set (tests).
     void SetPrintDate(const QDate& date) { printDate_ = date; }
 

@@ -81,6 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
         FnCase{"WeekdayCountsFromSunday", "Weekday(datevalue('01.03.2024'))", 6},
         FnCase{"YearNull", "Year(null)", null},
         FnCase{"StrOfADate", "str(datevalue('01.03.2024'))", " 45352"},
+        // the text of a date-time: date and time, the date alone at midnight, the time alone on day 0
+        FnCase{"DateTextWithTime", "Format(45352.6041666667, 'General Date')", "01.03.2024 14:30:00"},
+        FnCase{"DateTextMidnight", "Format(45352, 'General Date')", "01.03.2024"},
+        FnCase{"DateTextTimeOnly", "Format(0.375, 'General Date')", "9:00:00"},
+        FnCase{"DateTextDayZero", "Format(0, 'General Date')", "0:00:00"},
+        FnCase{"DateTextRoundsToTheNextDay", "Format(45352.9999999999, 'General Date')", "02.03.2024"},
+        FnCase{"DateTextBeforeTheEpoch", "Format(-1.25, 'General Date')", "29.12.1899 6:00:00"},
         // numbers
         FnCase{"IntFloorsNegative", "Int(-2.5)", -3}, FnCase{"IntFloorsPositive", "Int(2.7)", 2},
         FnCase{"FixTruncates", "Fix(-2.5)", -2}, FnCase{"CIntHalfToEvenDown", "CInt(2.5)", 2},

@@ -205,6 +205,51 @@ TEST(ReportMaker, MasterDetailPrintsEachMasterWithItsOwnDetailRowsFromCopies) {
     EXPECT_THROW(missing.ShowReport(), ENoDataForReport);
 }
 
+TEST(ReportMaker, MasterDetailLayoutFollowsTheDesign) {
+    auto master = goods(2);
+    auto detail = std::make_unique<data::MemTable>();
+    detail->addField(QStringLiteral("idgoods"), data::FieldType::Integer);
+    detail->addField(QStringLiteral("amount"), data::FieldType::Float);
+    detail->open();
+    detail->appendRow({1, 5.0});
+    TMasterDetailReportMaker r;
+    r.SetMasterDataSet(master.get());
+    r.SetMasterFields(QStringLiteral("idgoods"));
+    r.AddMasterColumn(QStringLiteral("idgoods"));
+    r.AddMasterColumn(QStringLiteral("mark"));
+    r.AddDetailColumn(QStringLiteral("кол-во"), QStringLiteral("amount"), HAlign::Right,
+                      QStringLiteral("%8.2f"), 0);
+    // Without the detail there is nothing to print.
+    EXPECT_THROW(r.BuildReport(), ENoDataForReport);
+
+    r.SetDetailDataSet(detail.get());
+    const reportengine::Report& d = r.BuildReport();
+    ASSERT_TRUE(d.pageHeader);
+    EXPECT_FALSE(d.pageHeader->printOnFirstPage);
+    ASSERT_EQ(d.sections.size(), 1u);
+    const reportengine::DataSection& m = d.sections[0];
+    EXPECT_EQ(m.sourceName, QStringLiteral("MasterDataSet1"));
+    EXPECT_EQ(m.data.top, 85);  // 5 below the page header
+    EXPECT_EQ(m.data.height, 40);
+    ASSERT_EQ(m.data.memos.size(), 2u);
+    for (const reportengine::Memo& memo : m.data.memos) {
+        EXPECT_TRUE(memo.autoWidth);  // side by side, each as wide as its text, from x = 10
+        EXPECT_EQ(memo.rect.left(), 10);
+        EXPECT_TRUE(memo.style.underline);
+        EXPECT_EQ(memo.style.fontSize, 9);
+        EXPECT_EQ(memo.style.vAlign, reportengine::VAlign::Center);
+    }
+    ASSERT_EQ(m.details.size(), 1u);
+    const reportengine::DataSection& lines = m.details[0];
+    EXPECT_EQ(lines.sourceName, QStringLiteral("DetailDataSet1"));
+    EXPECT_EQ(lines.masterFields, QStringLiteral("idgoods"));
+    EXPECT_EQ(lines.detailFields, QStringLiteral("idgoods"));
+    EXPECT_EQ(lines.header->top, 135);
+    EXPECT_EQ(lines.data.top, 165);
+    EXPECT_EQ(lines.footer->top, 195);
+    EXPECT_EQ(lines.data.memos[0].rect.width(), 15);  // width 0 became 20, less 5
+}
+
 TEST(ReportExport, SetNameMakesTheTitleAndAFileNameWithoutDots) {
     TempHome home;
     TExport e;
