@@ -132,7 +132,8 @@ std::vector<TActionDef> buildTable() {
     t.push_back(def("ChargesAction", "Расходы", "Список расходов", Statistics));
     t.push_back(def("ProfitAction", "Прибыль", "Сведения о доходах", Statistics));
     t.push_back(def("actGoodsMvmnts", "Движение товара за период", "", Statistics));
-    t.push_back(hidden(def("actSumRest", "Изменение суммы товара", "", Statistics)));
+    // Shown in the "Статистика" menu: the stock-sum history window has no other way in.
+    t.push_back(def("actSumRest", "Изменение суммы товара", "", Statistics));
 
     // Non-cash trade.
     t.push_back(def("BeznalOpen", "Безнал", "Безналичный расчет", NonCash));

@@ -66,8 +66,8 @@ TEST_F(MainFormTest, CreatedWithOnlyHelpAndServiceEnabledAndAStartTimer) {
 TEST_F(MainFormTest, SetActionsEnabledLeavesHelpAndServiceAlone) {
     auto form = makeForm();
     form->SetActionsEnabled(true);
-    EXPECT_EQ(enabledActions(*form).size(), form->MainActionMan().actions().size() - 2)
-        << "all but the two invisible ones, which Qt keeps disabled";
+    EXPECT_EQ(enabledActions(*form).size(), form->MainActionMan().actions().size() - 1)
+        << "all but the invisible search, which Qt keeps disabled";
     form->SetActionsEnabled(false);
     EXPECT_EQ(enabledActions(*form), kHelpAndService);
     // Disabled help and service actions are not switched on either: the rule does not touch them.
