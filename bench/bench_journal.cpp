@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "QuietShellView.h"
 #include "cli/DemoCommand.h"
 #include "db/DataMod.h"
@@ -38,18 +39,8 @@ const QString kShopFile = QStringLiteral("/tmp/tovarix-bench-journal.db");
 constexpr int kWaybills = 100000;
 constexpr int kRuns = 5;
 
-// The median of a few runs, in milliseconds; `prepare` runs before each and is not counted.
 double median(const std::function<void()>& work, const std::function<void()>& prepare = {}) {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        if (prepare) prepare();
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return bench::MedianMs(kRuns, work, prepare);
 }
 
 // Steps the translated statement on the handle and reads every column of every row; the rows. Each

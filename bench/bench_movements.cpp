@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "cli/DemoCommand.h"
 #include "core/DataIntf.h"
 #include "db/DbFile.h"
@@ -39,18 +40,8 @@ QString largeShop() {
     return path;
 }
 
-// Median of the runs in milliseconds.
-template <class Work>
-double median(Work&& work) {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+double median(const std::function<void()>& work) {
+    return bench::MedianMs(kRuns, work);
 }
 
 // Steps through every row of a native statement with its numbers bound in order.

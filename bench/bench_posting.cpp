@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "cli/DemoCommand.h"
 #include "db/DbFile.h"
 #include "waybills/NakladKinds.h"
@@ -107,8 +108,7 @@ double cpuMs() {
 }
 
 double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return bench::Median(std::move(v));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <array>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "cli/DemoCommand.h"
 #include "core/DataIntf.h"
 #include "db/DbFile.h"
@@ -91,8 +92,7 @@ double cpuMs() {
 }
 
 double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return bench::Median(std::move(v));
 }
 
 void compare(sqlite3* db, const QString& what, const QDate& start, const QDate& fin, int runs) {

@@ -23,6 +23,7 @@
 #include "db/DataMod.h"
 #include "expenses/ChargesFormCommandListener.h"
 #include "platform/Currency.h"
+#include "platform/data/ControlsDisabled.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
@@ -432,8 +433,8 @@ void TFCharges::DailyTreeViewChange(QTreeWidgetItem* node) {
 void TFCharges::ShowPeriod(const TChargesPeriod& period) {
     data::Dataset& ds = *dsCharges_;
     ds.checkBrowseMode();
-    ds.disableControls();
-    try {
+    {
+        data::ControlsDisabled held(ds);
         ds.close();
         period_ = period;
         ds.setSql(period.Sql());
@@ -441,11 +442,7 @@ void TFCharges::ShowPeriod(const TChargesPeriod& period) {
         for (auto it = params.begin(); it != params.end(); ++it) ds.setParam(it.key(), it.value());
         ds.open();
         ds.last();
-    } catch (...) {
-        ds.enableControls();
-        throw;
     }
-    ds.enableControls();
     ChargesGrid->setReadOnly(!period.isDay());
     ChargesGrid->recalcFooter();
 }

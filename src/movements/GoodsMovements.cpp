@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "platform/data/ControlsDisabled.h"
 #include "platform/data/DatasetObserver.h"
 #include "platform/data/Field.h"
 #include "shared/reportmaker/MasterDetailReportMaker.h"
@@ -130,16 +131,10 @@ QString TGoodsMovements::ReportTitle() const {
 }
 
 void TGoodsMovements::Reload(data::Dataset& ds, const QString& sql) {
-    ds.disableControls();
-    try {
-        ds.close();
-        ds.setSql(sql);
-        ds.open();
-    } catch (...) {
-        ds.enableControls();
-        throw;
-    }
-    ds.enableControls();
+    data::ControlsDisabled held(ds);
+    ds.close();
+    ds.setSql(sql);
+    ds.open();
 }
 
 void TGoodsMovements::ReloadMaster() {
@@ -148,22 +143,16 @@ void TGoodsMovements::ReloadMaster() {
 
 void TGoodsMovements::ReloadDetail() {
     if (!dateFrom_.isValid() || !dateTo_.isValid()) return;
-    detail_.disableControls();
-    try {
-        detail_.setFiltered(false);
-        Reload(detail_, DetailSql(IdList(), dateFrom_, dateTo_));
-        detail_.setSort(QStringLiteral("idgoods"));
-        for (const char* name : {"amount", "frest"})
-            if (data::Field* f = detail_.findField(QLatin1String(name)))
-                f->setDisplayFormat(QStringLiteral("0.##"));
-        if (data::Field* f = detail_.findField(QStringLiteral("price")))
-            f->setDisplayFormat(QStringLiteral("0.00"));
-        FollowMaster();
-    } catch (...) {
-        detail_.enableControls();
-        throw;
-    }
-    detail_.enableControls();
+    data::ControlsDisabled held(detail_);
+    detail_.setFiltered(false);
+    Reload(detail_, DetailSql(IdList(), dateFrom_, dateTo_));
+    detail_.setSort(QStringLiteral("idgoods"));
+    for (const char* name : {"amount", "frest"})
+        if (data::Field* f = detail_.findField(QLatin1String(name)))
+            f->setDisplayFormat(QStringLiteral("0.##"));
+    if (data::Field* f = detail_.findField(QStringLiteral("price")))
+        f->setDisplayFormat(QStringLiteral("0.00"));
+    FollowMaster();
 }
 
 void TGoodsMovements::FollowMaster() {

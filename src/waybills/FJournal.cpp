@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "db/DataMod.h"
+#include "platform/data/ControlsDisabled.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
 #include "shared/grid/DBGridEh.h"
@@ -29,18 +30,6 @@ namespace {
 const QString kForm = QStringLiteral("FJournal");
 const QString kTreeWidth = QStringLiteral("TreeWidth");
 const QString kIdnakl = QStringLiteral("idnakl");
-
-// Screen updates of a list held while it is read again; given back on every way out.
-class ControlsHeld {
-public:
-    explicit ControlsHeld(data::Dataset& ds) : ds_(ds) { ds_.disableControls(); }
-    ~ControlsHeld() { ds_.enableControls(); }
-    ControlsHeld(const ControlsHeld&) = delete;
-    ControlsHeld& operator=(const ControlsHeld&) = delete;
-
-private:
-    data::Dataset& ds_;
-};
 
 // The grid's columns: field, title, the design's width and the widest text it usually shows.
 struct ColumnDef {
@@ -232,7 +221,7 @@ void TFJournal::RefreshJournal() {
         if (!treeJustBuilt_) tree_->AddMissingNodes(*conn);
         treeJustBuilt_ = false;
         list_.setConnection(conn);
-        ControlsHeld held(list_);
+        data::ControlsDisabled held(list_);
         list_.close();
         list_.setSql(journal_sql::Statement(tree_->SelectedPeriod()));
         list_.open();
@@ -244,7 +233,7 @@ void TFJournal::RefreshJournal() {
 
 void TFJournal::reopenList() {
     if (!list_.connection() || list_.sql().isEmpty()) return;
-    ControlsHeld held(list_);
+    data::ControlsDisabled held(list_);
     list_.close();
     list_.open();
     if (!list_.isEmpty()) list_.last();
@@ -274,7 +263,7 @@ void TFJournal::OpenNaklad(const QVariant& idnakl) {
         // What the waybill window is editing is stored before it moves to another waybill.
         data_.JournalQuery.checkBrowseMode();
         headers.checkBrowseMode();
-        ControlsHeld held(headers);
+        data::ControlsDisabled held(headers);
         if (!headers.locate(kIdnakl, idnakl) && !headers.isEmpty()) headers.last();
     } catch (const EAbort&) {
         return;

@@ -17,6 +17,7 @@
 #include "core/WindowFunctions.h"
 #include "core/WindowMessages.h"
 #include "db/DataMod.h"
+#include "platform/data/ControlsDisabled.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
 #include "shared/windows/WindowLayout.h"
@@ -40,18 +41,6 @@ int asNumber(const QVariant& v) {
     const int n = v.toInt(&ok);
     return ok ? n : 0;
 }
-
-// Screen updates of a list held while the list is read again; given back on every way out.
-class ControlsHeld {
-public:
-    explicit ControlsHeld(data::Dataset& ds) : ds_(ds) { ds_.disableControls(); }
-    ~ControlsHeld() { ds_.enableControls(); }
-    ControlsHeld(const ControlsHeld&) = delete;
-    ControlsHeld& operator=(const ControlsHeld&) = delete;
-
-private:
-    data::Dataset& ds_;
-};
 
 void reopen(data::Dataset& ds) {
     if (!ds.connection()) return;
@@ -199,7 +188,7 @@ bool TNakladForm::CreateNaklad(db::TDataMod& data, int kind) {
         ds.setValue(QStringLiteral("done"), false);
         ds.post();
         // The list is ordered by number: the new waybill is its last row.
-        ControlsHeld held(ds);
+        data::ControlsDisabled held(ds);
         ds.close();
         ds.open();
         ds.last();
@@ -226,8 +215,8 @@ void TNakladForm::DeleteNaklad() {
         if (lines.isEditing()) lines.cancel();
         if (headers.isEditing()) headers.cancel();
         const qint64 number = currentNumber();
-        ControlsHeld heldLines(lines);
-        ControlsHeld heldHeaders(headers);
+        data::ControlsDisabled heldLines(lines);
+        data::ControlsDisabled heldHeaders(headers);
         // The waybill before it stays current; the first one's place goes to the last.
         headers.prior();
         const QVariant remembered = headers.value(QStringLiteral("idnakl"));
@@ -269,7 +258,7 @@ void TNakladForm::ApplyNakladState(const QVariant& kind, const QVariant& place, 
     }
     const bool any = hasWaybill();
     {
-        ControlsHeld held(data_.JournalQuery);
+        data::ControlsDisabled held(data_.JournalQuery);
         header_->SetUpForKind(kind_, done);
         grid_->Configure(kind_, place_, done || !any);
         salePopupAttached_ = kind_ == kSale;
@@ -372,7 +361,7 @@ void TNakladForm::afterPosting(int kind, int place) {
         reopen(data_.EdizmQuery);
         data::Dataset& headers = data_.NakladQuery;
         {
-            ControlsHeld held(headers);
+            data::ControlsDisabled held(headers);
             reopen(headers);
             if (!headers.locate(QStringLiteral("idnakl"), number)) headers.last();
         }
@@ -393,7 +382,7 @@ void TNakladForm::reopenLines(const QVariant& idoper) {
     data::Dataset& lines = data_.JournalQuery;
     if (!lines.connection()) return;
     {
-        ControlsHeld held(lines);
+        data::ControlsDisabled held(lines);
         if (lines.isEditing()) lines.cancel();
         reopen(lines);
         reopen(data_.qrySumAmnt);
@@ -572,7 +561,7 @@ void TNakladForm::FindNaklad(int idnakl) {
 void TNakladForm::SelectIdoper(int idoper) {
     data::Dataset& lines = data_.JournalQuery;
     if (!lines.isActive()) return;
-    ControlsHeld held(lines);
+    data::ControlsDisabled held(lines);
     lines.locate(QStringLiteral("idoper"), idoper);
 }
 
