@@ -455,13 +455,14 @@ void TFCharges::dsChargesBeforeInsert() {
 
 void TFCharges::dsChargesBeforePost() {
     data::Dataset& ds = *dsCharges_;
-    const std::optional<QDate> day = DayOf(DailyTreeView->currentItem());
-    if (!day) {
+    // The row belongs to the day the grid shows, whatever date it carried. The shown period, not the
+    // tree's current node: a row still being typed is stored when the user picks another node, and by
+    // then the tree already points there.
+    if (!period_ || !period_->isDay()) {
         ds.cancel();
         throw EAbort();
     }
-    // The row belongs to the chosen day whatever date it carried.
-    ds.setValue(QStringLiteral("data"), sql::toJetDate(*day));
+    ds.setValue(QStringLiteral("data"), sql::toJetDate(period_->first()));
     // An amount is kept to four decimals, as money.
     const QVariant suma = ds.value(QStringLiteral("suma"));
     if (!suma.isNull()) ds.setValue(QStringLiteral("suma"), Currency::fromVariant(suma).toDouble());

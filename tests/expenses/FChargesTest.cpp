@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <QTest>
 #include <QToolButton>
@@ -169,6 +170,39 @@ TEST_F(FChargesTest, RowEnteredOnADayTakesThatDaysDate) {
               QStringList({QStringLiteral("%1|Упаковка|12.3457").arg(sql::toJetDate(QDate(2024, 3, 5)))}));
     EXPECT_EQ(rows(), QStringList({QStringLiteral("Упаковка=12,35")}));
     EXPECT_EQ(footer(), QStringLiteral("12,35"));
+}
+
+// A row still being typed is stored when the user leaves its day, with that day's date, wherever the
+// user goes next.
+TEST_F(FChargesTest, RowBeingTypedIsStoredOnItsOwnDayWhenTheUserMovesOn) {
+    const QDate typedOn(2024, 3, 5), other(2024, 3, 9);
+    struct Move {
+        const char* name;
+        std::function<void(TFCharges&)> go;
+    };
+    const Move moves[] = {
+        {"another day", [&](TFCharges&) { sendDate(other); }},
+        {"its month",
+         [&](TFCharges& f) { f.DailyTreeView->setCurrentItem(f.DailyTreeView->currentItem()->parent()); }},
+        {"its year",
+         [&](TFCharges& f) {
+             f.DailyTreeView->setCurrentItem(f.DailyTreeView->currentItem()->parent()->parent());
+         }},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        db.conn().execute(QStringLiteral("delete from Charges"));
+        TFCharges& f = open();
+        sendDate(typedOn);
+        data::Dataset& ds = f.dsCharges();
+        ds.append();
+        ds.setValue(QStringLiteral("name"), QStringLiteral("Упаковка"));
+        ds.setValue(QStringLiteral("suma"), 10.0);
+        move.go(f);
+        EXPECT_EQ(db.rows(QStringLiteral("select data, name from Charges")),
+                  QStringList({QStringLiteral("%1|Упаковка").arg(sql::toJetDate(typedOn))}));
+        form.reset();
+    }
 }
 
 TEST_F(FChargesTest, AddingADateKeepsCalendarOrderAndSelectsIt) {
