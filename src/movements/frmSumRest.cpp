@@ -84,8 +84,9 @@ TfrmSumRest::TfrmSumRest(QWidget* parent, datetree::TToday today) : QWidget(pare
     navigator_ = new ui::DBNavigator(right);
     navigator_->setObjectName(QStringLiteral("navSumRest"));
     navigator_->setDataSource(grid_->dataSource());
-    navigator_->setVisibleButtons(
-        {ui::DBNavigator::First, ui::DBNavigator::Prior, ui::DBNavigator::Next, ui::DBNavigator::Last});
+    navigator_->setVisibleButtons({ui::DBNavigator::First, ui::DBNavigator::Prior, ui::DBNavigator::Next,
+                                   ui::DBNavigator::Last, ui::DBNavigator::SetBookmark,
+                                   ui::DBNavigator::GotoBookmark});
     auto* rightLay = new QVBoxLayout(right);
     rightLay->setContentsMargins(0, 0, 0, 0);
     rightLay->addWidget(grid_);

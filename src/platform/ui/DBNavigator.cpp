@@ -27,6 +27,8 @@ const ButtonLook kLooks[DBNavigator::ButtonCount] = {
     {"nbEdit", "Редактировать запись", QStyle::SP_FileDialogDetailedView},
     {"nbPost", "Сохранить изменения", QStyle::SP_DialogApplyButton},
     {"nbCancel", "Отменить изменения", QStyle::SP_DialogCancelButton},
+    {"nbSetBookmark", "Запомнить запись", QStyle::SP_DialogSaveButton},
+    {"nbGotoBookmark", "Вернуться к запомненной записи", QStyle::SP_ArrowBack},
 };
 
 }  // namespace
@@ -48,15 +50,21 @@ DBNavigator::DBNavigator(QWidget* parent) : QWidget(parent) {
         buttons_.push_back(b);
     }
     layout->addStretch();
+    setVisibleButtons({First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel});
     updateButtons();
 }
 
 void DBNavigator::setDataSource(data::DataSource* source) {
     if (source_) disconnect(source_, nullptr, this, nullptr);
     source_ = source;
+    bookmark_.reset();
     if (source_) {
         const auto update = [this] { updateButtons(); };
-        connect(source_, &data::DataSource::reset, this, update);
+        // Rows read again are other rows: a bookmark does not survive them.
+        connect(source_, &data::DataSource::reset, this, [this] {
+            bookmark_.reset();
+            updateButtons();
+        });
         connect(source_, &data::DataSource::datasetChanged, this, update);
         connect(source_, &data::DataSource::currentRowChanged, this, update);
         connect(source_, &data::DataSource::stateChangedSignal, this, update);
@@ -109,6 +117,14 @@ void DBNavigator::press(Button b) {
             case Cancel:
                 ds->cancel();
                 break;
+            case SetBookmark:
+                bookmark_ = ds->bookmark();
+                bookmarkDataset_ = ds;
+                break;
+            case GotoBookmark:
+                if (bookmark_ && bookmarkDataset_ == ds && ds->bookmarkValid(*bookmark_))
+                    ds->gotoBookmark(*bookmark_);
+                break;
             case ButtonCount:
                 break;
         }
@@ -136,6 +152,9 @@ void DBNavigator::updateButtons() {
     buttons_[Edit]->setEnabled(canModify && hasRows && !editing);
     buttons_[Post]->setEnabled(editing);
     buttons_[Cancel]->setEnabled(editing);
+    buttons_[SetBookmark]->setEnabled(hasRows && !editing);
+    buttons_[GotoBookmark]->setEnabled(hasRows && !editing && bookmark_ && bookmarkDataset_ == ds &&
+                                       ds->bookmarkValid(*bookmark_));
 }
 
 }  // namespace ui
