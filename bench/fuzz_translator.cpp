@@ -167,12 +167,14 @@ Corpus readCorpus(const QString& root) {
         c.statements = {
             "select * from Edizm order by ed",
             R"(select *, str([idgoods]) as ID, [idgoods] & "  " & [mark] as IDmark from Goods where not hidden)",
-            "update Goods g inner join Journal j on g.idgoods=j.idgoods set g.rest1=g.rest1-j.amount where "
-            "j.idnakl=7",
+            std::string(
+                "update Goods g inner join Journal j on g.idgoods=j.idgoods set g.rest1=g.rest1-j.amount ") +
+                "where j.idnakl=7",
             "select distinct Year(data) from Charges where (data>(Date()-365))",
-            "SELECT Naklad.idnakl FROM Kind INNER JOIN (Owner RIGHT JOIN (Naklad LEFT JOIN Rekvizit ON "
-            "Naklad.komu = "
-            "Rekvizit.idr) ON Owner.idow = Naklad.otkogo) ON Kind.idk = Naklad.idk WHERE (Naklad.idk=2)",
+            std::string("SELECT Naklad.idnakl FROM Kind INNER JOIN (Owner RIGHT JOIN (Naklad LEFT JOIN "
+                        "Rekvizit ON ") +
+                "Naklad.komu = Rekvizit.idr) ON Owner.idow = Naklad.otkogo) ON Kind.idk = Naklad.idk " +
+                "WHERE (Naklad.idk=2)",
             "update Journal set price=price-price*(3/100) where idoper in (5,6,)",
             "delete * from Journal where idnakl=57;",
         };

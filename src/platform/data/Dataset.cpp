@@ -70,12 +70,26 @@ Dataset::Dataset(QString name) : name_(std::move(name)) {
 }
 
 Dataset::~Dataset() {
+    // Nothing may leave a destructor: an observer or a detail that fails while it lets go of this
+    // dataset cannot be helped any more, and the rest are still told.
     const auto observers = observers_;
-    for (DatasetObserver* o : observers) o->datasetDestroyed(*this);
-    for (Dataset* d : details_)
-        if (d->masterLink_) d->masterLink_->masterGone();
+    for (DatasetObserver* o : observers) {
+        try {
+            o->datasetDestroyed(*this);
+        } catch (...) {
+        }
+    }
+    for (Dataset* d : details_) {
+        try {
+            if (d->masterLink_) d->masterLink_->masterGone();
+        } catch (...) {
+        }
+    }
     // A detail leaves its master's list, which the master walks when it goes.
-    setMaster(nullptr);
+    try {
+        setMaster(nullptr);
+    } catch (...) {
+    }
 }
 
 // ---------------------------------------------------------------- statement

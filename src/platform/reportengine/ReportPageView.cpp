@@ -123,7 +123,7 @@ bool ReportPageView::keepsImages() const {
     // A page image may take a quarter of the cache at most; at higher zooms a page is painted straight
     // into the view, only the part in sight.
     const QSizeF pixels = QSizeF(pageSize()) * devicePixelRatioF();
-    return pixels.width() * pixels.height() * 4 / 1024 <= kCacheKilobytes / 4;
+    return pixels.width() * pixels.height() * 4 / 1024 <= kCacheKilobytes / 4.0;
 }
 
 const QImage* ReportPageView::pageImage(int page) {
