@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/Exception.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/DataGrid.h"
@@ -117,9 +118,7 @@ bool compare(const QString& what, double datasetMs, double directMs) {
     return ok;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int run(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
@@ -204,4 +203,17 @@ int main(int argc, char* argv[]) {
     out << "grid filters by a typed entry (" << ds.recordCount() << " rows): " << t.elapsed() << " ms\n";
     out.flush();
     return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    try {
+        return run(argc, argv);
+    } catch (const Exception& e) {
+        QTextStream(stderr) << "bench_dataset: " << e.message() << '\n';
+    } catch (const std::exception& e) {
+        QTextStream(stderr) << "bench_dataset: " << e.what() << '\n';
+    }
+    return 1;
 }
