@@ -300,7 +300,9 @@ bool TFCharges::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == DailyTreeView->viewport() && event->type() == QEvent::MouseButtonPress &&
+    // The event's type first: while the tree is being destroyed its viewport still sends events, and
+    // the tree may no longer be asked for anything.
+    if (event->type() == QEvent::MouseButtonPress && watched == DailyTreeView->viewport() &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         tmAddDateClick();
         return true;

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <iterator>
 
 #include "goods/GoodsForm.h"
 #include "goods/GoodsGrid.h"
@@ -149,7 +150,8 @@ void TGoodsFormBars::createNavigator(TGoodsForm& f, QWidget* parent) {
         "Первая строка  <Ctrl+Home>",   "Предыдущая строка  <Up> ",   "Следующая строка  <Down>",
         "Последняя строка  <Ctrl+End>", "Вставить строку  <Ins>",     "Удалить строку  <Ctrl+Del>",
         "Редактировать поле <F2>",      "Подтвердить редактирование", "Отменить  <Esc>"};
-    for (int b = 0; b < ui::DBNavigator::ButtonCount; ++b)
+    // The hints of the buttons from "first" to "cancel", in the navigator's order.
+    for (int b = 0; b < int(std::size(hints)); ++b)
         f.DBNavigator1_->button(ui::DBNavigator::Button(b))->setToolTip(QString::fromUtf8(hints[b]));
     auto* refresh = new QToolButton(parent);
     refresh->setObjectName(QStringLiteral("btnRefresh"));
