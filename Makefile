@@ -3,6 +3,9 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
+# The sanitizer build carries debug information; without this ccache would key every object by the folder
+# it was built in, and a fresh clone elsewhere would compile everything again.
+export CCACHE_NOHASHDIR := 1
 
 # The sanitizer build: its own folder, so it never disturbs the ordinary one.
 ASAN_BUILD_DIR ?= build-asan
