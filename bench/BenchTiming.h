@@ -1,5 +1,7 @@
 #pragma once
 
+#include <time.h>
+
 #include <QElapsedTimer>
 #include <algorithm>
 #include <functional>
@@ -7,6 +9,14 @@
 
 // Timing shared by the benchmark programs: medians in milliseconds.
 namespace bench {
+
+// Processor time of this process in milliseconds: the other programs on a shared machine do not
+// count in it, the waits for the disk do not either.
+inline double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 inline double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());

@@ -10,8 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
@@ -21,12 +19,12 @@
 
 #include "BenchTiming.h"
 #include "QuietShellView.h"
+#include "QuietWindows.h"
 #include "cli/DemoCommand.h"
 #include "db/DataMod.h"
 #include "db/IADOConnect.h"
 #include "db/StoredDbPath.h"
 #include "platform/sql/Translator.h"
-#include "platform/ui/Dialogs.h"
 #include "waybills/FJournal.h"
 #include "waybills/JournalSql.h"
 #include "waybills/JournalTree.h"
@@ -80,10 +78,7 @@ void line(const QString& what, double program, double direct, int rows) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
-    ui::Dialogs::install(std::make_unique<ui::ScriptedDialogs>());
+    const QuietWindows quiet;
 
     if (!QFile::exists(kShopFile)) {
         out << "building the shop of " << kWaybills << " waybills in " << kShopFile << " (once)...\n";

@@ -3,18 +3,16 @@
 // with its own temporary settings; the questions of the window are answered by their default button.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <memory>
 
 #include "QuietShellView.h"
+#include "QuietWindows.h"
 #include "cli/DemoCommand.h"
 #include "db/DataMod.h"
 #include "db/DbFile.h"
 #include "db/IADOConnect.h"
 #include "db/StoredDbPath.h"
-#include "platform/ui/Dialogs.h"
 #include "waybills/NakladForm.h"
 #include "waybills/NakladKinds.h"
 
@@ -41,12 +39,9 @@ qint64 writeSale(sql::Connection& c, int lines) {
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
-    ui::Dialogs::install(std::make_unique<ui::ScriptedDialogs>());
+    const QuietWindows quiet;
 
-    const QString file = dir.filePath(QStringLiteral("shop.db"));
+    const QString file = quiet.filePath(QStringLiteral("shop.db"));
     cli::DemoShopBuilder::Options options;
     options.goods = 100000;
     cli::DemoCommand::createDemo(file, options, 0);

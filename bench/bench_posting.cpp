@@ -3,7 +3,6 @@
 // transaction, and the time to make the demo shop with a year of 100 000 waybills.
 #include <sqlite3.h>
 
-#include <time.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -99,18 +98,6 @@ void postByHand(sql::Connection& c, qint64 idnakl) {
     for (sqlite3_stmt* s : {lines, stock, line, done}) sqlite3_finalize(s);
 }
 
-// Processor time of this process in milliseconds: the other programs on a shared machine do not
-// count in it, the waits for the disk do not either.
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> v) {
-    return bench::Median(std::move(v));
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -132,15 +119,15 @@ int main(int argc, char* argv[]) {
             // Alternated, so both see the same cache and file size.
             const qint64 a = writeSale(*c, random), b = writeSale(*c, random);
             timer.restart();
-            double cpu = cpuMs();
+            double cpu = bench::CpuMs();
             const auto r = waybills::TNakladPosting(*c, answers).Post(a);
-            programCpu.push_back(cpuMs() - cpu);
+            programCpu.push_back(bench::CpuMs() - cpu);
             program.push_back(double(timer.nsecsElapsed()) / 1e6);
             if (r.outcome != waybills::TNakladPosting::Outcome::Posted) throw Exception(r.message);
             timer.restart();
-            cpu = cpuMs();
+            cpu = bench::CpuMs();
             postByHand(*c, b);
-            handCpu.push_back(cpuMs() - cpu);
+            handCpu.push_back(bench::CpuMs() - cpu);
             hand.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         auto figure = [&](const QString& what, const std::vector<double>& p, const std::vector<double>& h) {
@@ -150,9 +137,9 @@ int main(int argc, char* argv[]) {
                        .arg(kLines)
                        .arg(what)
                        .arg(kRuns)
-                       .arg(median(p), 0, 'f', 2)
-                       .arg(median(h), 0, 'f', 2)
-                       .arg(median(p) / median(h), 0, 'f', 2);
+                       .arg(bench::Median(p), 0, 'f', 2)
+                       .arg(bench::Median(h), 0, 'f', 2)
+                       .arg(bench::Median(p) / bench::Median(h), 0, 'f', 2);
         };
         figure(QStringLiteral("elapsed"), program, hand);
         figure(QStringLiteral("processor time"), programCpu, handCpu);

@@ -5,7 +5,6 @@
 // delete the file to make it again.
 #include <sqlite3.h>
 
-#include <time.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -85,16 +84,6 @@ std::array<double, 10> byHand(sqlite3* db, double start, double fin) {
     return sums;
 }
 
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> v) {
-    return bench::Median(std::move(v));
-}
-
 void compare(sqlite3* db, const QString& what, const QDate& start, const QDate& fin, int runs) {
     const double s = sql::toJetDate(start), f = sql::toJetDateTime(expenses::PeriodEnd(fin));
     std::vector<double> program, hand, programCpu, handCpu;
@@ -103,14 +92,14 @@ void compare(sqlite3* db, const QString& what, const QDate& start, const QDate& 
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        double cpu = cpuMs();
+        double cpu = bench::CpuMs();
         figures = expenses::TProfitFigures::Calculate(start, fin);
-        programCpu.push_back(cpuMs() - cpu);
+        programCpu.push_back(bench::CpuMs() - cpu);
         program.push_back(double(timer.nsecsElapsed()) / 1e6);
         timer.restart();
-        cpu = cpuMs();
+        cpu = bench::CpuMs();
         sums = byHand(db, s, f);
-        handCpu.push_back(cpuMs() - cpu);
+        handCpu.push_back(bench::CpuMs() - cpu);
         hand.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     for (int k = 0; k < 10; ++k)
@@ -125,11 +114,11 @@ void compare(sqlite3* db, const QString& what, const QDate& start, const QDate& 
                .arg(what, start.toString(QStringLiteral("dd.MM.yyyy")),
                     fin.toString(QStringLiteral("dd.MM.yyyy")), figures.SalesTotal().toString(2))
                .arg(runs)
-               .arg(median(program), 0, 'f', 1)
-               .arg(median(programCpu), 0, 'f', 1)
-               .arg(median(hand), 0, 'f', 1)
-               .arg(median(handCpu), 0, 'f', 1)
-               .arg(median(program) / median(hand), 0, 'f', 2);
+               .arg(bench::Median(program), 0, 'f', 1)
+               .arg(bench::Median(programCpu), 0, 'f', 1)
+               .arg(bench::Median(hand), 0, 'f', 1)
+               .arg(bench::Median(handCpu), 0, 'f', 1)
+               .arg(bench::Median(program) / bench::Median(hand), 0, 'f', 2);
     out.flush();
 }
 
