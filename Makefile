@@ -15,7 +15,7 @@ SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:de
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=24 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 
-.PHONY: deps configure build run test bench clean format format-check tidy configure-sanitize test-sanitize fuzz
+.PHONY: deps configure build run test bench clean format format-check tidy tidy-all configure-sanitize test-sanitize fuzz
 
 deps:
 	@scripts/install-deps
@@ -60,10 +60,14 @@ format:
 format-check:
 	@scripts/source-files | xargs clang-format --dry-run --Werror
 
-# The bug-prone checks of .clang-tidy over every source file; fails on any finding. Files whose inputs
-# have not changed since a clean check are skipped (scripts/tidy-cached keeps them in ~/.cache).
+# The bug-prone checks of .clang-tidy; fails on any finding. Files whose inputs have not changed since a
+# clean check (kept in ~/.cache) or since the baseline commit in .ci/tidy-baseline are skipped.
 tidy: build
 	@scripts/tidy-cached $(BUILD_DIR) $(JOBS)
+
+# Every file, whatever the baseline says; a clean, committed tree becomes the new baseline.
+tidy-all: build
+	@scripts/tidy-cached $(BUILD_DIR) $(JOBS) --all
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)
