@@ -9,11 +9,15 @@
 
 #include "NakladFormFixture.h"
 #include "core/GoodsMime.h"
+#include "core/IMyRegistry.h"
 #include "core/Mediator.h"
 #include "core/ModuleSeams.h"
+#include "fixtures/ModelCheck.h"
 #include "waybills/ArticlePicker.h"
 #include "waybills/NakladHeader.h"
 #include "waybills/NakladLinesGrid.h"
+
+#include <QHeaderView>
 
 using namespace waybills;
 
@@ -126,6 +130,24 @@ TEST_F(LinesTest, NewNameInAReceiptBecomesAnArticle) {
     EXPECT_FALSE(grid().focusTimer()->isActive());  // the focus stays for the new article's figures
     QCoreApplication::sendPostedEvents(&catalogue);
     EXPECT_EQ(catalogue.reopened, 1);
+}
+
+// The pickers' lists are models the completer trusts: they must answer as Qt's model tester expects
+// while articles are added and the lists read again.
+TEST_F(LinesTest, ArticleListsAnswerAsModelsShould) {
+    create(kReceipt);
+    ModelCheck names(grid().namePicker()->completer()->model());
+    ModelCheck codes(grid().codePicker()->completer()->model());
+    NewArticleAnswer answer(TNewArticleChoice{QStringLiteral("Чай"), 1});
+    grid().OpenPicker(grid().column("idgoodslookup"), QStringLiteral("Чай"), false);
+    grid().namePicker()->acceptCurrent();
+    EXPECT_GT(lineValue("idgoods").toLongLong(), 0);
+    Mediator::TRefreshLookupsByGoodsTableCommand refresh;
+    Mediator::Send(refresh);
+    grid().OpenPicker(grid().column("idgoodslookup"), QStringLiteral("чай"), false);
+    EXPECT_EQ(grid().namePicker()->completer()->completionCount(), 1);
+    grid().OpenPicker(grid().column("idlookup"), QString(), true);
+    EXPECT_GT(grid().codePicker()->completer()->completionCount(), 0);
 }
 
 TEST_F(LinesTest, CancelledNewNameLeavesTheLineEmpty) {
@@ -297,4 +319,41 @@ TEST_F(LinesTest, DiscountsLeaveOtherKindsAlone) {
     form->ChangeLinePrices(PriceChange::Percent10);
     form->ChangeLinePrices(PriceChange::AtCost);
     EXPECT_DOUBLE_EQ(db.lineValue(line, "price").toDouble(), 100);
+}
+
+// The lines grid shares its object name with the journal's grid; its settings are kept apart, and
+// what an earlier version stored under the shared name is taken over once and not lost.
+TEST_F(LinesTest, LayoutStoredUnderTheJournalsNameMovesToItsOwn) {
+    IMyRegistryPtr reg = CreateMyRegistry();
+    IMyDictionaryPtr hidden = CreateMyDictionary();
+    hidden->AddInteger(QStringLiteral("catnomer"), 0);
+    reg->WriteDict(QStringLiteral("JournalGrid"), QStringLiteral("VisibleCols"), hidden);
+    IMyDictionaryPtr journal = CreateMyDictionary();
+    journal->Add(QStringLiteral("data"), QStringLiteral("80;1"));
+    reg->WriteDict(QStringLiteral("JournalGrid"), QStringLiteral("Columns"), journal);
+
+    create(kReceipt);
+    EXPECT_FALSE(grid().isColumnVisible(grid().column("catnomer")));
+    EXPECT_EQ(reg->ReadDict(QStringLiteral("NakladLinesGrid"), QStringLiteral("VisibleCols"))
+                  ->GetInteger(QStringLiteral("catnomer"), 1),
+              0);
+    EXPECT_EQ(reg->ReadDict(QStringLiteral("JournalGrid"), QStringLiteral("VisibleCols"))->Count(), 0);
+    EXPECT_EQ(reg->ReadDict(QStringLiteral("JournalGrid"), QStringLiteral("Columns"))
+                  ->GetValue(QStringLiteral("data")),
+              QStringLiteral("80;1"));
+
+    // The column widths an earlier version kept with the window.
+    const int amount = grid().column("amount");
+    grid().horizontalHeader()->resizeSection(amount, 123);
+    const QString state = QString::fromLatin1(grid().horizontalHeader()->saveState().toBase64());
+    closeForm();
+    reg->DeleteValue(QStringLiteral("NakladForm"), QStringLiteral("NakladLinesGrid.<P>.State"));
+    reg->WriteString(QStringLiteral("NakladForm"), QStringLiteral("JournalGrid.<P>.State"), state);
+    openForm();
+    EXPECT_EQ(grid().horizontalHeader()->sectionSize(amount), 123);
+    EXPECT_EQ(reg->ReadString(QStringLiteral("NakladForm"), QStringLiteral("JournalGrid.<P>.State"),
+                              QStringLiteral("gone")),
+              QStringLiteral("gone"));
+    EXPECT_EQ(reg->ReadString(QStringLiteral("NakladForm"), QStringLiteral("NakladLinesGrid.<P>.State"), {}),
+              state);
 }
