@@ -43,7 +43,7 @@ test-sanitize: configure-sanitize
 	@cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
 	@cd $(ASAN_BUILD_DIR) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
-# Mutated statements through the translator under the sanitizers (FUZZ_ARGS: see bench/fuzz_translator.cpp).
+# Mutated statements through the translator under the sanitizers (FUZZ_ARGS: see fuzz/fuzz_translator.cpp).
 FUZZ_ARGS ?= --statements 300000
 fuzz: configure-sanitize
 	@cmake --build $(ASAN_BUILD_DIR) -j $(JOBS) --target fuzz_translator

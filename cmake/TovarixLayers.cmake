@@ -1,14 +1,72 @@
-# Layer libraries whose include paths enforce the direction of dependencies.
+# The libraries of the program and what each may see: the one table the build, the generated module
+# list and tests/layering all read.
 #
+#   folder          kind     options
+#
+# layer:  sees the layers listed before it (the stack: platform, core, db, shared).
+# module: a business module; sees every layer and no other module. Unless it says NO_WINDOWS it
+#         defines `void <folder>::RegisterModule(shell::TActionRegistry&)` in <folder>/<Name>Module.cpp,
+#         which the program calls at start in the order of this table.
+# top:    sees every layer and every module, not the other top library; its main.cpp is the
+#         executable's, not the library's.
+#
+# Adding a module is one line here.
+set(TOVARIX_LIBRARY_TABLE
+  "platform        layer"
+  "core            layer"
+  "db              layer"
+  "shared          layer"
+  "goods           module"
+  "counterparties  module"
+  "pricing         module   NO_WINDOWS"
+  "waybills        module"
+  "expenses        module"
+  "movements       module"
+  "app             top"
+  "cli             top")
+
+# Reads the table into TOVARIX_LAYERS, TOVARIX_MODULES, TOVARIX_MODULES_WITH_WINDOWS, TOVARIX_TOPS
+# and, for each folder, TOVARIX_SEES_<folder> (the folders it sees besides its own).
+macro(tovarix_read_library_table)
+  set(TOVARIX_LAYERS)
+  set(TOVARIX_MODULES)
+  set(TOVARIX_MODULES_WITH_WINDOWS)
+  set(TOVARIX_TOPS)
+  foreach(row IN LISTS TOVARIX_LIBRARY_TABLE)
+    string(REGEX REPLACE " +" ";" fields "${row}")
+    list(GET fields 0 folder)
+    list(GET fields 1 kind)
+    if(kind STREQUAL "layer")
+      set(TOVARIX_SEES_${folder} ${TOVARIX_LAYERS})
+      list(APPEND TOVARIX_LAYERS ${folder})
+    elseif(kind STREQUAL "module")
+      list(APPEND TOVARIX_MODULES ${folder})
+      if(NOT "NO_WINDOWS" IN_LIST fields)
+        list(APPEND TOVARIX_MODULES_WITH_WINDOWS ${folder})
+      endif()
+    elseif(kind STREQUAL "top")
+      list(APPEND TOVARIX_TOPS ${folder})
+    else()
+      message(FATAL_ERROR "TOVARIX_LIBRARY_TABLE: unknown kind '${kind}' for ${folder}")
+    endif()
+  endforeach()
+  foreach(folder IN LISTS TOVARIX_MODULES)
+    set(TOVARIX_SEES_${folder} ${TOVARIX_LAYERS})
+  endforeach()
+  foreach(folder IN LISTS TOVARIX_TOPS)
+    set(TOVARIX_SEES_${folder} ${TOVARIX_LAYERS} ${TOVARIX_MODULES})
+  endforeach()
+endmacro()
+
 # tovarix_layer(<target> DIR <folder under src> [SEES <folders>...] [LINKS <targets>...]
-#               [EXTRA_SOURCES <files>...] [EXCLUDE_MAIN])
+#               [EXCLUDE_MAIN])
 #
 # Builds the sources of src/<DIR> into a static library. Its include root, build/layers/<target>,
 # holds symbolic links named after src/<DIR> and each folder in SEES, and nothing else, so that
 # `#include "<folder>/<file>.h"` resolves only for those folders. The include root is public: a
 # library that links this one sees what this one sees, which is always a subset of its own view.
 function(tovarix_layer target)
-  cmake_parse_arguments(L "EXCLUDE_MAIN" "DIR" "SEES;LINKS;EXTRA_SOURCES" ${ARGN})
+  cmake_parse_arguments(L "EXCLUDE_MAIN" "DIR" "SEES;LINKS" ${ARGN})
   set(root ${CMAKE_BINARY_DIR}/layers/${target})
   file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${root})
@@ -22,30 +80,36 @@ function(tovarix_layer target)
     list(FILTER sources EXCLUDE REGEX "/src/${L_DIR}/main\\.cpp$")
   endif()
 
-  add_library(${target} STATIC ${sources} ${L_EXTRA_SOURCES})
+  add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${root})
   target_compile_options(${target} PRIVATE ${TOVARIX_WARNINGS})
   if(L_LINKS)
     target_link_libraries(${target} PUBLIC ${L_LINKS})
   endif()
-  set_property(TARGET ${target} PROPERTY TOVARIX_SEES ${L_DIR} ${L_SEES})
 endfunction()
 
-# A business module: src/<name> as the library tovarix_<name>, on top of the shared layer. Unless it
-# says NO_WINDOWS, it defines `void <name>::RegisterModule(shell::TActionRegistry&)` in
-# <name>/<Name>Module.cpp, which the program calls at start in the order the modules are declared.
-function(tovarix_business_module name)
-  cmake_parse_arguments(M "NO_WINDOWS" "" "" ${ARGN})
-  tovarix_layer(tovarix_${name} DIR ${name} SEES platform core db shared LINKS tovarix_shared)
-  set_property(GLOBAL APPEND PROPERTY TOVARIX_MODULES ${name})
-  if(NOT M_NO_WINDOWS)
-    set_property(GLOBAL APPEND PROPERTY TOVARIX_MODULES_WITH_WINDOWS ${name})
-  endif()
+# Makes the library tovarix_<folder> of every row of the table: a layer links the layer below it, a
+# module links the top layer, a top library links every module.
+function(tovarix_add_libraries)
+  tovarix_read_library_table()
+  set(below)
+  foreach(folder IN LISTS TOVARIX_LAYERS)
+    tovarix_layer(tovarix_${folder} DIR ${folder} SEES ${TOVARIX_SEES_${folder}} LINKS ${below})
+    set(below tovarix_${folder})
+  endforeach()
+  foreach(folder IN LISTS TOVARIX_MODULES)
+    tovarix_layer(tovarix_${folder} DIR ${folder} SEES ${TOVARIX_SEES_${folder}} LINKS ${below})
+  endforeach()
+  list(TRANSFORM TOVARIX_MODULES PREPEND tovarix_ OUTPUT_VARIABLE module_targets)
+  foreach(folder IN LISTS TOVARIX_TOPS)
+    tovarix_layer(tovarix_${folder} DIR ${folder} SEES ${TOVARIX_SEES_${folder}}
+      LINKS ${below} ${module_targets} EXCLUDE_MAIN)
+  endforeach()
 endfunction()
 
 # Writes app::WireModules, which calls every module's RegisterModule.
 function(tovarix_write_module_list file modules)
-  set(text "// Generated by the build from the list of business modules in CMakeLists.txt.\n")
+  set(text "// Generated by the build from the table of libraries in cmake/TovarixLayers.cmake.\n")
   string(APPEND text "#include \"app/WireModules.h\"\n\nnamespace shell {\nclass TActionRegistry;\n}\n")
   foreach(module IN LISTS modules)
     string(APPEND text "namespace ${module} {\nvoid RegisterModule(shell::TActionRegistry& registry);\n}\n")

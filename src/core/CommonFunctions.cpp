@@ -1,5 +1,6 @@
 #include "core/CommonFunctions.h"
 
+#include <QDate>
 #include <array>
 #include <climits>
 
@@ -89,18 +90,8 @@ QString MonthNameGenitive(int month) {
     return QString::fromUtf8(names[static_cast<size_t>(month - 1)]);
 }
 
+// QDate counts no year 0: it has no days.
 int DaysInMonthOf(int year, int month) {
-    switch (month) {
-        case 4:
-        case 6:
-        case 9:
-        case 11:
-            return 30;
-        case 2: {
-            const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-            return leap ? 29 : 28;
-        }
-        default:
-            return month >= 1 && month <= 12 ? 31 : 1;
-    }
+    if (month < 1 || month > 12) return 1;
+    return QDate(year, month, 1).daysInMonth();
 }

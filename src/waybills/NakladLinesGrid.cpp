@@ -11,6 +11,7 @@
 
 #include "core/DecimalKeyFilter.h"
 #include "core/GoodsMime.h"
+#include "core/IMyRegistry.h"
 #include "db/DataMod.h"
 #include "platform/data/DisplayFormat.h"
 #include "platform/ui/Dialogs.h"
@@ -34,6 +35,27 @@ struct ColumnDef {
 const Qt::Alignment kCentre = Qt::AlignCenter;
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+
+// The lines grid carries the object name "JournalGrid", as the journal's grid does; its settings are
+// kept under a name of its own. Earlier versions kept them under the shared name, so what is stored
+// there is moved over once.
+const QString kStorageKey = QStringLiteral("NakladLinesGrid");
+const QString kOldStorageKey = QStringLiteral("JournalGrid");
+const QString kHeaderState = QStringLiteral("NakladLinesGrid.<P>.State");
+const QString kOldHeaderState = QStringLiteral("JournalGrid.<P>.State");
+
+void moveStoredColumnChoice() {
+    try {
+        IMyRegistryPtr reg = CreateMyRegistry();
+        if (reg->ReadDict(kStorageKey, TGridGlobMenu::settingsKey())->Count() > 0) return;
+        const IMyDictionaryPtr old = reg->ReadDict(kOldStorageKey, TGridGlobMenu::settingsKey());
+        if (old->Count() == 0) return;
+        reg->WriteDict(kStorageKey, TGridGlobMenu::settingsKey(), old);
+        reg->DeleteKey(kOldStorageKey, TGridGlobMenu::settingsKey());
+    } catch (const Exception&) {
+        // Settings that cannot be read or written leave the columns as the program shows them.
+    }
+}
 
 // The columns in order, with their titles, widths and alignment; the last four are always hidden.
 const ColumnDef kColumns[] = {
@@ -121,6 +143,8 @@ TNakladLinesGrid::TNakladLinesGrid(db::TDataMod& data, QWidget* parent)
       codePicker_(new TArticlePicker(codes_, false, viewport())),
       focusTimer_(new QTimer(this)) {
     setObjectName(QStringLiteral("JournalGrid"));
+    columnMenu_.SetStorageKey(kStorageKey);
+    moveStoredColumnChoice();
     setIncrementalSearch(false);  // typing starts editing, or opens the article list
     setItemDelegate(new TNakladLinesDelegate(this));
     setDataSource(&data.JournalDataSrc);
@@ -651,12 +675,19 @@ void TNakladLinesGrid::dropEvent(QDropEvent* e) {
 // ---------------------------------------------------------------- layout
 
 void TNakladLinesGrid::SaveLayout(const QWidget* window) const {
-    windows::WindowLayout::writeString(window, QStringLiteral("JournalGrid.<P>.State"),
+    windows::WindowLayout::writeString(window, kHeaderState,
                                        QString::fromLatin1(horizontalHeader()->saveState().toBase64()));
 }
 
 void TNakladLinesGrid::RestoreLayout(const QWidget* window) {
-    const QString state = windows::WindowLayout::readString(window, QStringLiteral("JournalGrid.<P>.State"));
+    QString state = windows::WindowLayout::readString(window, kHeaderState);
+    if (state.isEmpty()) {
+        state = windows::WindowLayout::readString(window, kOldHeaderState);
+        if (!state.isEmpty()) {
+            windows::WindowLayout::writeString(window, kHeaderState, state);
+            windows::WindowLayout::remove(window, kOldHeaderState);
+        }
+    }
     if (!state.isEmpty()) horizontalHeader()->restoreState(QByteArray::fromBase64(state.toLatin1()));
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     fitNameColumn();

@@ -9,11 +9,14 @@
 
 #include "NakladFormFixture.h"
 #include "core/GoodsMime.h"
+#include "core/IMyRegistry.h"
 #include "core/Mediator.h"
 #include "core/ModuleSeams.h"
 #include "waybills/ArticlePicker.h"
 #include "waybills/NakladHeader.h"
 #include "waybills/NakladLinesGrid.h"
+
+#include <QHeaderView>
 
 using namespace waybills;
 
@@ -297,4 +300,40 @@ TEST_F(LinesTest, DiscountsLeaveOtherKindsAlone) {
     form->ChangeLinePrices(PriceChange::Percent10);
     form->ChangeLinePrices(PriceChange::AtCost);
     EXPECT_DOUBLE_EQ(db.lineValue(line, "price").toDouble(), 100);
+}
+
+// The lines grid shares its object name with the journal's grid; its settings are kept apart, and
+// what an earlier version stored under the shared name is taken over once and not lost.
+TEST_F(LinesTest, LayoutStoredUnderTheJournalsNameMovesToItsOwn) {
+    IMyRegistryPtr reg = CreateMyRegistry();
+    IMyDictionaryPtr hidden = CreateMyDictionary();
+    hidden->AddInteger(QStringLiteral("catnomer"), 0);
+    reg->WriteDict(QStringLiteral("JournalGrid"), QStringLiteral("VisibleCols"), hidden);
+    IMyDictionaryPtr journal = CreateMyDictionary();
+    journal->Add(QStringLiteral("data"), QStringLiteral("80;1"));
+    reg->WriteDict(QStringLiteral("JournalGrid"), QStringLiteral("Columns"), journal);
+
+    create(kReceipt);
+    EXPECT_FALSE(grid().isColumnVisible(grid().column("catnomer")));
+    EXPECT_EQ(reg->ReadDict(QStringLiteral("NakladLinesGrid"), QStringLiteral("VisibleCols"))
+                  ->GetInteger(QStringLiteral("catnomer"), 1),
+              0);
+    EXPECT_EQ(reg->ReadDict(QStringLiteral("JournalGrid"), QStringLiteral("VisibleCols"))->Count(), 0);
+    EXPECT_EQ(reg->ReadDict(QStringLiteral("JournalGrid"), QStringLiteral("Columns"))
+                  ->GetValue(QStringLiteral("data")),
+              QStringLiteral("80;1"));
+
+    // The column order and widths an earlier version kept with the window.
+    const int amount = grid().column("amount");
+    grid().horizontalHeader()->resizeSection(amount, 123);
+    const QString state = QString::fromLatin1(grid().horizontalHeader()->saveState().toBase64());
+    closeForm();
+    reg->DeleteValue(QStringLiteral("NakladForm"), QStringLiteral("NakladLinesGrid.<P>.State"));
+    reg->WriteString(QStringLiteral("NakladForm"), QStringLiteral("JournalGrid.<P>.State"), state);
+    openForm();
+    EXPECT_EQ(reg->ReadString(QStringLiteral("NakladForm"), QStringLiteral("JournalGrid.<P>.State"),
+                              QStringLiteral("gone")),
+              QStringLiteral("gone"));
+    EXPECT_EQ(reg->ReadString(QStringLiteral("NakladForm"), QStringLiteral("NakladLinesGrid.<P>.State"), {}),
+              state);
 }

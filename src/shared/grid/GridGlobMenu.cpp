@@ -23,9 +23,14 @@ void TGridGlobMenu::AttachGrid(TDBGridEh* grid) {
     grid->onBuildColumnMenu = [this](ui::DataGrid&, QMenu& menu) { BuildColumnMenu(menu); };
 }
 
+QString TGridGlobMenu::StorageKey() const {
+    if (!storageKey_.isEmpty() || !grid_) return storageKey_;
+    return grid_->objectName();
+}
+
 void TGridGlobMenu::ApplyVisibleCols() {
     if (!grid_) return;
-    const IMyDictionaryPtr stored = readStored(grid_->objectName());
+    const IMyDictionaryPtr stored = readStored(StorageKey());
     for (int c = 0; c < grid_->columnCount(); ++c) {
         const QString name = grid_->fieldName(c);
         if (!IsMenuColumn(name) || grid_->isColumnWithheld(c)) continue;
@@ -72,7 +77,7 @@ void TGridGlobMenu::ToggleColumn(QAction* item, int column) {
 
 void TGridGlobMenu::SaveVisibleCols() {
     if (!grid_) return;
-    const IMyDictionaryPtr old = readStored(grid_->objectName());
+    const IMyDictionaryPtr old = readStored(StorageKey());
     IMyDictionaryPtr dict = CreateMyDictionary();
     for (int c = 0; c < grid_->columnCount(); ++c) {
         const QString name = grid_->fieldName(c);
@@ -83,7 +88,7 @@ void TGridGlobMenu::SaveVisibleCols() {
         dict->AddInteger(name, shown);
     }
     try {
-        CreateMyRegistry()->WriteDict(grid_->objectName(), settingsKey(), dict);
+        CreateMyRegistry()->WriteDict(StorageKey(), settingsKey(), dict);
     } catch (const Exception&) {
         // The choice holds for this session.
     }

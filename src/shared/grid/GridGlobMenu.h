@@ -8,7 +8,7 @@
 class QAction;
 
 // The column menu: one check item per menu column with a title; the choice is stored as
-// "VisibleCols" under the grid's name (field name -> 1 shown, 0 hidden). A column the program
+// "VisibleCols" under the storage key (field name -> 1 shown, 0 hidden). A column the program
 // withholds (hidden whatever the user chose) is not offered, and its stored choice is kept.
 class TGridGlobMenu : public IGridGlobMenu {
 public:
@@ -23,6 +23,10 @@ public:
     void SaveVisibleCols();
 
     static QString settingsKey() { return QStringLiteral("VisibleCols"); }
+    // The key the choice is kept under: the grid's object name unless given, so two grids of one
+    // name in different windows can keep their choices apart.
+    QString StorageKey() const;
+    void SetStorageKey(const QString& key) { storageKey_ = key; }
 
 protected:
     // Whether a column of this field appears in the menu.
@@ -30,6 +34,7 @@ protected:
 
 private:
     QPointer<TDBGridEh> grid_;
+    QString storageKey_;
 };
 
 // The lines of the waybill window: only the columns a user may do without are offered.

@@ -104,6 +104,13 @@ void writeString(const QWidget* window, const QString& name, const QString& valu
     }
 }
 
+void remove(const QWidget* window, const QString& name) {
+    try {
+        CreateMyRegistry()->DeleteValue(keyOf(window), name);
+    } catch (const Exception&) {
+    }
+}
+
 void placeWorkingWindow(QWidget* window, const QString& windowName, QWidget* mainWindow, double fraction) {
     try {
         if (!PlaceOnFirstLoad(window, windowName, fraction, mainWindow) && !restore(window))

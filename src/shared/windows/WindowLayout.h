@@ -21,6 +21,8 @@ void writeBool(const QWidget* window, const QString& name, bool value);
 
 QString readString(const QWidget* window, const QString& name, const QString& defaultValue = {});
 void writeString(const QWidget* window, const QString& name, const QString& value);
+// Forgets one extra value.
+void remove(const QWidget* window, const QString& name);
 
 // Places a working window as the program's working windows are placed: the first opening takes the
 // fraction (0.9 unless given) of the main window's client area (IsFirstLoad under the window's
