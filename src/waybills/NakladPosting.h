@@ -40,10 +40,10 @@ public:
 
     enum class Outcome {
         Posted,
-        NotConfirmed,  // Cancel at "Проводить накладную?"
-        Incomplete,    // a required header field is empty
-        NotSaved,      // Cancel at "Сохранить изменения? ": rolled back
-        Failed,        // refused or failed: rolled back, the error was shown
+        NotConfirmed,  // Cancel at "Проводить накладную?" or at the question about incomplete lines
+        Incomplete,  // a required header field is empty
+        NotSaved,    // Cancel at "Сохранить изменения? ": rolled back
+        Failed,      // refused or failed: rolled back, the error was shown
     };
     struct Result {
         Outcome outcome = Outcome::Failed;
@@ -62,6 +62,8 @@ public:
     // The messages of a failed posting.
     static QString SaleErrorText();
     static QString ErrorText(const QString& message);
+    // A posting whose statements reached fewer lines than the waybill holds.
+    static QString IncompleteMoveText(qint64 lines, qint64 moved);
     // The number of copies of each price tag: the setting Repeat of the section Cennic (1 unless set).
     static int TagRepeat();
 
