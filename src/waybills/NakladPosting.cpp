@@ -72,7 +72,9 @@ TNakladPosting::Result TNakladPosting::Post(qint64 idnakl) {
     // Numbers that are not numbers of the right kind are refused before anything else is looked at
     // (a kind of 2.5 would read as another kind).
     try {
-        if (const QString bad = TNakladChecks::BadNumbers(c_, idnakl); !bad.isEmpty()) return fail(r, bad);
+        if (const QString bad = options_.trustedLines ? QString() : TNakladChecks::BadNumbers(c_, idnakl);
+            !bad.isEmpty())
+            return fail(r, bad);
     } catch (const std::exception& e) {
         return fail(r, ErrorText(QString::fromUtf8(e.what())));
     }
@@ -85,7 +87,8 @@ TNakladPosting::Result TNakladPosting::Post(qint64 idnakl) {
     }
     try {
         // A receipt with lines lacking a quantity or a price is posted only when the user says so.
-        if (const QString incomplete = TNakladChecks::IncompleteReceiptLines(c_, idnakl);
+        if (const QString incomplete =
+                options_.trustedLines ? QString() : TNakladChecks::IncompleteReceiptLines(c_, idnakl);
             !incomplete.isEmpty() && !dialogs_.ConfirmIncompleteLines(incomplete)) {
             r.outcome = Outcome::NotConfirmed;
             r.message = incomplete;
@@ -161,13 +164,14 @@ void TNakladPosting::postInTransaction(Result& r) {
     }
 
     // Under the write lock again: the lines may have changed since they were checked.
-    if (const QString bad = TNakladChecks::BadNumbers(c_, h.idnakl); !bad.isEmpty())
+    if (const QString bad = options_.trustedLines ? QString() : TNakladChecks::BadNumbers(c_, h.idnakl);
+        !bad.isEmpty())
         throw ENakladRefused(bad);
     // Every line of the waybill must move: a statement that reaches fewer lines (an index of a
     // damaged file that lost some) rolls the posting back instead of reporting it done.
-    const qint64 lines = TNakladChecks::LineCount(c_, h.idnakl);
+    const qint64 lines = options_.trustedLines ? -1 : TNakladChecks::LineCount(c_, h.idnakl);
     const auto require = [&](qint64 reached) {
-        if (reached != lines) throw ENakladRefused(IncompleteMoveText(lines, reached));
+        if (lines >= 0 && reached != lines) throw ENakladRefused(IncompleteMoveText(lines, reached));
     };
     require(c_.execute(stock, number));
     require(c_.execute(posting_sql::LineStockStatement(h.idow),

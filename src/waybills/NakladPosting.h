@@ -36,6 +36,10 @@ public:
         // The posting moment; by default the database's time (SrvrTime), read inside the
         // transaction. The demo dates its history with it.
         std::function<double(const NakladHeader&)> postingMoment;
+        // The caller wrote the lines itself and knows them sound (the demo's history of a hundred
+        // thousand waybills): the checks of their numbers and the count of their lines over the
+        // whole lines table are skipped.
+        bool trustedLines = false;
     };
 
     enum class Outcome {
