@@ -1,5 +1,6 @@
 #include "cli/AdminTool.h"
 
+#include "cli/CheckCommand.h"
 #include "cli/CreateCommand.h"
 #include "cli/DemoCommand.h"
 #include "cli/JournalCommand.h"
@@ -15,6 +16,7 @@ namespace cli {
 AdminTool::AdminTool(QTextStream& out, QTextStream& err) : out_(out), err_(err) {
     commands_.push_back(std::make_unique<CreateCommand>());
     commands_.push_back(std::make_unique<UpgradeCommand>());
+    commands_.push_back(std::make_unique<CheckCommand>());
     commands_.push_back(std::make_unique<SqlCommand>());
     commands_.push_back(std::make_unique<PostCommand>());
     commands_.push_back(std::make_unique<JournalCommand>());

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "db/StockValueRecord.h"
 #include "platform/sql/JetDate.h"
 #include "waybills/NakladKinds.h"
 #include "waybills/NakladPosting.h"
@@ -550,11 +551,16 @@ DemoWaybills::Summary DemoWaybills::fill(sql::Connection& c, int count, QRandomG
     TNakladPosting::Options options;
     options.writeNewPrices = false;  // the price tags of the demo's past receipts were printed long ago
     options.postingMoment = [&moment](const NakladHeader&) { return moment; };
+    options.trustedLines = true;  // written just now, each line sound
     TUnattendedPosting answers;
     TNakladPosting posting(c, answers, options);
 
     // A new file that nobody uses yet: a crash half-way only loses a file that is removed anyway.
     c.executeNative(QStringLiteral("PRAGMA synchronous=OFF"));
+    // The database records the stock value at every posting by counting the whole catalogue; the
+    // history writes the same two values itself, kept as it goes, and the database's own recording
+    // starts with the shop's first posting of its own.
+    c.executeNative(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(db::stockValueTriggerName()));
     constexpr int kBatch = 100;
     try {
         for (int i = 0; i < count; ++i) {
@@ -606,6 +612,7 @@ DemoWaybills::Summary DemoWaybills::fill(sql::Connection& c, int count, QRandomG
         if (c.inTransaction()) c.rollback();
         throw;
     }
+    c.executeNative(db::stockValueTriggerSql());
     c.executeNative(QStringLiteral("PRAGMA synchronous=FULL"));
     return summary;
 }

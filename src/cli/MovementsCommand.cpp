@@ -2,6 +2,7 @@
 
 #include "db/DbFile.h"
 #include "movements/GoodsMovements.h"
+#include "platform/OutputFile.h"
 #include "platform/data/Field.h"
 #include "platform/reportengine/ReportPainter.h"
 #include "shared/reportmaker/MasterDetailReportMaker.h"
@@ -36,17 +37,37 @@ int MovementsCommand::run(const CommandArgs& args, QTextStream& out) {
     const QDate to = dateOption(args, QStringLiteral("to"));
     if (from > to) throw EUsage(QStringLiteral("Начало периода позже его конца"));
     sql::ConnectionPtr c = db::DbFile::open(args.positional()[0], db::DbFile::Access::ReadOnly);
+    // The report never goes over the database (or anything else it may not replace); refused before
+    // anything is read.
+    const QString pdf = args.value(QStringLiteral("pdf"));
+    if (args.has(QStringLiteral("pdf"))) requireOutputFile(pdf);
 
     movements::TGoodsMovements m(c);
     m.SetDateFrom(from);
     m.SetDateTo(to);
     QString ids;
-    for (const QString& v : args.values(QStringLiteral("goods"))) ids += v + QLatin1Char(',');
+    QStringList asked;
+    for (const QString& v : args.values(QStringLiteral("goods"))) {
+        ids += v + QLatin1Char(',');
+        for (const QString& part : v.split(QLatin1Char(','))) {
+            QString id = part.trimmed();
+            id.remove(QLatin1Char('"'));
+            if (!id.isEmpty() && !asked.contains(QString::number(id.toLongLong())))
+                asked << QString::number(id.toLongLong());
+        }
+    }
     try {
         m.AddArticles(ids);
     } catch (const movements::EGoodsMovementsError& e) {
         throw EUsage(e.message());
     }
+    if (asked.isEmpty()) throw EUsage(QStringLiteral("Не задан ни один код товара (--goods)"));
+    data::Dataset& found = m.Master();
+    for (found.first(); !found.eof(); found.next())
+        asked.removeAll(QString::number(found.field(QStringLiteral("idgoods")).asLargeInt()));
+    if (asked.size() == 1) throw Exception(QStringLiteral("Нет товара с кодом %1").arg(asked.first()));
+    if (!asked.isEmpty())
+        throw Exception(QStringLiteral("Нет товаров с кодами %1").arg(asked.join(QStringLiteral(", "))));
 
     data::Dataset& master = m.Master();
     data::Dataset& detail = m.Detail();
@@ -68,8 +89,8 @@ int MovementsCommand::run(const CommandArgs& args, QTextStream& out) {
         reportmaker::TMasterDetailReportMaker report;
         m.MakeReport(report, m.ReportTitle());
         report.BuildReport();
-        reportengine::writePdf(report.Prepare(), args.value(QStringLiteral("pdf")), report.Title());
-        out << QStringLiteral("Отчет записан: %1\n").arg(args.value(QStringLiteral("pdf")));
+        reportengine::writePdf(report.Prepare(), pdf, report.Title());
+        out << QStringLiteral("Отчет записан: %1\n").arg(pdf);
     }
     return 0;
 }

@@ -16,7 +16,11 @@ QString PostCommand::details() const {
         "Печатает строку заголовка и по одной строке на каждый товар накладной через табуляцию:\n"
         "код товара, его новый остаток в отделе накладной и остаток, записанный в строку (frest);\n"
         "у переброски - еще остаток в другом отделе. Проведенная или несуществующая накладная,\n"
-        "незаполненная шапка или ошибка проводки - сообщение и код выхода 1; база не меняется.\n");
+        "незаполненная шапка или ошибка проводки - сообщение и код выхода 1; база не меняется.\n"
+        "Тип, место хранения, количества и цены, которые не являются числами нужного вида, - то же.\n\n"
+        "  --allow-incomplete  провести приход, в строках которого нет количества или цены (цены\n"
+        "                      каталога у таких товаров остаются прежними); без него такой приход\n"
+        "                      не проводится, а строки перечисляются в сообщении\n");
 }
 
 int PostCommand::run(const CommandArgs& args, QTextStream& out) {
@@ -31,7 +35,15 @@ int PostCommand::run(const CommandArgs& args, QTextStream& out) {
     const waybills::NakladHeader before = waybills::TNakladStore::Require(*c, idnakl);
     if (before.done) throw Exception(waybills::TNakladStore::PostedMessage(idnakl));
     waybills::TUnattendedPosting answers;
+    answers.postIncompleteLines = args.has(QStringLiteral("allow-incomplete"));
     const waybills::TNakladPosting::Result r = waybills::TNakladPosting(*c, answers).Post(idnakl);
+    if (r.outcome == waybills::TNakladPosting::Outcome::NotConfirmed) {
+        QString text = r.message;
+        text.remove(QStringLiteral(" Проводить накладную?"));
+        throw Exception(text +
+                        QStringLiteral("\nНакладная не проведена. Чтобы провести её так, добавьте параметр "
+                                       "--allow-incomplete."));
+    }
     if (r.outcome != waybills::TNakladPosting::Outcome::Posted) throw Exception(r.message);
 
     const int place = r.header.idow;

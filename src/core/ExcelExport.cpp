@@ -9,10 +9,14 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/FileNames.h"
+#include "platform/OutputFile.h"
 #include "platform/VariantNumbers.h"
 #include "platform/ui/Dialogs.h"
 
@@ -138,8 +142,20 @@ void TExcelExport::write(const QAbstractItemModel& model, const QString& path, c
     auto& m = const_cast<QAbstractItemModel&>(model);
     while (m.canFetchMore(QModelIndex())) m.fetchMore(QModelIndex());
 
+    // Checked before anything is written; the sheet is written beside the target and moved over it
+    // only when complete, so the target is written whole or not at all.
+    if (const QString problem = outputFileProblem(path); !problem.isEmpty()) throw EExcelExport(problem);
+    QString building;
+    {
+        QTemporaryFile reserve(path + QStringLiteral(".part-XXXXXX"));
+        reserve.setAutoRemove(false);
+        if (!reserve.open())
+            throw EExcelExport(
+                QStringLiteral("Не удалось создать файл «%1»: %2").arg(path, fileErrorText(errno)));
+        building = reserve.fileName();
+    }
     auto writeSheet = [&] {
-        Sheet sheet(path);
+        Sheet sheet(building);
         lxw_row_t row = 0;
         for (const QString& block : {header, subHeader}) {
             for (const QString& line : block.split(QLatin1Char('\n')))
@@ -158,8 +174,11 @@ void TExcelExport::write(const QAbstractItemModel& model, const QString& path, c
     };
     try {
         writeSheet();
+        if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) != 0)
+            throw EExcelExport(
+                QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, fileErrorText(errno)));
     } catch (...) {
-        QFile::remove(path);  // no half-written file is left behind
+        QFile::remove(building);  // no half-written file is left behind
         throw;
     }
 }

@@ -1,17 +1,42 @@
 #include "db/DatabaseCreator.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryFile>
+#include <cerrno>
 
 #include "db/DbFile.h"
 #include "db/FixedRows.h"
 #include "db/NativeSql.h"
 #include "db/Schema.h"
+#include "db/StockValueRecord.h"
 #include "db/StoredQueries.h"
+#include "platform/OutputFile.h"
 
 namespace db {
+
+namespace {
+
+// New files this process is building now.
+QMutex& buildingMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+QSet<QString>& buildingFiles() {
+    static QSet<QString> files;
+    return files;
+}
+
+}  // namespace
 
 QString DatabaseCreator::createTableSql(const TableDef& table, const QMap<QString, QString>& rules) {
     QStringList parts;
@@ -45,23 +70,77 @@ QStringList DatabaseCreator::moneyRoundingSql(const QString& table, const QStrin
                 when + body};
 }
 
+namespace {
+
+// Removes the building files of earlier writers for this path that were killed half-way
+// ("NAME.new-XXXXXX" with its log files) and that no running writer holds.
+void removeLeftovers(const QString& path) {
+    const QFileInfo info(path);
+    const QDir folder(info.absolutePath());
+    const QRegularExpression name(QStringLiteral("^") + QRegularExpression::escape(info.fileName()) +
+                                  QStringLiteral("\\.new-[A-Za-z0-9]{6}(-wal|-shm|-journal)?$"));
+    QStringList bases, companions;
+    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch m = name.match(entry);
+        if (!m.hasMatch()) continue;
+        (m.captured(1).isEmpty() ? bases : companions) << folder.filePath(entry);
+    }
+    for (const QString& base : bases) {
+        {
+            QMutexLocker lock(&buildingMutex());
+            if (buildingFiles().contains(base)) continue;  // this process builds it right now
+        }
+        // A writer holds its file locked until it is moved into place: a file nobody holds is
+        // the remains of a writer that was killed.
+        const int fd = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        if (free) DbFile::remove(base);
+    }
+    // A log or shared-memory file whose building file is gone belongs to nobody.
+    for (const QString& companion : companions) {
+        static const QRegularExpression suffix(QStringLiteral("-(wal|shm|journal)$"));
+        QString base = companion;
+        base.remove(suffix);
+        if (!QFileInfo::exists(base)) QFile::remove(companion);
+    }
+}
+
+}  // namespace
+
 void DatabaseCreator::writeNewFile(const QString& path, const Content& fill) {
+    if (path.trimmed().isEmpty())
+        throw sql::EDatabaseError(QStringLiteral("Не задано имя файла базы данных"));
     if (QFileInfo::exists(path))
         throw sql::EDatabaseError(QStringLiteral("Файл «%1» уже существует").arg(path));
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
-        throw sql::EDatabaseError(QStringLiteral("Не удалось создать папку «%1»").arg(info.absolutePath()));
-    // A unique name beside the target (so the final move stays on one disk); the reserving handle
-    // is closed before the engine opens the file.
-    QString building;
+        throw sql::EDatabaseError(QStringLiteral("Не удалось создать папку «%1»: %2")
+                                      .arg(info.absolutePath(), fileErrorText(errno)));
+    removeLeftovers(path);
+    // A unique name beside the target (so the final move stays on one disk). The reserving handle
+    // holds a lock on the file (independent of the engine's own locks) until the file is moved
+    // into place, so that another run for the same target sees it is in use.
+    QTemporaryFile reserve(info.absoluteFilePath() + QStringLiteral(".new-XXXXXX"));
+    reserve.setAutoRemove(false);
+    errno = 0;
+    if (!reserve.open())
+        throw sql::EDatabaseError(QStringLiteral("Не удалось создать файл в папке «%1»: %2")
+                                      .arg(info.absolutePath(), fileErrorText(errno)));
+    const QString building = reserve.fileName();
+    ::flock(reserve.handle(), LOCK_EX | LOCK_NB);
     {
-        QTemporaryFile reserve(info.absoluteFilePath() + QStringLiteral(".new-XXXXXX"));
-        reserve.setAutoRemove(false);
-        if (!reserve.open())
-            throw sql::EDatabaseError(QStringLiteral("Не удалось создать файл в папке «%1»: %2")
-                                          .arg(info.absolutePath(), reserve.errorString()));
-        building = reserve.fileName();
+        QMutexLocker lock(&buildingMutex());
+        buildingFiles().insert(building);
     }
+    const auto released = qScopeGuard([&] {
+        // Closed only after the engine has closed the file: closing a handle drops every lock this
+        // process holds on the file, the engine's too.
+        reserve.close();
+        QMutexLocker lock(&buildingMutex());
+        buildingFiles().remove(building);
+    });
     try {
         {
             sql::ConnectionPtr c =
@@ -96,6 +175,7 @@ void DatabaseCreator::createNew(const QString& path, const QString& version, con
                             NativeSql::exec(c, trigger);
             }
             for (const IndexDef& i : Schema::indexes()) NativeSql::exec(c, createIndexSql(i));
+            NativeSql::exec(c, stockValueTriggerSql());
             StoredQueries::install(c);
             FixedRows::insertNumbered(c);
             FixedRows::addVersion(c, version);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "db/BackgroundCheck.h"
 #include "db/DbFile.h"
 #include "db/DbFileFinder.h"
 #include "db/DbVersion.h"
@@ -10,6 +11,7 @@
 #include "db/SchemaUpgrade.h"
 #include "db/ShellView.h"
 #include "db/StoredDbPath.h"
+#include "platform/sql/WriteRefusal.h"
 #include "platform/ui/Dialogs.h"
 
 namespace db {
@@ -157,6 +159,8 @@ void DbConnector::showConnected() {
     shell_.setCaption(title());
     shell_.setDatabaseStatus(dbPath_);
     shell_.setActionsEnabled(true);
+    // Opening checked only what costs little; the full check reads the whole file meanwhile.
+    TBackgroundCheck::program().start(dbPath_);
 }
 
 void DbConnector::showNotConnected() {
@@ -195,8 +199,9 @@ void DbConnector::ReConnect() {
 
 bool DbConnector::IsDbVersionCurrent() {
     // A file of this version made before money columns were held to four decimals is upgraded too.
+    // So is one made before the database recorded the stock value at every posting.
     return makConn_ && DbVersion::isCurrent(*makConn_, version_) &&
-           SchemaUpgrade::hasMoneyRounding(*makConn_);
+           SchemaUpgrade::hasMoneyRounding(*makConn_) && SchemaUpgrade::hasStockValueTrigger(*makConn_);
 }
 
 void DbConnector::CheckDbVersion() {

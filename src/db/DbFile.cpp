@@ -1,15 +1,20 @@
 #include "db/DbFile.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <cerrno>
 #include <cstring>
 
+#include "db/FileChecks.h"
 #include "db/Schema.h"
+#include "platform/OutputFile.h"
 
 namespace db {
 
@@ -137,9 +142,89 @@ void DbFile::requireIntact(sql::Connection& c) {
         throw sql::EDatabaseError(damagedMessage(c.filePath(), findings.join(QStringLiteral("; "))));
 }
 
+QString fileAccessProblem(const QString& path) {
+    if (path.isEmpty()) return DbFile::notFoundMessage(path);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT) return DbFile::notFoundMessage(path);
+        if (error == EACCES)
+            return QStringLiteral(
+                       "Нет доступа к файлу базы данных «%1»: нет прав на вход в папку «%2» или одну из "
+                       "папок над ней. Разрешите доступ к папке или перенесите базу в другую папку.")
+                .arg(path, QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+        return QStringLiteral("Не удалось открыть файл базы данных «%1»: %2").arg(path, fileErrorText(error));
+    }
+    if (S_ISDIR(st.st_mode)) return QStringLiteral("«%1» — это папка, а не файл базы данных").arg(path);
+    if (::access(name.constData(), R_OK) != 0)
+        return QStringLiteral(
+                   "Нет прав на чтение файла базы данных «%1»: %2. Разрешите чтение файла тому, кто "
+                   "работает с программой.")
+            .arg(path, fileErrorText(errno));
+    return {};
+}
+
+namespace {
+constexpr int kMostFindings = 20;
+
+QStringList findingsOf(const QStringList& rows) {
+    return rows == QStringList{QStringLiteral("ok")} ? QStringList() : rows;
+}
+}  // namespace
+
+QStringList integrityFindings(sql::Connection& c) {
+    QStringList rows;
+    try {
+        for (const QVariantList& row :
+             c.select(QStringLiteral("PRAGMA integrity_check(%1)").arg(kMostFindings)).rows)
+            rows << row.value(0).toString();
+    } catch (const sql::EDatabaseError& e) {
+        if (!damagedCode(e.engineCode())) throw;
+        rows = QStringList{e.engineText()};
+    }
+    return findingsOf(rows);
+}
+
+QStringList integrityFindings(const QString& path) {
+    sqlite3* db = nullptr;
+    QStringList rows;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray text =
+            QByteArrayLiteral("PRAGMA integrity_check(") + QByteArray::number(kMostFindings) + ')';
+        int rc = sqlite3_prepare_v2(db, text.constData(), -1, &stmt, nullptr);
+        if (rc == SQLITE_OK)
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+                rows << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        if (rc != SQLITE_DONE) rows << QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+    } else {
+        rows << QString::fromUtf8(db ? sqlite3_errmsg(db) : "cannot open");
+    }
+    sqlite3_close(db);
+    return findingsOf(rows);
+}
+
+void requireSound(sql::Connection& c) {
+    const QStringList findings = integrityFindings(c);
+    if (!findings.isEmpty())
+        throw sql::EDatabaseError(DbFile::damagedMessage(c.filePath(), findings.join(QStringLiteral("; "))));
+}
+
+QString damagedWhileOpenMessage(const QString& path, const QStringList& findings) {
+    return QStringLiteral(
+               "Проверка целостности нашла повреждения в файле базы данных «%1». Чтобы не испортить "
+               "данные ещё больше, изменения в базе запрещены: её можно только просматривать. Проверьте "
+               "файл командой «tovarix-admin check %1» и восстановите базу из резервной копии.\nНайдено: %2")
+        .arg(path, findings.join(QStringLiteral("; ")));
+}
+
 sql::ConnectionPtr DbFile::open(const QString& path, Access access) {
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) throw sql::EDatabaseError(notFoundMessage(path));
+    if (const QString problem = fileAccessProblem(path); !problem.isEmpty())
+        throw sql::EDatabaseError(problem);
     if (!isDatabase(path)) throw sql::EDatabaseError(notDatabaseMessage(path));
     // Everything is checked through a reader first: a file that is not sound, or not the
     // program's, is never opened for writing (which would switch its journal to the write-ahead

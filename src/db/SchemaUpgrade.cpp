@@ -1,8 +1,11 @@
 #include "db/SchemaUpgrade.h"
 
 #include "db/DbFile.h"
+#include "db/FileChecks.h"
+#include "db/NativeSql.h"
 #include "db/Schema.h"
 #include "db/SchemaCatalog.h"
+#include "db/StockValueRecord.h"
 #include "db/StoredQueries.h"
 
 namespace db {
@@ -119,7 +122,9 @@ const std::vector<SchemaUpgrade::Step>& SchemaUpgrade::steps() {
 }
 
 bool SchemaUpgrade::run() {
-    DbFile::requireIntact(c_);
+    // The full check: an index that disagrees with its table passes the quick one, and the upgrade
+    // would then write into a damaged file.
+    requireSound(c_);
     return AddTablesAndFields() && AddFixedRows();
 }
 
@@ -131,6 +136,17 @@ bool SchemaUpgrade::hasMoneyRounding(sql::Connection& c) {
                 if (column.type == ColType::Currency && !catalog.HasMoneyRounding(t.name, column.name))
                     return false;
         return true;
+    } catch (const sql::EDatabaseError&) {
+        return false;
+    }
+}
+
+bool SchemaUpgrade::hasStockValueTrigger(sql::Connection& c) {
+    try {
+        return c.scalar(
+                    QStringLiteral("select count(*) from sqlite_master where type = 'trigger' and name = :n"),
+                    {{QStringLiteral("n"), stockValueTriggerName()}})
+                   .toInt() == 1;
     } catch (const sql::EDatabaseError&) {
         return false;
     }
@@ -161,6 +177,11 @@ bool SchemaUpgrade::AddTablesAndFields() {
         for (const ColumnDef& column : t.columns)
             if (column.type == ColType::Currency && !catalog.EnsureMoneyRounding(t.name, column.name))
                 return false;
+    try {
+        NativeSql::exec(c_, stockValueTriggerSql());
+    } catch (const sql::EDatabaseError&) {
+        return false;
+    }
     try {
         StoredQueries::install(c_);
     } catch (const sql::EDatabaseError&) {

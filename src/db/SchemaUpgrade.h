@@ -28,8 +28,8 @@ public:
     SchemaUpgrade(sql::Connection& c, QString version) : c_(c), version_(std::move(version)) {}
 
     // The whole upgrade: true when every step succeeded. A damaged file raises before anything is
-    // written (DbFile::requireIntact); a step that the engine refuses while a column is added
-    // raises with the engine's message.
+    // written (requireSound of db/FileChecks.h, the full integrity check); a step that the engine refuses
+    // while a column is added raises with the engine's message.
     bool run();
     bool AddTablesAndFields();
     bool AddFixedRows();
@@ -39,6 +39,9 @@ public:
     // True when every money column of the file is held to four decimals (files of the current
     // version made before that rule lack it; the upgrade adds it). Any error gives false.
     static bool hasMoneyRounding(sql::Connection& c);
+    // True when the file records the stock value at every posting (the trigger of
+    // stockValueTriggerSql of db/StockValueRecord.h); files made before lack it and are upgraded.
+    static bool hasStockValueTrigger(sql::Connection& c);
 
     static QString successMessage() { return QStringLiteral("Успешно внесены изменения в базу данных "); }
     static QString successCaption() { return QStringLiteral("Успешное выполнение"); }

@@ -5,7 +5,9 @@
 
 #include "core/Broker.h"
 #include "core/IMyRegistry.h"
+#include "platform/sql/WriteRefusal.h"
 #include "shared/pricetags/NewPriceFile.h"
+#include "waybills/NakladChecks.h"
 #include "waybills/PostingSql.h"
 
 namespace waybills {
@@ -28,6 +30,15 @@ QString TNakladPosting::SaleErrorText() {
 
 QString TNakladPosting::ErrorText(const QString& message) {
     return QStringLiteral("Возникла ошибка при проводке накладной. \nОшибка: ") + message;
+}
+
+QString TNakladPosting::IncompleteMoveText(qint64 lines, qint64 moved) {
+    return QStringLiteral(
+               "Проводка отменена: в накладной %1 строк с товаром, а изменить удалось только %2. Остатки не "
+               "изменены. Вероятно, файл базы данных повреждён: проверьте его командой «tovarix-admin check "
+               "ФАЙЛ» и восстановите базу из резервной копии.")
+        .arg(lines)
+        .arg(moved);
 }
 
 int TNakladPosting::TagRepeat() {
@@ -58,12 +69,33 @@ TNakladPosting::Result TNakladPosting::Post(qint64 idnakl) {
         return fail(r, ErrorText(QString::fromUtf8(e.what())));
     }
     if (r.header.done) return fail(r, ErrorText(TNakladStore::PostedMessage(idnakl)));
+    // Numbers that are not numbers of the right kind are refused before anything else is looked at
+    // (a kind of 2.5 would read as another kind).
+    try {
+        if (const QString bad = options_.trustedLines ? QString() : TNakladChecks::BadNumbers(c_, idnakl);
+            !bad.isEmpty())
+            return fail(r, bad);
+    } catch (const std::exception& e) {
+        return fail(r, ErrorText(QString::fromUtf8(e.what())));
+    }
     const RequiredFieldsCheck check = CheckRequiredFields(r.header.idk, r.header.otkogo, r.header.komu);
     if (!check.complete) {
         r.outcome = Outcome::Incomplete;
         r.message = check.message;
         dialogs_.ShowIncomplete(check);
         return r;
+    }
+    try {
+        // A receipt with lines lacking a quantity or a price is posted only when the user says so.
+        if (const QString incomplete =
+                options_.trustedLines ? QString() : TNakladChecks::IncompleteReceiptLines(c_, idnakl);
+            !incomplete.isEmpty() && !dialogs_.ConfirmIncompleteLines(incomplete)) {
+            r.outcome = Outcome::NotConfirmed;
+            r.message = incomplete;
+            return r;
+        }
+    } catch (const std::exception& e) {
+        return fail(r, ErrorText(QString::fromUtf8(e.what())));
     }
 
     try {
@@ -72,6 +104,8 @@ TNakladPosting::Result TNakladPosting::Post(qint64 idnakl) {
         r.outcome = Outcome::NotSaved;
         return r;
     } catch (const sql::EDatabaseBusy& e) {
+        return fail(r, ErrorText(e.message()));
+    } catch (const sql::EDatabaseWriteRefused& e) {
         return fail(r, ErrorText(e.message()));
     } catch (const sql::EDatabaseError& e) {
         return fail(r, r.header.idk == kSale ? SaleErrorText() : ErrorText(e.message()));
@@ -129,10 +163,21 @@ void TNakladPosting::postInTransaction(Result& r) {
         }
     }
 
-    c_.execute(stock, number);
-    c_.execute(posting_sql::LineStockStatement(h.idow),
-               {{QStringLiteral("idnakl"), h.idnakl}, {QStringLiteral("saletime"), r.moment}});
-    c_.execute(posting_sql::MarkPostedStatement(), number);
+    // Under the write lock again: the lines may have changed since they were checked.
+    if (const QString bad = options_.trustedLines ? QString() : TNakladChecks::BadNumbers(c_, h.idnakl);
+        !bad.isEmpty())
+        throw ENakladRefused(bad);
+    // Every line of the waybill must move: a statement that reaches fewer lines (an index of a
+    // damaged file that lost some) rolls the posting back instead of reporting it done.
+    const qint64 lines = options_.trustedLines ? -1 : TNakladChecks::LineCount(c_, h.idnakl);
+    const auto require = [&](qint64 reached) {
+        if (lines >= 0 && reached != lines) throw ENakladRefused(IncompleteMoveText(lines, reached));
+    };
+    require(c_.execute(stock, number));
+    require(c_.execute(posting_sql::LineStockStatement(h.idow),
+                       {{QStringLiteral("idnakl"), h.idnakl}, {QStringLiteral("saletime"), r.moment}}));
+    if (c_.execute(posting_sql::MarkPostedStatement(), number) != 1)
+        throw ENakladRefused(TNakladStore::NotFoundMessage(h.idnakl));
 
     if (!dialogs_.ConfirmSave()) {
         t.rollback();

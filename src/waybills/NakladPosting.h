@@ -36,14 +36,18 @@ public:
         // The posting moment; by default the database's time (SrvrTime), read inside the
         // transaction. The demo dates its history with it.
         std::function<double(const NakladHeader&)> postingMoment;
+        // The caller wrote the lines itself and knows them sound (the demo's history of a hundred
+        // thousand waybills): the checks of their numbers and the count of their lines over the
+        // whole lines table are skipped.
+        bool trustedLines = false;
     };
 
     enum class Outcome {
         Posted,
-        NotConfirmed,  // Cancel at "Проводить накладную?"
-        Incomplete,    // a required header field is empty
-        NotSaved,      // Cancel at "Сохранить изменения? ": rolled back
-        Failed,        // refused or failed: rolled back, the error was shown
+        NotConfirmed,  // Cancel at "Проводить накладную?" or at the question about incomplete lines
+        Incomplete,  // a required header field is empty
+        NotSaved,    // Cancel at "Сохранить изменения? ": rolled back
+        Failed,      // refused or failed: rolled back, the error was shown
     };
     struct Result {
         Outcome outcome = Outcome::Failed;
@@ -62,6 +66,8 @@ public:
     // The messages of a failed posting.
     static QString SaleErrorText();
     static QString ErrorText(const QString& message);
+    // A posting whose statements reached fewer lines than the waybill holds.
+    static QString IncompleteMoveText(qint64 lines, qint64 moved);
     // The number of copies of each price tag: the setting Repeat of the section Cennic (1 unless set).
     static int TagRepeat();
 

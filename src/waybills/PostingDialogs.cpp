@@ -15,6 +15,11 @@ bool TPostingMessageBoxes::ConfirmPosting() {
     return ask(QStringLiteral("Проводить накладную?"));
 }
 
+bool TPostingMessageBoxes::ConfirmIncompleteLines(const QString& text) {
+    return ui::Dialogs::instance().messageBox(text, QStringLiteral("Подтверждение"), ui::Icon::Question,
+                                              ui::Yes | ui::No, ui::No) == ui::Yes;
+}
+
 bool TPostingMessageBoxes::ConfirmSave() {
     return ask(QStringLiteral("Сохранить изменения? "));
 }

@@ -17,6 +17,9 @@ public:
     virtual void FinishPendingEdits() {}
     // The header lacks a field ("Заполните поле ..."); nothing is posted.
     virtual void ShowIncomplete(const RequiredFieldsCheck& check) = 0;
+    // A receipt whose lines lack a quantity or a price: the text names them and asks whether to
+    // post; false leaves everything as it was.
+    virtual bool ConfirmIncompleteLines(const QString& text) = 0;
     // "Сохранить изменения? " while the posting waits uncommitted (holding the write lock).
     virtual bool ConfirmSave() = 0;
     virtual void ShowError(const QString& text) = 0;
@@ -28,19 +31,26 @@ class TPostingMessageBoxes : public IPostingDialogs {
 public:
     bool ConfirmPosting() override;
     void ShowIncomplete(const RequiredFieldsCheck& check) override;
+    bool ConfirmIncompleteLines(const QString& text) override;  // Yes and No, No by default
     bool ConfirmSave() override;
     void ShowError(const QString& text) override;
 };
 
-// Answers yes to both questions and keeps the last message, for the admin tool and the demo.
+// Answers yes to both questions and keeps the last message, for the admin tool and the demo. A
+// receipt with incomplete lines is refused (its text kept as the message) unless postIncompleteLines.
 class TUnattendedPosting : public IPostingDialogs {
 public:
     bool ConfirmPosting() override { return true; }
     void ShowIncomplete(const RequiredFieldsCheck& check) override { message = check.message; }
+    bool ConfirmIncompleteLines(const QString& text) override {
+        message = text;
+        return postIncompleteLines;
+    }
     bool ConfirmSave() override { return true; }
     void ShowError(const QString& text) override { message = text; }
 
     QString message;
+    bool postIncompleteLines = false;
 };
 
 }  // namespace waybills

@@ -21,8 +21,18 @@ QString moveStock(int place, QChar sign) {
 QString StockStatement(int idk, int place) {
     switch (idk) {
         case kReceipt:
-            return kJoin + QStringLiteral("g.price=j.price, g.zak=j.zak, ") + moveStock(place, u'+') +
-                   QStringLiteral(", g.ided=j.ided, g.catnomer=j.catnomer") + kWhere;
+            // A value the line does not carry (Null, or an empty catalogue number) keeps the
+            // catalogue's.
+            return kJoin +
+                   QStringLiteral(
+                       "g.price=IIF(IsNull(j.price),g.price,j.price), "
+                       "g.zak=IIF(IsNull(j.zak),g.zak,j.zak), ") +
+                   moveStock(place, u'+') +
+                   QStringLiteral(
+                       ", g.ided=IIF(IsNull(j.ided),g.ided,j.ided), "
+                       "g.catnomer=IIF(IsNull(j.catnomer),g.catnomer,IIF(j.catnomer=\"\",g.catnomer,j."
+                       "catnomer))") +
+                   kWhere;
         case kSale:
         case kWriteOff:
         case kSupplierReturn:

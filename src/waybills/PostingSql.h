@@ -11,8 +11,9 @@ namespace waybills::posting_sql {
 // The statement that moves a kind's lines into the stock of the place: receipts, stocktakings,
 // corrections and customer returns add the quantities, sales, write-offs and returns to a supplier
 // take them away, a transfer takes them from the place and adds them to the other one. A receipt
-// also carries its prices, unit and catalogue number into the catalogue. Every joined line applies
-// on its own, so two lines of one article move its stock by their sum. Empty for an unknown kind.
+// also carries its prices, unit and catalogue number into the catalogue, where the line has them. Every
+// joined line applies on its own, so two lines of one article move its stock by their sum. Empty for an
+// unknown kind.
 QString StockStatement(int idk, int place);
 
 // The receipt's lines whose selling price differs from the catalogue's, each repeated `repeat`

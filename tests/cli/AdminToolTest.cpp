@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -344,20 +345,44 @@ TEST_F(AdminToolTest, DemoShopIsCompleteAndRepeatable) {
     EXPECT_EQ(count(QStringLiteral("select count(*) from Naklad")), 0);
 }
 
-// A demo killed while it writes leaves nothing at the path, so the next demo there succeeds.
+// A demo killed while it writes leaves nothing at the path, so the next demo there succeeds; the
+// next run for the same target removes the killed writer's building files, but not those a running
+// writer holds.
 TEST_F(AdminToolTest, KilledDemoLeavesThePathFree) {
     const QString file = path(QStringLiteral("demo.db"));
-    EXPECT_EXIT(
-        {
-            // The structure is written; the process dies while the shop's content is written.
-            db::DatabaseCreator::createNew(file, db::DbVersion::programFileVersion(),
-                                           [](sql::Connection&) { _exit(3); });
-        },
-        ::testing::ExitedWithCode(3), "");
+    for (int kill = 0; kill < 2; ++kill)
+        EXPECT_EXIT(
+            {
+                // The structure is written; the process dies while the shop's content is written.
+                db::DatabaseCreator::createNew(
+                    file, db::DbVersion::programFileVersion(), [](sql::Connection& c) {
+                        c.execute(QStringLiteral("insert into Edizm (ed) values ('шт')"));
+                        _exit(3);
+                    });
+            },
+            ::testing::ExitedWithCode(3), "");
     EXPECT_FALSE(QFile::exists(file));
+    const QStringList killed = QDir(dir.path()).entryList({QStringLiteral("demo.db.new-*")}, QDir::Files);
+    EXPECT_GE(killed.size(), 2) << killed.join(' ').toStdString();  // the building files and their logs
+
+    // A writer that runs now holds its building file; a log whose building file is gone is nobody's.
+    const QString held = path(QStringLiteral("demo.db.new-Held01"));
+    QFile holder(held);
+    ASSERT_TRUE(holder.open(QIODevice::WriteOnly));
+    ASSERT_EQ(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+    QFile orphan(path(QStringLiteral("demo.db.new-Gone01-wal")));
+    ASSERT_TRUE(orphan.open(QIODevice::WriteOnly));
+    orphan.close();
+    const QString other = path(QStringLiteral("other.db.new-Other1"));
+    QFile otherTarget(other);
+    ASSERT_TRUE(otherTarget.open(QIODevice::WriteOnly));
+    otherTarget.close();
+
     const Result r = run({QStringLiteral("demo"), file});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(sqlOut(file, QStringLiteral("select count(*) as n from Goods")), QStringLiteral("n\n300\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.new-*")}, QDir::Files),
+              QStringList({QStringLiteral("demo.db.new-Held01"), QStringLiteral("other.db.new-Other1")}));
 }
 
 TEST(DemoNumbers, CheckDigitsAreCorrect) {

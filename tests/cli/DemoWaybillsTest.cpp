@@ -8,6 +8,7 @@
 #include "cli/DemoWaybills.h"
 #include "db/DatabaseCreator.h"
 #include "db/DbFile.h"
+#include "db/SchemaUpgrade.h"
 #include "fixtures/TempSettings.h"
 #include "platform/sql/JetDate.h"
 #include "waybills/NakladKinds.h"
@@ -143,9 +144,11 @@ TEST(DemoWaybills, TillRecordsTheStockValueAfterEveryPosting) {
     cli::DemoWaybills::fill(*c, 400, random, QDateTime(QDate(2025, 6, 15), QTime(12, 0)));
 
     // One row per posting, at the waybill's date and its lines' posting time (a waybill without lines
-    // has no posting time to meet).
+    // has no posting time to meet): the history writes its rows itself, and the database's own
+    // recording is back for the shop's next posting.
     EXPECT_EQ(c->scalar(QStringLiteral("select count(*) from RestSuma")).toInt(),
               count(*c, QStringLiteral("done")));
+    EXPECT_TRUE(db::SchemaUpgrade::hasStockValueTrigger(*c));
     EXPECT_EQ(c->scalar(QStringLiteral(
                             "select count(*) from RestSuma rs inner join Naklad n on n.idnakl = rs.idnakl "
                             "where n.done and n.data = rs.operdate and exists (select 1 from Journal j "

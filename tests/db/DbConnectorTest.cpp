@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "DbTestSupport.h"
+#include "db/BackgroundCheck.h"
 #include "db/DatabaseCreator.h"
 #include "db/DbConnector.h"
 #include "db/DbFile.h"
@@ -17,6 +18,7 @@
 #include "fixtures/DamagedDb.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
+#include "platform/sql/WriteRefusal.h"
 
 using namespace db;
 
@@ -211,6 +213,41 @@ TEST_F(DbConnectorTest, FileWithoutMoneyRoundingIsUpgradedOnConnect) {
     EXPECT_EQ(shell.childFormsClosed, 1);  // the upgrade ran
     EXPECT_DOUBLE_EQ(scalarOn(file, QStringLiteral("select price from AccText")).toDouble(), 1.2346);
     EXPECT_TRUE(c->IsDbVersionCurrent());
+}
+
+// Opening checks only what costs little; the full check runs in the background after the connect
+// and, finding an index that disagrees with its table, says so, names the check command and
+// makes every connection to the file refuse writes while reading goes on.
+TEST_F(DbConnectorTest, DamagedIndexFoundInTheBackgroundStopsWriting) {
+    const QString sound = newDb(dir.filePath(QStringLiteral("sound.db")));
+    const QString file = newDb(dir.filePath(QStringLiteral("shop.db")));
+    execOn(file, {QStringLiteral("insert into Goods (idtype, mark) values (1, 'Чай')")});
+    loseIndexEntries(file, QStringLiteral("ixGoodsIdtype"), QStringLiteral("update Goods set idtype = 2"));
+    for (const QString& path : {sound, file}) {
+        ReleaseADOConnect();
+        StoredDbPath::write(path);
+        auto c = connector();
+        c->connectAtStart();
+        ASSERT_TRUE(c->IsConnected());
+        TBackgroundCheck::program().finish();
+        if (path == sound) {
+            EXPECT_TRUE(dialogs->shown().empty());
+            c->MakConn()->execute(QStringLiteral("update Goods set mark = 'Кофе'"));
+            continue;
+        }
+        ASSERT_NE(dialogs->last(), nullptr);
+        EXPECT_EQ(dialogs->last()->caption, QStringLiteral("Ошибка"));
+        EXPECT_TRUE(dialogs->last()->text.contains(QStringLiteral("tovarix-admin check %1").arg(path)))
+            << dialogs->last()->text.toStdString();
+        EXPECT_TRUE(dialogs->last()->text.contains(QStringLiteral("ixGoodsIdtype")));
+        EXPECT_THROW(c->MakConn()->execute(QStringLiteral("update Goods set mark = 'Кофе'")),
+                     sql::EDatabaseWriteRefused);
+        EXPECT_THROW(ADOConnect()->GetConnection()->execute(QStringLiteral("delete * from Goods")),
+                     sql::EDatabaseWriteRefused);
+        EXPECT_EQ(c->MakConn()->scalar(QStringLiteral("select mark from Goods")).toString(),
+                  QStringLiteral("Чай"));
+        sql::refuseWrites(path, QString());
+    }
 }
 
 TEST_F(DbConnectorTest, FailedDatasetUpgradesSilentlyThenTriesTheFileBesideTheProgram) {

@@ -8,6 +8,7 @@
 #include "db/Schema.h"
 #include "db/SchemaCatalog.h"
 #include "db/SchemaUpgrade.h"
+#include "db/StockValueRecord.h"
 
 using namespace db;
 
@@ -46,7 +47,8 @@ TEST_F(SchemaUpgradeTest, UpgradedOldFileMatchesANewFile) {
     EXPECT_EQ(a.indexes, b.indexes);
     EXPECT_EQ(a.views, b.views);
     EXPECT_EQ(a.triggers, b.triggers);
-    EXPECT_EQ(a.triggers.size(), 10);  // insert and update of each money column
+    // Insert and update of each money column, and the stock value recorded at every posting.
+    EXPECT_EQ(a.triggers.size(), 11);
     for (const char* table : {"Kind", "Owner", "DolgText", "Version", "StoredQueries"})
         EXPECT_EQ(a.rowsOf(QString::fromLatin1(table)), b.rowsOf(QString::fromLatin1(table))) << table;
     EXPECT_EQ(a.rowsOf(QStringLiteral("Kind")).first(), QStringLiteral("1|Приход"));
@@ -60,6 +62,26 @@ TEST_F(SchemaUpgradeTest, UpgradedOldFileMatchesANewFile) {
         ASSERT_TRUE(a.columns.contains(t.name)) << t.name.toStdString();
         EXPECT_EQ(a.columns[t.name].size(), qsizetype(t.columns.size())) << t.name.toStdString();
     }
+}
+
+// A file made before the database recorded the stock value at every posting gets the trigger, and
+// is not current until it has it.
+TEST_F(SchemaUpgradeTest, AddsTheStockValueRecordingToAFileOfThisVersion) {
+    const QString p = path(QStringLiteral("current.db"));
+    DatabaseCreator::createNew(p, kVersion);
+    execOn(p, {QStringLiteral("DROP TRIGGER %1").arg(stockValueTriggerName())});
+    {
+        sql::ConnectionPtr c = DbFile::open(p);
+        EXPECT_FALSE(SchemaUpgrade::hasStockValueTrigger(*c));
+    }
+    ASSERT_TRUE(upgrade(p));
+    sql::ConnectionPtr c = DbFile::open(p);
+    EXPECT_TRUE(SchemaUpgrade::hasStockValueTrigger(*c));
+    c->execute(
+        QStringLiteral("insert into Naklad (idnakl, data, idk, idow, done) values (5, 45000, 2, 1, false)"));
+    c->execute(QStringLiteral("update Naklad set done = true where idnakl = 5"));
+    c->execute(QStringLiteral("update Naklad set done = true where idnakl = 5"));  // posted once only
+    EXPECT_EQ(c->scalar(QStringLiteral("select count(*) from RestSuma where idnakl = 5")).toInt(), 1);
 }
 
 TEST_F(SchemaUpgradeTest, SecondRunChangesNothing) {

@@ -11,6 +11,7 @@
 #include "movements/SumRestData.h"
 #include "movements/frmSumRest.h"
 #include "platform/data/Dataset.h"
+#include "waybills/NakladPosting.h"
 
 using movements::TfrmSumRest;
 
@@ -99,6 +100,27 @@ TEST_F(StockSums, OpensOnTodayAndHighlightsJumpsOfAHundredOrMore) {
     EXPECT_EQ(model->index(jump, 0).data().toString(), QStringLiteral("15.03.2009"));
     EXPECT_EQ(model->index(calm, 0).data().toString(), QString());
     EXPECT_TRUE(dialogs->shown().empty());
+}
+
+// The shop's own posting of the day is listed: the database recorded its stock value.
+TEST_F(StockSums, TodaysOwnPostingIsListed) {
+    const qint64 sale = shop.db.addWaybill({.idnakl = 105,
+                                            .data = MovementsShop::at(2009, 3, 15, 12),
+                                            .idow = 1,
+                                            .otkogo = 1,
+                                            .komu = 0,
+                                            .idk = 2});
+    shop.db.addLine({.idgoods = shop.nails, .amount = 1, .price = 3, .idnakl = sale});
+    waybills::TUnattendedPosting answers;
+    waybills::TNakladPosting::Options options;
+    options.postingMoment = [](const waybills::NakladHeader&) {
+        return MovementsShop::at(2009, 3, 15, 12, 4);
+    };
+    ASSERT_EQ(waybills::TNakladPosting(shop.db.conn(), answers, options).Post(sale).outcome,
+              waybills::TNakladPosting::Outcome::Posted);
+    form->Tree()->setCurrentItem(node(*form->Tree(), QStringLiteral("Вчера")));
+    form->Tree()->setCurrentItem(node(*form->Tree(), QStringLiteral("Сегодня")));
+    EXPECT_EQ(numbers(), (QList<int>{101, 102, 105}));
 }
 
 TEST_F(StockSums, EveryTreeNodeLoadsItsPeriod) {

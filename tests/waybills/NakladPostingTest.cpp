@@ -7,6 +7,7 @@
 
 #include "core/Broker.h"
 #include "core/IMyRegistry.h"
+#include "fixtures/CaseName.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
 #include "fixtures/WaybillTestDb.h"
@@ -44,6 +45,11 @@ public:
         return post;
     }
     void ShowIncomplete(const RequiredFieldsCheck& check) override { shown << check.message; }
+    bool ConfirmIncompleteLines(const QString& text) override {
+        shown << text;
+        return postIncomplete;
+    }
+    bool postIncomplete = true;
     bool ConfirmSave() override {
         shown << QStringLiteral("Сохранить?");
         if (whileWaiting) whileWaiting();
@@ -425,6 +431,147 @@ TEST_F(PostingTest, MissingWaybillIsRefused) {
     const TNakladPosting::Result r = post(404);
     EXPECT_EQ(r.outcome, TNakladPosting::Outcome::Failed);
     EXPECT_EQ(r.message, kError + QStringLiteral("Накладная № 404 не найдена"));
+}
+
+// A receipt line that does not carry a value leaves the catalogue's value as it was.
+TEST_F(PostingTest, ReceiptLineWithoutValuesKeepsTheCatalogues) {
+    const qint64 flour = db.addArticle(QStringLiteral("Мука"), 3, 0, 100, 70);
+    const qint64 receipt = db.addNaklad(kReceipt, kShop, 77, kShop);
+    db.conn().execute(QStringLiteral("insert into Journal(idnakl, idgoods, amount) values(:n, :g, 5)"),
+                      {{QStringLiteral("n"), receipt}, {QStringLiteral("g"), flour}});
+    db.conn().execute(QStringLiteral("update Goods set catnomer = '4600000000017' where idgoods = :g"),
+                      {{QStringLiteral("g"), flour}});
+    ASSERT_EQ(post(receipt).outcome, TNakladPosting::Outcome::Posted);
+    EXPECT_EQ(db.goodsValue(flour, QStringLiteral("price")).toDouble(), 100);
+    EXPECT_EQ(db.goodsValue(flour, QStringLiteral("zak")).toDouble(), 70);
+    EXPECT_EQ(db.goodsValue(flour, QStringLiteral("ided")).toInt(), 1);
+    EXPECT_EQ(db.goodsValue(flour, QStringLiteral("catnomer")).toString(), QStringLiteral("4600000000017"));
+    EXPECT_EQ(db.goodsValue(flour, QStringLiteral("rest1")).toDouble(), 8);
+    // The question named the line before anything moved.
+    ASSERT_EQ(answers.shown.size(), 3);
+    EXPECT_TRUE(answers.shown[1].contains(QStringLiteral("Строка 1 (Мука): нет цены")))
+        << answers.shown[1].toStdString();
+}
+
+TEST_F(PostingTest, IncompleteReceiptLinesAreListedAndNoLeavesEverything) {
+    ScriptedDialogsScope dialogs;
+    TPostingMessageBoxes boxes;
+    const qint64 salt = db.addArticle(QStringLiteral("Соль"), 2, 0, 20, 12);
+    const qint64 soda = db.addArticle(QStringLiteral("Сода"), 2, 0, 30, 18);
+    const qint64 receipt = db.addNaklad(kReceipt, kShop, 77, kShop);
+    db.addLine(receipt, salt, 4, 22, 13);
+    db.conn().execute(QStringLiteral("insert into Journal(idnakl, idgoods, price) values(:n, :g, 31)"),
+                      {{QStringLiteral("n"), receipt}, {QStringLiteral("g"), soda}});
+    const QStringList before = db.snapshot();
+    dialogs->queueAnswer(ui::Ok);
+    dialogs->queueAnswer(ui::No);
+    EXPECT_EQ(TNakladPosting(db.conn(), boxes).Post(receipt).outcome, TNakladPosting::Outcome::NotConfirmed);
+    EXPECT_EQ(db.snapshot(), before);
+    ASSERT_EQ(dialogs->shown().size(), 2u);
+    const auto& question = dialogs->shown()[1];
+    EXPECT_EQ(question.buttons, ui::Yes | ui::No);
+    EXPECT_EQ(question.caption, QStringLiteral("Подтверждение"));
+    EXPECT_TRUE(question.text.contains(QStringLiteral("Строка 2 (Сода): нет количества")))
+        << question.text.toStdString();
+    EXPECT_FALSE(question.text.contains(QStringLiteral("Соль")));
+
+    // The admin tool and the demo refuse such a receipt unless told to post it.
+    TUnattendedPosting unattended;
+    EXPECT_EQ(TNakladPosting(db.conn(), unattended).Post(receipt).outcome,
+              TNakladPosting::Outcome::NotConfirmed);
+    EXPECT_TRUE(unattended.message.contains(QStringLiteral("Строка 2 (Сода)")));
+    EXPECT_EQ(db.snapshot(), before);
+    unattended.postIncompleteLines = true;
+    TNakladPosting::Options options;
+    options.newPriceFile = newPrices();
+    EXPECT_EQ(TNakladPosting(db.conn(), unattended, options).Post(receipt).outcome,
+              TNakladPosting::Outcome::Posted);
+    EXPECT_EQ(db.goodsValue(soda, QStringLiteral("price")).toDouble(), 31);
+    EXPECT_EQ(db.goodsValue(soda, QStringLiteral("zak")).toDouble(), 18);
+}
+
+// Values of a waybill that are not numbers of the right kind: the posting is refused naming them,
+// and nothing changes.
+struct BadNumberCase {
+    const char* name;
+    const char* change;  // run on the waybill :n and its line :l
+    const char* named;   // what the message names
+};
+
+class BadNumbers : public PostingTest, public ::testing::WithParamInterface<BadNumberCase> {};
+
+TEST_P(BadNumbers, AreRefusedAndNothingChanges) {
+    const BadNumberCase& c = GetParam();
+    const qint64 tea = db.addArticle(QStringLiteral("Чай"), 10, 10, 100, 70);
+    const qint64 sale = db.addNaklad(kSale, kShop, kShop, 0);
+    const qint64 line = db.addLine(sale, tea, 2, 100, 70);
+    db.conn().executeNative(QString::fromUtf8(c.change),
+                            {{QStringLiteral("n"), sale}, {QStringLiteral("l"), line}});
+    const QStringList before = db.snapshot();
+    for (int attempt = 0; attempt < 2; ++attempt) {  // a second try changes nothing either
+        const TNakladPosting::Result r = post(sale);
+        EXPECT_EQ(r.outcome, TNakladPosting::Outcome::Failed);
+        EXPECT_TRUE(r.message.contains(QStringLiteral("не являются числами нужного вида")))
+            << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.named))) << r.message.toStdString();
+        EXPECT_EQ(db.snapshot(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadNumbers,
+    ::testing::Values(BadNumberCase{"KindTwoAndAHalf", "update Naklad set idk = 2.5 where idnakl = :n",
+                                    "Тип накладной «2.5»"},
+                      BadNumberCase{"KindAsText", "update Naklad set idk = 'продажа' where idnakl = :n",
+                                    "Тип накладной «продажа»"},
+                      BadNumberCase{"PlaceOneAndAHalf", "update Naklad set idow = 1.5 where idnakl = :n",
+                                    "Место хранения «1.5»"},
+                      BadNumberCase{"QuantityThatOverflows",
+                                    "update Journal set amount = 1e308 where idoper = :l",
+                                    "Строка 1 (Чай): количество «1e+308» — слишком большое число"},
+                      BadNumberCase{"QuantityAsText", "update Journal set amount = 'abc' where idoper = :l",
+                                    "Строка 1 (Чай): количество «abc» — не число"},
+                      BadNumberCase{"InfinitePrice", "update Journal set price = 1e999 where idoper = :l",
+                                    "Строка 1 (Чай): цена «inf» — не конечное число"},
+                      BadNumberCase{"PurchasePriceAsText", "update Journal set zak = 'x' where idoper = :l",
+                                    "Строка 1 (Чай): закупочная цена «x» — не число"},
+                      BadNumberCase{"ArticleNumberAsText",
+                                    "update Journal set idgoods = 'чай' where idoper = :l",
+                                    "Строка 1: код товара «чай» — не целое число"}),
+    CaseName());
+
+// Every posting records the stock's retail value in its own transaction: the running value (the
+// last value plus what the waybill moved at its lines' prices) and the value counted again.
+TEST_F(PostingTest, EveryPostingRecordsTheStockValue) {
+    const qint64 tea = db.addArticle(QStringLiteral("Чай"), 10, 0, 100, 70);
+    const qint64 jam = db.addArticle(QStringLiteral("Варенье"), 0, 4, 50, 30);
+    const qint64 receipt = db.addNaklad(kReceipt, kShop, 77, kShop);
+    db.addLine(receipt, tea, 5, 120, 80);  // reprices the ten in stock
+    const qint64 sale = db.addNaklad(kSale, kShop, kShop, 0);
+    db.addLine(sale, tea, 2, 110, 80);  // sold off the catalogue price
+    const qint64 transfer = db.addNaklad(kTransfer, kWarehouse, kWarehouse, kShop);
+    db.addLine(transfer, jam, 1, 50, 30);
+    for (qint64 n : {receipt, sale, transfer}) ASSERT_EQ(post(n).outcome, TNakladPosting::Outcome::Posted);
+
+    const sql::ResultSet rows = db.conn().select(QStringLiteral(
+        "select r.idnakl, r.instrestsuma, r.restsuma, r.operdate = n.data, r.opertime = "
+        "(select max(saletime) from Journal j where j.idnakl = r.idnakl) from RestSuma r inner join Naklad n "
+        "on n.idnakl = r.idnakl order by r.idrs"));
+    ASSERT_EQ(rows.size(), 3);
+    // After the receipt: 15 × 120 + 4 × 50 = 2000; its first row has no earlier value to run on.
+    EXPECT_EQ(rows.rows[0][0].toLongLong(), receipt);
+    EXPECT_DOUBLE_EQ(rows.rows[0][1].toDouble(), 2000);
+    EXPECT_DOUBLE_EQ(rows.rows[0][2].toDouble(), 2000);
+    // The sale: 2000 - 2 × 110 running, 13 × 120 + 200 = 1760 counted.
+    EXPECT_DOUBLE_EQ(rows.rows[1][1].toDouble(), 1780);
+    EXPECT_DOUBLE_EQ(rows.rows[1][2].toDouble(), 1760);
+    // A transfer moves no value.
+    EXPECT_DOUBLE_EQ(rows.rows[2][1].toDouble(), 1760);
+    EXPECT_DOUBLE_EQ(rows.rows[2][2].toDouble(), 1760);
+    for (const QVariantList& row : rows.rows) {
+        EXPECT_NE(row[3].toInt(), 0);
+        EXPECT_NE(row[4].toInt(), 0);
+    }
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/OutputFile.h"
 #include "platform/reportengine/ReportText.h"
 
 namespace reportengine {
@@ -175,9 +177,13 @@ QPageLayout ReportPainter::pageLayout(const Report& report) {
 
 void writePdf(const PreparedReport& report, const QString& path, const QString& documentTitle,
               const PageProgress& progress) {
+    // Checked before anything is written; the file then appears whole or not at all.
+    if (const QString problem = outputFileProblem(path); !problem.isEmpty()) throw EReportError(problem);
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        throw EReportError(QStringLiteral("Не удалось создать файл '%1': %2").arg(path, file.errorString()));
+        throw EReportError(
+            QStringLiteral("Не удалось создать файл «%1»: %2").arg(path, fileErrorText(errno)));
     {
         QPdfWriter writer(&file);
         writer.setTitle(documentTitle);
@@ -191,8 +197,10 @@ void writePdf(const PreparedReport& report, const QString& path, const QString& 
             painter, report, 0, report.pageCount() - 1, [&] { return writer.newPage(); }, progress);
         painter.end();
     }
+    errno = 0;
     if (!file.commit())
-        throw EReportError(QStringLiteral("Не удалось записать файл '%1': %2").arg(path, file.errorString()));
+        throw EReportError(
+            QStringLiteral("Не удалось записать файл «%1»: %2").arg(path, fileErrorText(errno)));
 }
 
 void setUpPrinter(QPrinter& printer, const Report& report) {

@@ -3,21 +3,26 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
 #include <QUuid>
 
 #include "platform/Currency.h"
+#include "platform/OutputFile.h"
 #include "platform/sql/EngineError.h"
 #include "platform/sql/JetDate.h"
 #include "platform/sql/JetFunctions.h"
 #include "platform/sql/StatementCache.h"
 #include "platform/sql/Translator.h"
+#include "platform/sql/WriteRefusal.h"
 
 namespace sql {
 
@@ -175,7 +180,46 @@ int secondStatementAt(sqlite3* db, const QString& text) {
 }  // namespace
 
 Connection::Connection(QString filePath, QString connectionName)
-    : filePath_(std::move(filePath)), connectionName_(std::move(connectionName)) {}
+    : filePath_(std::move(filePath)), connectionName_(std::move(connectionName)) {
+    // No output of the program is ever written over a file that is open as a database.
+    registerDatabaseFile(filePath_);
+}
+
+namespace {
+QMutex refusalMutex;
+std::atomic<bool> anyRefusal{false};
+QHash<QString, QString>& refusals() {
+    static QHash<QString, QString> files;
+    return files;
+}
+QString fileKeyOf(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+}
+
+// Raises EDatabaseWriteRefused when the statement writes and its file refuses writes.
+void requireWritable(sqlite3_stmt* stmt, const QString& filePath, const QString& statement) {
+    if (!anyRefusal || sqlite3_stmt_readonly(stmt)) return;
+    const QString reason = writeRefusal(filePath);
+    if (!reason.isEmpty()) throw EDatabaseWriteRefused(reason, statement);
+}
+}  // namespace
+
+void refuseWrites(const QString& filePath, const QString& reason) {
+    QMutexLocker lock(&refusalMutex);
+    if (reason.isEmpty())
+        refusals().remove(fileKeyOf(filePath));
+    else
+        refusals().insert(fileKeyOf(filePath), reason);
+    anyRefusal = !refusals().isEmpty();
+}
+
+QString writeRefusal(const QString& filePath) {
+    if (!anyRefusal) return {};
+    const QString key = fileKeyOf(filePath);
+    QMutexLocker lock(&refusalMutex);
+    return refusals().value(key);
+}
 
 std::shared_ptr<Connection> Connection::open(const QString& filePath, OpenMode mode) {
     if (mode != OpenMode::CreateIfMissing && !QFileInfo::exists(filePath))
@@ -227,6 +271,7 @@ Connection::~Connection() {
         if (db.isOpen()) db.close();
     }
     QSqlDatabase::removeDatabase(connectionName_);
+    unregisterDatabaseFile(filePath_);
 }
 
 QSqlDatabase Connection::database() const {
@@ -259,6 +304,7 @@ int Connection::runStatement(const QString& sqliteText, const QString& jetSql, c
     StatementCache::Lease lease = statements_->acquire(sqliteText);
     sqlite3_stmt* stmt = lease.get();
     if (!stmt) raise(jetSql);
+    requireWritable(stmt, filePath_, jetSql);
     bindParams(stmt, params, jetSql);
     const int columns = sqlite3_column_count(stmt);
     if (out) {
@@ -306,6 +352,7 @@ int Connection::runMultiTableUpdate(const Translation& t, const QString& jetSql,
             leases.push_back(statements_->acquire(step));
             sqlite3_stmt* stmt = leases.back().get();
             if (!stmt) raise(jetSql);
+            requireWritable(stmt, filePath_, jetSql);
             std::vector<int> idx;
             for (int k = 0; k < tables; ++k)
                 idx.push_back(sqlite3_bind_parameter_index(
@@ -446,6 +493,7 @@ void Connection::executeNative(const QString& script, const Params& params) {
             if (sqlite3_errcode(db_) == SQLITE_OK) break;  // only comments left
             raise(rest);
         }
+        requireWritable(stmt, filePath_, rest);
         bindParams(stmt, params, rest);
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {

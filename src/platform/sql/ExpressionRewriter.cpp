@@ -1,6 +1,7 @@
 // Expression-level rewrites of the Jet dialect: literals, functions, & concatenation, in-lists.
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <iterator>
 
 #include "platform/sql/JetDate.h"
@@ -511,18 +512,37 @@ void Rewriter::rewriteConcat(Seq& seq) {
                                   std::make_move_iterator(seq.begin() + long(end)));
             pos = end;
         }
-        Seq inside;
-        for (size_t k = 0; k < operands.size(); ++k) {
-            if (k) inside.push_back(Node::comma());
-            if (isDateColumn(operands[k])) {
-                inside.push_back(Node::word(QStringLiteral("jet_datestr")));
-                inside.push_back(Node::group(std::move(operands[k])));
-            } else {
-                for (Node& n : operands[k]) inside.push_back(std::move(n));
-            }
+        for (Seq& operand : operands) {
+            if (!isDateColumn(operand)) continue;
+            Seq date;
+            date.push_back(Node::word(QStringLiteral("jet_datestr")));
+            date.push_back(Node::group(std::move(operand)));
+            operand = std::move(date);
         }
-        out.push_back(Node::word(QStringLiteral("jet_cat"), tokPos));
-        out.push_back(Node::group(std::move(inside), tokPos));
+        const auto call = [tokPos](std::vector<Seq>::iterator first, std::vector<Seq>::iterator last) {
+            Seq inside;
+            for (auto it = first; it != last; ++it) {
+                if (it != first) inside.push_back(Node::comma());
+                for (Node& n : *it) inside.push_back(std::move(n));
+            }
+            Seq c;
+            c.push_back(Node::word(QStringLiteral("jet_cat"), tokPos));
+            c.push_back(Node::group(std::move(inside), tokPos));
+            return c;
+        };
+        // The engine takes at most 127 arguments to a function: a longer chain is cut into calls of
+        // at most kCatArguments operands, which are the operands of the next call. A call gives
+        // Null only when all its operands are Null and skips Null operands, so nesting keeps the
+        // result of the chain.
+        constexpr long kCatArguments = 100;
+        while (long(operands.size()) > kCatArguments) {
+            std::vector<Seq> calls;
+            for (long k = 0; k < long(operands.size()); k += kCatArguments)
+                calls.push_back(call(operands.begin() + k,
+                                     operands.begin() + std::min(long(operands.size()), k + kCatArguments)));
+            operands = std::move(calls);
+        }
+        for (Node& n : call(operands.begin(), operands.end())) out.push_back(std::move(n));
         i = pos;
     }
     seq = std::move(out);

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "platform/OutputFile.h"
+
 namespace ui {
 
 namespace {
@@ -70,6 +72,12 @@ QString askSaveFileName(const QString& caption, const QString& path, const QStri
         if (chosen.isEmpty()) return {};
         if (!defaultSuffix.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
             chosen += QLatin1Char('.') + defaultSuffix;
+        // The open database, a folder or a folder that cannot be written: said, and the dialog again.
+        if (const QString problem = outputFileProblem(chosen); !problem.isEmpty()) {
+            showError(problem);
+            start = chosen;
+            continue;
+        }
         if (!QFileInfo::exists(chosen)) return chosen;
         const QString question =
             QStringLiteral("Файл '%1' уже существует.\nЗаменить его?").arg(QDir::toNativeSeparators(chosen));

@@ -5,7 +5,9 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cerrno>
 
+#include "platform/OutputFile.h"
 #include "platform/UserFolders.h"
 
 namespace pricetags {
@@ -75,7 +77,9 @@ std::vector<NewPriceRow> TNewPriceFile::read(const QString& path, qint64 idnakl)
 
 TNewPriceFile::Pending::Pending(const QString& path, const std::vector<NewPriceRow>& rows)
     : file_(std::make_unique<QSaveFile>(path)) {
-    if (!file_->open(QIODevice::WriteOnly)) throw ENewPriceFile(cannotWrite(path, file_->errorString()));
+    if (const QString problem = outputFileProblem(path); !problem.isEmpty()) throw ENewPriceFile(problem);
+    errno = 0;
+    if (!file_->open(QIODevice::WriteOnly)) throw ENewPriceFile(cannotWrite(path, fileErrorText(errno)));
     QXmlStreamWriter xml(file_.get());
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
@@ -95,7 +99,7 @@ TNewPriceFile::Pending::Pending(const QString& path, const std::vector<NewPriceR
     xml.writeEndElement();
     xml.writeEndDocument();
     if (xml.hasError() || file_->error() != QFileDevice::NoError)
-        throw ENewPriceFile(cannotWrite(path, file_->errorString()));
+        throw ENewPriceFile(cannotWrite(path, fileErrorText(errno)));
 }
 
 TNewPriceFile::Pending::~Pending() {
@@ -104,7 +108,8 @@ TNewPriceFile::Pending::~Pending() {
 
 void TNewPriceFile::Pending::commit() {
     const QString path = file_->fileName();
-    if (!file_->commit()) throw ENewPriceFile(cannotWrite(path, file_->errorString()));
+    errno = 0;
+    if (!file_->commit()) throw ENewPriceFile(cannotWrite(path, fileErrorText(errno)));
     file_.reset();
 }
 
