@@ -1,6 +1,7 @@
 #include "cli/AdminTool.h"
 
 #include "cli/CreateCommand.h"
+#include "cli/DebtsCommand.h"
 #include "cli/DemoCommand.h"
 #include "cli/JournalCommand.h"
 #include "cli/MovementsCommand.h"
@@ -20,6 +21,7 @@ AdminTool::AdminTool(QTextStream& out, QTextStream& err) : out_(out), err_(err) 
     commands_.push_back(std::make_unique<JournalCommand>());
     commands_.push_back(std::make_unique<ProfitCommand>());
     commands_.push_back(std::make_unique<MovementsCommand>());
+    commands_.push_back(std::make_unique<DebtsCommand>());
     commands_.push_back(std::make_unique<DemoCommand>());
     commands_.push_back(std::make_unique<PrepareDefaultCommand>());
 }
