@@ -164,6 +164,19 @@ TfrmBznal::~TfrmBznal() {
     buttons_.reset();
     toolbar_.reset();
     for (TDBGridEh* g : Grids()) g->setDataSource(nullptr);
+    for (const IDataProvPtr& p :
+         std::initializer_list<IDataProvPtr>{doveren_, dolgOut_, dolgIn_, payments_, vozvrt_, prodcd_, lines_,
+                                             accounts_, rawVzvrt_, rawProd_})
+        if (p) QObject::disconnect(p->GetDataSource(), nullptr, this, nullptr);
+    // The lists under the invoices go before the invoices they hang under.
+    doveren_.reset();
+    dolgOut_.reset();
+    dolgIn_.reset();
+    payments_.reset();
+    vozvrt_.reset();
+    prodcd_.reset();
+    lines_.reset();
+    accounts_.reset();
 }
 
 void TfrmBznal::BuildToolbar() {

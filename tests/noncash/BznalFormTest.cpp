@@ -77,6 +77,7 @@ TEST_F(BznalFormTest, ABookkeepersDayFromShipmentsToAClosedInvoice) {
     EXPECT_TRUE(w().btnTrans->isEnabled());
 
     // Nothing selected among several rows: a warning.
+    w().grvwRawProd->clearRowSelection();
     w().btnTransClick();
     ASSERT_NE(dialogs->last(), nullptr);
     EXPECT_EQ(dialogs->last()->text, QStringLiteral("Выберите строки"));
