@@ -134,7 +134,9 @@ TAccntsProv::TAccntsProv() {
     cache_->addField(QStringLiteral("idaccnt"), data::FieldType::Integer)
         .setDisplayLabel(QStringLiteral("код счета"));
     cache_->addField(QStringLiteral("idbuyer"), data::FieldType::Integer);
-    cache_->addField(QStringLiteral("data"), data::FieldType::Date).setDisplayLabel(QStringLiteral("дата"));
+    cache_->addField(QStringLiteral("data"), data::FieldType::Date)
+        .setDisplayLabel(QStringLiteral("дата"))
+        .setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
     cache_->addField(QStringLiteral("numaccnt"), data::FieldType::String, 10)
         .setDisplayLabel(QStringLiteral("№ счета"));
     cache_->addField(QStringLiteral("done"), data::FieldType::Boolean)

@@ -96,8 +96,7 @@ bool hasRows(const data::Dataset* ds) {
 QList<data::GridColumn> lineColumns() {
     return {{.field = QStringLiteral("data"),
              .title = QStringLiteral("дата"),
-             .width = 80,
-             .displayFormat = QStringLiteral("dd.mm.yyyy")},
+             .width = 80},
             {.field = QStringLiteral("idnakl"), .title = QStringLiteral("№ накл"), .width = 50},
             {.field = QStringLiteral("mark"), .title = QStringLiteral("название"), .width = 250},
             {.field = QStringLiteral("edizm"), .title = QStringLiteral("ед.изм"), .width = 40},
@@ -493,8 +492,7 @@ void TfrmBznal::BindGrids() {
          .readOnly = true},
         {.field = QStringLiteral("data"),
          .title = QStringLiteral("дата"),
-         .width = 80,
-         .displayFormat = QStringLiteral("dd.mm.yyyy")},
+         .width = 80},
         {.field = QStringLiteral("numaccnt"), .title = QStringLiteral("№ счета"), .width = 70},
         {.field = QStringLiteral("suma"),
          .title = QStringLiteral("сумма счета"),
@@ -510,8 +508,7 @@ void TfrmBznal::BindGrids() {
     grvwPaymnt->setColumns(QList<data::GridColumn>{
         {.field = QStringLiteral("data"),
          .title = QStringLiteral("дата"),
-         .width = 80,
-         .displayFormat = QStringLiteral("dd.mm.yyyy")},
+         .width = 80},
         {.field = QStringLiteral("numpp"), .title = QStringLiteral("№ документа"), .width = 90},
         {.field = QStringLiteral("suma"), .title = QStringLiteral("сумма"), .width = 80}});
     grvwPaymnt->onFooterRecalc = [this](ui::DataGrid& g) {
@@ -933,8 +930,9 @@ void TfrmBznal::RestoreLayout() {
     mainSplitter_->setSizes({left, std::max(300, width() - left)});
     const int bottom = windows::WindowLayout::readInt(this, QStringLiteral("pnlBottom.Height"), height() / 2);
     rightSplitter_->setSizes({std::max(100, height() - bottom), bottom});
-    const int invoices = windows::WindowLayout::readInt(this, QStringLiteral("pnlAccnts.Width"), 0);
-    if (invoices > 0) topSplitter_->setSizes({invoices, std::max(100, width() - left - invoices)});
+    const int right = std::max(300, width() - left);
+    const int invoices = windows::WindowLayout::readInt(this, QStringLiteral("pnlAccnts.Width"), right * 3 / 5);
+    topSplitter_->setSizes({invoices, std::max(100, right - invoices)});
     const int incoming = windows::WindowLayout::readInt(this, QStringLiteral("pnlDolgIn.Width"), 0);
     if (incoming > 0) transSplitter_->setSizes({incoming, incoming});
 }

@@ -83,7 +83,9 @@ QString TPayment::GetSQL() const {
 void TPayment::CreateFields(data::Dataset& ds) {
     ds.addField(QStringLiteral("idpmnt"), data::FieldType::AutoInc);
     ds.addField(QStringLiteral("idaccnt"), data::FieldType::Integer);
-    ds.addField(QStringLiteral("data"), data::FieldType::Date).setDisplayLabel(QStringLiteral("дата"));
+    ds.addField(QStringLiteral("data"), data::FieldType::Date)
+        .setDisplayLabel(QStringLiteral("дата"))
+        .setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
     ds.addField(QStringLiteral("numpp"), data::FieldType::String, 10)
         .setDisplayLabel(QStringLiteral("№ документа"));
     ds.addField(QStringLiteral("suma"), data::FieldType::Float)

@@ -38,7 +38,9 @@ QList<int> keysInList(const data::Dataset* ds, const QList<int>& payload) {
 }  // namespace
 
 void CreateLineFields(data::Dataset& ds) {
-    ds.addField(QStringLiteral("data"), data::FieldType::DateTime).setDisplayLabel(QStringLiteral("дата"));
+    ds.addField(QStringLiteral("data"), data::FieldType::DateTime)
+        .setDisplayLabel(QStringLiteral("дата"))
+        .setDisplayFormat(QStringLiteral("dd.mm.yyyy"));
     ds.addField(QStringLiteral("idnakl"), data::FieldType::Integer).setDisplayLabel(QStringLiteral("№ накл"));
     ds.addField(QStringLiteral("idgoods"), data::FieldType::Integer);
     ds.addField(QStringLiteral("mark"), data::FieldType::String, 255)
