@@ -722,9 +722,12 @@ void TfrmBznal::UpdateBalance() {
     const Currency i = total(DolgIn(), TransfersTotal);
     const Currency o = total(DolgOut(), TransfersTotal);
     balance_ = p - r - y + i - o;
-    const bool debt = balance_ >= Currency();
+    // Lines keep their money to four decimals; the balance is read in kopecks, so a settled invoice
+    // shows "Долг по счету 0.00" whichever side of zero its ten-thousandths lie.
+    const Currency shown = balance_.roundedToCents();
+    const bool debt = shown >= Currency();
     lbDolg->setText(debt ? QStringLiteral("Долг по счету") : QStringLiteral("Остаток по счету"));
-    edtDolg->setText(QStringLiteral("%1").arg(PointText(debt ? balance_ : -balance_), 8));
+    edtDolg->setText(QStringLiteral("%1").arg(PointText(debt ? shown : -shown), 8));
 }
 
 void TfrmBznal::UpdateButtons() {
