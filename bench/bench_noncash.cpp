@@ -30,10 +30,6 @@ namespace {
 QTextStream out(stdout);
 
 constexpr int kGoods = 20000;
-constexpr int kWaybills = 100000;
-constexpr int kExtraBuyers = 300;
-
-const QString kCachedShop = QDir::tempPath() + QStringLiteral("/tovarix-bench-noncash-100k.db");
 
 void check(sqlite3* db, int rc) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
@@ -152,12 +148,21 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QuietWindows quiet;
+    // --waybills N and --buyers B make another shop (100 000 waybills and 300 more buyers by default).
+    int waybills = 100000, buyers = 300;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--waybills")) waybills = args[i + 1].toInt();
+        if (args[i] == QLatin1String("--buyers")) buyers = args[i + 1].toInt();
+    }
+    const QString kCachedShop =
+        QDir::tempPath() + QStringLiteral("/tovarix-bench-noncash-%1-%2.db").arg(waybills).arg(buyers);
     try {
         if (!QFileInfo::exists(kCachedShop)) {
             QElapsedTimer timer;
             timer.start();
             const cli::DemoCommand::Summary s =
-                cli::DemoCommand::createDemo(kCachedShop, {kGoods, 1}, kWaybills, kExtraBuyers);
+                cli::DemoCommand::createDemo(kCachedShop, {kGoods, 1}, waybills, buyers);
             out << QStringLiteral("demo shop made in %1 s: %2\n")
                        .arg(timer.elapsed() / 1000.0, 0, 'f', 1)
                        .arg(cli::DemoCommand::describe(s));
