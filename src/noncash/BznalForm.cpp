@@ -94,9 +94,7 @@ bool hasRows(const data::Dataset* ds) {
 
 // Column lists of the grids.
 QList<data::GridColumn> lineColumns() {
-    return {{.field = QStringLiteral("data"),
-             .title = QStringLiteral("дата"),
-             .width = 80},
+    return {{.field = QStringLiteral("data"), .title = QStringLiteral("дата"), .width = 80},
             {.field = QStringLiteral("idnakl"), .title = QStringLiteral("№ накл"), .width = 50},
             {.field = QStringLiteral("mark"), .title = QStringLiteral("название"), .width = 250},
             {.field = QStringLiteral("edizm"), .title = QStringLiteral("ед.изм"), .width = 40},
@@ -490,9 +488,7 @@ void TfrmBznal::BindGrids() {
          .title = QStringLiteral("код счета"),
          .width = 60,
          .readOnly = true},
-        {.field = QStringLiteral("data"),
-         .title = QStringLiteral("дата"),
-         .width = 80},
+        {.field = QStringLiteral("data"), .title = QStringLiteral("дата"), .width = 80},
         {.field = QStringLiteral("numaccnt"), .title = QStringLiteral("№ счета"), .width = 70},
         {.field = QStringLiteral("suma"),
          .title = QStringLiteral("сумма счета"),
@@ -506,9 +502,7 @@ void TfrmBznal::BindGrids() {
 
     grvwPaymnt->setDataSource(payments_->GetDataSource());
     grvwPaymnt->setColumns(QList<data::GridColumn>{
-        {.field = QStringLiteral("data"),
-         .title = QStringLiteral("дата"),
-         .width = 80},
+        {.field = QStringLiteral("data"), .title = QStringLiteral("дата"), .width = 80},
         {.field = QStringLiteral("numpp"), .title = QStringLiteral("№ документа"), .width = 90},
         {.field = QStringLiteral("suma"), .title = QStringLiteral("сумма"), .width = 80}});
     grvwPaymnt->onFooterRecalc = [this](ui::DataGrid& g) {
@@ -934,7 +928,8 @@ void TfrmBznal::RestoreLayout() {
     const int bottom = windows::WindowLayout::readInt(this, QStringLiteral("pnlBottom.Height"), height() / 2);
     rightSplitter_->setSizes({std::max(100, height() - bottom), bottom});
     const int right = std::max(300, width() - left);
-    const int invoices = windows::WindowLayout::readInt(this, QStringLiteral("pnlAccnts.Width"), right * 3 / 5);
+    const int invoices =
+        windows::WindowLayout::readInt(this, QStringLiteral("pnlAccnts.Width"), right * 3 / 5);
     topSplitter_->setSizes({invoices, std::max(100, right - invoices)});
     const int incoming = windows::WindowLayout::readInt(this, QStringLiteral("pnlDolgIn.Width"), 0);
     if (incoming > 0) transSplitter_->setSizes({incoming, incoming});
