@@ -209,10 +209,17 @@ int main(int argc, char* argv[]) {
 
         // The window, opened and shown on the busiest buyer.
         qint64 rows = 0;
-        const double open = bench::MedianMs(5, [&] {
+        {
+            // The window opens on the buyer it showed last: make that the busiest one.
             noncash::TfrmBznal window(nullptr);
             window.CreateProviders();
             window.SelectBuyer(int(busiest));
+        }
+        const double open = bench::MedianMs(5, [&] {
+            noncash::TfrmBznal window(nullptr);
+            window.CreateProviders();
+            if (window.CurrentBuyer() != int(busiest))
+                throw Exception(QStringLiteral("opened on another buyer"));
             rows = window.RawProd()->recordCount() + window.RawVzvrt()->recordCount() +
                    window.Accounts()->Cache().recordCount() + window.Prodcd()->recordCount();
         });

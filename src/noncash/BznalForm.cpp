@@ -134,8 +134,9 @@ TfrmBznal::TfrmBznal(QWidget* mainWindow)
     const data::Dataset& s = *sellers_->GetDataSet();
     for (int row = 0; row < s.recordCount(); ++row)
         tbxcmbxSeller->addItem(s.valueAt(row, 1).toString(), s.valueAt(row, 0));
-    loadingBuyers_ = false;
+    // No buyer until the lists exist; the stored one is chosen then.
     tbxcmbxBuyer->setCurrentIndex(-1);
+    loadingBuyers_ = false;
 
     windows::WindowLayout::placeWorkingWindow(this, kWindowName, mainWindow, 0.9);
     RestoreLayout();

@@ -151,6 +151,14 @@ TEST_F(BznalFormTest, PostedSaleUpdatesTheOpenWindowAndTheDebtOfTheRightBuyer) {
     EXPECT_EQ(debt(), Currency::fromScaled(3400000));
 }
 
+TEST_F(BznalFormTest, OpensAgainOnTheBuyerShownLast) {
+    ASSERT_TRUE(w().SelectBuyer(romashka));
+    window = std::make_unique<TfrmBznal>(nullptr);
+    window->CreateProviders();
+    EXPECT_EQ(w().CurrentBuyer(), romashka);
+    EXPECT_EQ(w().RawProd()->recordCount(), 3);
+}
+
 TEST_F(BznalFormTest, PrintingSaysItIsNotThereYet) {
     w().btnInvoiceClick();
     ASSERT_NE(dialogs->last(), nullptr);
