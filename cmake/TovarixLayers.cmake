@@ -22,6 +22,7 @@ set(TOVARIX_LIBRARY_TABLE
   "waybills        module"
   "expenses        module"
   "movements       module"
+  "noncash         module"
   "app             top"
   "cli             top")
 

@@ -2,6 +2,7 @@
 
 #include "cli/CheckCommand.h"
 #include "cli/CreateCommand.h"
+#include "cli/DebtsCommand.h"
 #include "cli/DemoCommand.h"
 #include "cli/JournalCommand.h"
 #include "cli/MovementsCommand.h"
@@ -22,6 +23,7 @@ AdminTool::AdminTool(QTextStream& out, QTextStream& err) : out_(out), err_(err) 
     commands_.push_back(std::make_unique<JournalCommand>());
     commands_.push_back(std::make_unique<ProfitCommand>());
     commands_.push_back(std::make_unique<MovementsCommand>());
+    commands_.push_back(std::make_unique<DebtsCommand>());
     commands_.push_back(std::make_unique<DemoCommand>());
     commands_.push_back(std::make_unique<PrepareDefaultCommand>());
 }
