@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <cstdlib>
 
 #include "core/IMyRegistry.h"
 #include "core/KeepInsideMainWindow.h"
@@ -104,6 +105,30 @@ void writeString(const QWidget* window, const QString& name, const QString& valu
     }
 }
 
+void cascade(QWidget* window, QWidget* mainWindow) {
+    if (!window || !mainWindow) return;
+    const int step = std::max(16, CaptionHeight(mainWindow));
+    QList<QPoint> taken;
+    for (QWidget* other : mainWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != window && other->isWindow() && other->isVisible()) taken << other->pos();
+    const auto isTaken = [&](const QPoint& p) {
+        for (const QPoint& t : taken)
+            if (std::abs(t.x() - p.x()) < step / 2 && std::abs(t.y() - p.y()) < step / 2) return true;
+        return false;
+    };
+    const QPoint start = window->pos();
+    QRect bounds = mainWindow->geometry();
+    if (QScreen* s = mainWindow->screen()) bounds = bounds.intersected(s->availableGeometry());
+    QPoint p = start;
+    for (int i = 0; i < 30 && isTaken(p); ++i) {
+        p += QPoint(step, step);
+        // Past the bottom or right edge the steps start again near the first place.
+        if (p.y() + window->height() / 3 > bounds.bottom() || p.x() + window->width() / 3 > bounds.right())
+            p = start + QPoint(step / 2 * (i % 4 + 1), 0);
+    }
+    window->move(p);
+}
+
 void placeWorkingWindow(QWidget* window, const QString& windowName, QWidget* mainWindow, double fraction) {
     try {
         if (!PlaceOnFirstLoad(window, windowName, fraction, mainWindow) && !restore(window))
@@ -111,6 +136,7 @@ void placeWorkingWindow(QWidget* window, const QString& windowName, QWidget* mai
     } catch (const Exception&) {
         // Settings that cannot be read leave the default size.
     }
+    cascade(window, mainWindow);
     TKeepInsideMainWindow::install(window);
     TStayOnTopInProgram::install(window);
 }
