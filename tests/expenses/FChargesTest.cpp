@@ -78,10 +78,10 @@ protected:
     }
     QString dayText(const QDate& d) const { return QString::asprintf("%2.2d", d.day()); }
     // A key as the keyboard sends it: to the open suggestion list when there is one (which hands it
-    // on to its box), else to the widget with the focus.
-    static void press(int key, const QString& text = QString()) {
+    // on to its box), else to the window's widget with the focus.
+    void press(int key, const QString& text = QString()) {
         QWidget* target = QApplication::activePopupWidget();
-        if (!target) target = QApplication::focusWidget();
+        if (!target && form) target = form->focusWidget();
         ASSERT_NE(target, nullptr) << "no widget takes the key";
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
         QApplication::sendEvent(target, &down);
@@ -89,7 +89,7 @@ protected:
         QApplication::sendEvent(target, &up);
     }
     // Letters come with their text only (as Cyrillic keys do), digits with their key codes too.
-    static void type(const QString& text) {
+    void type(const QString& text) {
         for (QChar c : text) press(c.isDigit() ? int(c.unicode()) : 0, QString(c));
     }
     // "1 500,00" with the locale's blank between the thousands.
@@ -159,7 +159,8 @@ TEST_F(FChargesTest, MonthTotalListsEachNameOnceWithItsSum) {
     sendDate(QDate(2024, 3, 15));
     QTreeWidgetItem* march = f.DailyTreeView->currentItem()->parent();
     f.DailyTreeView->setCurrentItem(march);
-    EXPECT_EQ(rows(), QStringList({money(QStringLiteral("Аренда=1 500,00")), QStringLiteral("Свет=120,50")}));
+    EXPECT_EQ(rows(), QStringList({QStringLiteral("Аренда=") + money(QStringLiteral("1 500,00")),
+                                   QStringLiteral("Свет=120,50")}));
     EXPECT_EQ(footer(), money(QStringLiteral("1 620,50")));
     EXPECT_EQ(f.ChargesGrid->footerText(f.ChargesGrid->columnOfField(QStringLiteral("name"))),
               QStringLiteral("Итого расходов:"))
@@ -167,7 +168,8 @@ TEST_F(FChargesTest, MonthTotalListsEachNameOnceWithItsSum) {
     EXPECT_TRUE(f.ChargesGrid->isReadOnly());
 
     f.DailyTreeView->setCurrentItem(march->parent());
-    EXPECT_EQ(rows(), QStringList({money(QStringLiteral("Аренда=1 510,00")), QStringLiteral("Свет=120,50")}));
+    EXPECT_EQ(rows(), QStringList({QStringLiteral("Аренда=") + money(QStringLiteral("1 510,00")),
+                                   QStringLiteral("Свет=120,50")}));
 }
 
 TEST_F(FChargesTest, LeapFebruaryIncludesItsTwentyNinth) {
@@ -256,7 +258,7 @@ TEST_F(FChargesTest, KeyboardAloneEntersAnExpense) {
     EXPECT_EQ(db.rows(QStringLiteral("select name, suma * 100 from Charges where data = :d"),
                       {{QStringLiteral("d"), sql::toJetDate(day)}}),
               QStringList({QStringLiteral("Вывоз мусора|150000")}));
-    EXPECT_EQ(rows(), QStringList({money(QStringLiteral("Вывоз мусора=1 500,00"))}));
+    EXPECT_EQ(rows(), QStringList({QStringLiteral("Вывоз мусора=") + money(QStringLiteral("1 500,00"))}));
     EXPECT_EQ(footer(), money(QStringLiteral("1 500,00")));
 }
 

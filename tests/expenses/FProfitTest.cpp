@@ -67,14 +67,15 @@ TEST_F(FProfitTest, DateChangesRecalculateOnceWhenTheDelayFires) {
 
     w.tmrDelayTimer();
     EXPECT_FALSE(w.tmrDelay->isActive());
-    EXPECT_EQ(texts(w),
-              QStringList(
-                  {money("1 300,00"), QStringLiteral("=  (нал) 300,00"), money("+  (б\\нал) 1 000,00"),
-                   QStringLiteral("100,00"), QStringLiteral("=  (нал) 0,00"),
-                   QStringLiteral("+  (б\\нал) 100,00"), money("1 200,00"), QStringLiteral("=  (нал) 300,00"),
-                   QStringLiteral("+  (б\\нал) 900,00"), QStringLiteral("660,00"),
-                   QStringLiteral("=  (нал) 90,00"), QStringLiteral("+  (б\\нал) 570,00"), money("1 000,00"),
-                   QStringLiteral("100,00"), QStringLiteral("Убыток"), QStringLiteral("440,00")}));
+    EXPECT_EQ(
+        texts(w),
+        QStringList({money("1 300,00"), QStringLiteral("=  (нал) 300,00"),
+                     QStringLiteral("+  (б\\нал) ") + money("1 000,00"), QStringLiteral("100,00"),
+                     QStringLiteral("=  (нал) 0,00"), QStringLiteral("+  (б\\нал) 100,00"), money("1 200,00"),
+                     QStringLiteral("=  (нал) 300,00"), QStringLiteral("+  (б\\нал) 900,00"),
+                     QStringLiteral("660,00"), QStringLiteral("=  (нал) 90,00"),
+                     QStringLiteral("+  (б\\нал) 570,00"), money("1 000,00"), QStringLiteral("100,00"),
+                     QStringLiteral("Убыток"), QStringLiteral("440,00")}));
 
     // Every figure stands right-aligned, the parts too, so they line up under one another.
     for (const QLabel* l : {w.lbTotProd, w.lbProd, w.lbProdBzn, w.lbVzvrt, w.lbPureProdBzn, w.lbMargin,

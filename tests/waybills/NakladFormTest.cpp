@@ -385,6 +385,8 @@ TEST_F(NakladFormFixture, WindowIsTheCataloguesTargetWhileItIsOpen) {
 
 // "Документы" opens its menu from a menu button with a clear arrow after the caption.
 TEST_F(NakladFormFixture, DocumentsOpenFromAMenuButton) {
+    create(kSale);
+    ASSERT_NE(form, nullptr);
     auto* b = form->findChild<ui::MenuButton*>(QStringLiteral("btnDocuments"));
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->text(), QStringLiteral("Документы"));

@@ -116,7 +116,11 @@ void cascade(QWidget* window, QWidget* mainWindow) {
             if (std::abs(t.x() - p.x()) < step / 2 && std::abs(t.y() - p.y()) < step / 2) return true;
         return false;
     };
-    const QPoint start = window->pos();
+    // A window nobody placed (the main window is not maximized) would be put by the system where the
+    // previous one went: it starts where a working window is placed in the main window.
+    const QPoint start = window->testAttribute(Qt::WA_Moved)
+                             ? window->pos()
+                             : mainWindow->mapToGlobal(QPoint(step, 3 * step + step / 2));
     QRect bounds = mainWindow->geometry();
     if (QScreen* s = mainWindow->screen()) bounds = bounds.intersected(s->availableGeometry());
     QPoint p = start;

@@ -205,6 +205,7 @@ TEST_F(DBGrid, TypingEditsAnEditableCellAndSearchesElsewhere) {
     QTest::keyClicks(editor, QStringLiteral("5"));
     EXPECT_EQ(editor->text(), QStringLiteral("75"));
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor hands its text over after the key
     EXPECT_DOUBLE_EQ(ds.valueAt(1, ds.field(QStringLiteral("price")).index()).toDouble(), 75);
     ds.post();
 
