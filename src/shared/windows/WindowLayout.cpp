@@ -113,7 +113,8 @@ void cascade(QWidget* window, QWidget* mainWindow) {
         if (other != window && other->isWindow() && other->isVisible()) taken << other->pos();
     const auto isTaken = [&](const QPoint& p) {
         for (const QPoint& t : taken)
-            if (std::abs(t.x() - p.x()) < step / 2 && std::abs(t.y() - p.y()) < step / 2) return true;
+            // Within a step: a window frame the system adds may have shifted the other one a little.
+            if (std::abs(t.x() - p.x()) < step && std::abs(t.y() - p.y()) < step) return true;
         return false;
     };
     // A window nobody placed (the main window is not maximized) would be put by the system where the
