@@ -66,12 +66,12 @@ std::vector<TActionDef> buildTable() {
                     "Новая накладная \"Исправление остатка у отдельно взятого товара\"", Waybills));
     t.push_back(def("Rollgoods", "Переброска",
                     "Новая накладная \"Перемещение товара между Магазином и Складом\"", Waybills));
-    t.push_back(def("Return", "Возврат", "Возврат в магазин ранее проданого товара", Waybills));
-    t.push_back(def("Brak", "Брак", "Новая накладная \"Списание бракованого товара\"", Waybills));
+    t.push_back(def("Return", "Возврат", "Возврат в магазин ранее проданного товара", Waybills));
+    t.push_back(def("Brak", "Брак", "Новая накладная \"Списание бракованного товара\"", Waybills));
     t.push_back(def("actVzvrtPostav", "Возврат постав.", "Возврат товара поставщику", Waybills));
     t.push_back(def("ShowLastNaklad", "Накладная", "Активная накладная", Waybills));
     t.push_back(def("DeleteNaklad", "Удалить", "Удалить накладную", Waybills));
-    t.push_back(def("RepNaklad", "Накладная", "Внутрення накладная для сотрудников", Waybills));
+    t.push_back(def("RepNaklad", "Накладная", "Внутренняя накладная для сотрудников", Waybills));
     t.push_back(def("NakladCennic", "Ценники", "Печать ценников", Waybills));
     t.push_back(def("PreviewTovarChek", "Товарный чек", "", Waybills));
     t.push_back(def("PreviewCustomNakladna", "Накладная", "", Waybills));
@@ -120,7 +120,7 @@ std::vector<TActionDef> buildTable() {
     t.push_back(def("ZakazWeek2", "2 недели", "Заказ на 2 недели", Order));
     t.push_back(def("ZakazWeek3", "3 недели", "Заказ на 3 недели", Order));
     t.push_back(def("ZakazWeek4", "4 недели", "Заказ на 4 недели", Order));
-    t.push_back(def("ZakazFilter", "Фильтр", "Показать только заказаные товары", Order));
+    t.push_back(def("ZakazFilter", "Фильтр", "Показать только заказанные товары", Order));
     t.push_back(withKey(def("ZakazExclude", "Исключить из заказа", "Исключить товар из Заказа", Order),
                         QKeySequence(Qt::ALT | Qt::Key_Delete)));
     t.push_back(withKey(def("ZakazInclude", "Включить в заказ", "Включить товар в Заказ", Order),

@@ -140,17 +140,15 @@ void TMainForm::buildToolbar() {
     for (QAction* a : actions_->actions()) {
         if (HasActionIcon(a->objectName())) a->setIcon(ActionIcon(a->objectName()));
     }
-    // Equal widths: every button as wide as the widest caption.
-    int width = toolbar_->iconSize().width() + 16;
-    QList<QToolButton*> buttons;
+    // Each button as wide as its own caption (never narrower than its icon), so that the whole bar
+    // fits a screen 1366 pixels wide; equal widths took the widest caption for all thirteen.
     for (QAction* a : toolbar_->actions()) {
         if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(a))) {
             button->ensurePolished();
-            width = qMax(width, button->fontMetrics().horizontalAdvance(a->iconText()) + 14);
-            buttons.append(button);
+            button->setFixedWidth(qMax(toolbar_->iconSize().width() + 16,
+                                       button->fontMetrics().horizontalAdvance(a->iconText()) + 14));
         }
     }
-    for (QToolButton* button : buttons) button->setFixedWidth(width);
 }
 
 void TMainForm::installHandlers() {

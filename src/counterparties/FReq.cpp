@@ -24,6 +24,7 @@
 #include "platform/settings/AppSettings.h"
 #include "platform/ui/Dialogs.h"
 #include "shared/dialogs/fmAdDlg.h"
+#include "shared/windows/WindowLayout.h"
 
 namespace counterparties {
 
@@ -106,6 +107,7 @@ TFReq::TFReq(QWidget* parent, db::TDataMod& data, ReqActions actions)
 
     TKeepInsideMainWindow::install(this);
     restoreLayout();
+    windows::WindowLayout::cascade(this, parentWidget());
     buildTree();
 }
 

@@ -4,6 +4,7 @@
 #include "core/ExecSQLListener.h"
 #include "core/IWaybillWindow.h"
 #include "db/DbConnector.h"
+#include "platform/data/Money.h"
 
 namespace db {
 
@@ -199,7 +200,7 @@ void TDataModDatasets::declareFields() {
     ZakazTable.addField(QStringLiteral("tname"), FieldType::String, 50);
     ZakazTable.addField(QStringLiteral("mark"), FieldType::String, 255);
     ZakazTable.addField(QStringLiteral("catnomer"), FieldType::String, 50);
-    ZakazTable.addField(QStringLiteral("zak"), FieldType::Float).setDisplayFormat(QStringLiteral("0.00"));
+    ZakazTable.addField(QStringLiteral("zak"), FieldType::Float).setDisplayFormat(data::moneyFormat());
     ZakazTable.addField(QStringLiteral("sold"), FieldType::Float).setDisplayFormat(QStringLiteral("0.#"));
     ZakazTable.addField(QStringLiteral("rest"), FieldType::Float).setDisplayFormat(QStringLiteral("0.#"));
     ZakazTable.addField(QStringLiteral("id"), FieldType::AutoInc);
@@ -229,13 +230,13 @@ void TDataModDatasets::declareJournalFields() {
     j.addField(QStringLiteral("idoper"), FieldType::AutoInc);
     j.addField(QStringLiteral("idgoods"), FieldType::Integer);
     j.addField(QStringLiteral("amount"), FieldType::Float).setDisplayFormat(QStringLiteral("0.####"));
-    j.addField(QStringLiteral("price"), FieldType::Float).setDisplayFormat(QStringLiteral("0.00"));
-    j.addField(QStringLiteral("zak"), FieldType::Float).setDisplayFormat(QStringLiteral("0.00###"));
+    j.addField(QStringLiteral("price"), FieldType::Float).setDisplayFormat(data::moneyFormat());
+    j.addField(QStringLiteral("zak"), FieldType::Float).setDisplayFormat(data::moneyFormatExtra());
     j.addField(QStringLiteral("frest"), FieldType::Float).setDisplayFormat(QStringLiteral("0.####"));
     j.addField(QStringLiteral("idnakl"), FieldType::Integer);
     j.addCalcField(QStringLiteral("percent"), FieldType::Float);
-    j.addCalcField(QStringLiteral("onsum"), FieldType::Currency).setDisplayFormat(QStringLiteral("0.00"));
-    j.addCalcField(QStringLiteral("onsumzak"), FieldType::Float).setDisplayFormat(QStringLiteral("0.00"));
+    j.addCalcField(QStringLiteral("onsum"), FieldType::Currency).setDisplayFormat(data::moneyFormat());
+    j.addCalcField(QStringLiteral("onsumzak"), FieldType::Float).setDisplayFormat(data::moneyFormat());
     j.addLookupField(QStringLiteral("idgoodslookup"), FieldType::String, 255,
                      lookup(&GooLKP, "idgoods", "idgoods", "mark"))
         .setDisplayLabel(QStringLiteral("название"));
@@ -254,7 +255,7 @@ void TDataModDatasets::declareJournalFields() {
     j.addLookupField(QStringLiteral("edizm1"), FieldType::String, 50, lookup(&Edizm, "ided", "ided", "ed"))
         .setDisplayLabel(QStringLiteral("ед.изм"));
     j.addField(QStringLiteral("ided"), FieldType::Integer);
-    j.addCalcField(QStringLiteral("nacenka"), FieldType::Float).setDisplayFormat(QStringLiteral("0.00"));
+    j.addCalcField(QStringLiteral("nacenka"), FieldType::Float).setDisplayFormat(data::moneyFormat());
     j.addField(QStringLiteral("catnomer"), FieldType::String, 255);
     j.addLookupField(QStringLiteral("sumamount"), FieldType::Float, 0,
                      lookup(&qrySumAmnt, "idgoods", "idgoods", "sumamnt"));

@@ -27,6 +27,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
+#include "platform/data/Money.h"
 #include "platform/sql/JetDate.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
@@ -200,8 +201,11 @@ TFCharges::TFCharges(QWidget* mainWindow, db::TDataMod& data)
     ChargesGrid->setDataSource(source_);
     ChargesGrid->setFooterVisible(true);
     ChargesGrid->onFooterRecalc = [this](ui::DataGrid&) { RecalcFooter(); };
-    // The names typed before are offered in the name column.
-    ChargesGrid->onEditorCreated = [this](QWidget* editor, const QModelIndex& index) {
+    // The names typed before are offered in the name column (after the grid's own finish: the
+    // amount takes digits and one decimal comma).
+    ChargesGrid->onEditorCreated = [this, finish = ChargesGrid->onEditorCreated](QWidget* editor,
+                                                                                 const QModelIndex& index) {
+        if (finish) finish(editor, index);
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (!line || ChargesGrid->fieldName(index.column()) != QLatin1String("name")) return;
         QStringList names;
@@ -266,11 +270,14 @@ void TFCharges::RestoreLayout() {
     ChargesGrid->setColumns(QList<data::GridColumn>{
         {.field = QStringLiteral("name"),
          .title = QStringLiteral("название"),
-         .width = windows::WindowLayout::readInt(this, QStringLiteral("ChargesGrid.Columns[0].Width"), 250)},
+         .width = windows::WindowLayout::readInt(this, QStringLiteral("ChargesGrid.Columns[0].Width"), 250),
+         .alignment = Qt::AlignLeft | Qt::AlignVCenter},
         {.field = QStringLiteral("suma"),
          .title = QStringLiteral("сумма"),
          .width = windows::WindowLayout::readInt(this, QStringLiteral("ChargesGrid.Columns[1].Width"), 90),
-         .displayFormat = QStringLiteral("###0.00")}});
+         .alignment = Qt::AlignRight | Qt::AlignVCenter,
+         .displayFormat = data::moneyFormat(),
+         .footerToolTip = QStringLiteral("Сумма расходов за выбранный период")}});
 }
 
 void TFCharges::SaveLayout() {
@@ -286,7 +293,10 @@ void TFCharges::closeEvent(QCloseEvent* event) {
         dsCharges_->checkBrowseMode();
     } catch (const EAbort&) {
     } catch (const Exception& e) {
+        // The refused row stays in sight to be finished or dropped with Esc.
         ui::showError(e.message());
+        event->ignore();
+        return;
     }
     SaveLayout();
     QMainWindow::closeEvent(event);
@@ -464,10 +474,18 @@ void TFCharges::dsChargesBeforePost() {
         ds.cancel();
         throw EAbort();
     }
+    // An expense without an amount would count as nothing and look like a mistake later: the row is
+    // refused, the user types the amount or drops the row with Esc.
+    const QVariant suma = ds.value(QStringLiteral("suma"));
+    if (suma.isNull() || suma.toString().trimmed().isEmpty()) {
+        const QString name = ds.value(QStringLiteral("name")).toString().trimmed();
+        throw Exception(QStringLiteral("Не указана сумма расхода%1. Введите сумму или нажмите Esc, "
+                                       "чтобы отменить строку.")
+                            .arg(name.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(name)));
+    }
     ds.setValue(QStringLiteral("data"), sql::toJetDate(period_->first()));
     // An amount is kept to four decimals, as money.
-    const QVariant suma = ds.value(QStringLiteral("suma"));
-    if (!suma.isNull()) ds.setValue(QStringLiteral("suma"), Currency::fromVariant(suma).toDouble());
+    ds.setValue(QStringLiteral("suma"), Currency::fromVariant(suma).toDouble());
 }
 
 void TFCharges::RecalcFooter() {
@@ -480,7 +498,10 @@ void TFCharges::RecalcFooter() {
             total += Currency::fromVariant(ds.valueAt(row, index));
     }
     const int column = ChargesGrid->columnOfField(QStringLiteral("suma"));
-    if (column >= 0) ChargesGrid->setFooterText(column, total.toString(2));
+    if (column >= 0) ChargesGrid->setFooterText(column, data::moneyText(total));
+    // The footer says what it sums.
+    const int name = ChargesGrid->columnOfField(QStringLiteral("name"));
+    if (name >= 0) ChargesGrid->setFooterText(name, QStringLiteral("Итого расходов:"));
 }
 
 // --- Adding a date

@@ -10,6 +10,7 @@
 #include "platform/Exception.h"
 #include "platform/ui/Dialogs.h"
 #include "shared/windows/StayOnTopInProgram.h"
+#include "shared/windows/WindowLayout.h"
 
 namespace expenses {
 
@@ -60,13 +61,16 @@ TFProfit::TFProfit(QWidget* mainWindow)
         total = label(this, totalName);
         total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(total, row, 1);
+        // Every figure stands right-aligned, so the parts line up under one another as well.
         cash = label(this, cashName);
+        cash->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(cash, row, 2);
         if (nonCashName.isEmpty()) {
             ++row;
             return;
         }
         nonCash = label(this, nonCashName);
+        nonCash->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(nonCash, row, 3);
         ++row;
     };
@@ -123,6 +127,7 @@ TFProfit::TFProfit(QWidget* mainWindow)
     if (mainWindow) {
         const QRect main = mainWindow->frameGeometry();
         move(main.center() - QPoint(width() / 2, height() / 2));
+        windows::WindowLayout::cascade(this, mainWindow);
     }
     windows::TStayOnTopInProgram::install(this);
 

@@ -1,6 +1,7 @@
 #include "expenses/ProfitFigures.h"
 
 #include "expenses/Calc.h"
+#include "platform/data/Money.h"
 
 namespace expenses {
 
@@ -20,7 +21,7 @@ QString TProfitFigures::ProfitText() const {
 }
 
 QString TProfitFigures::Amount(Currency x) {
-    return x.toString(2);
+    return data::moneyText(x);
 }
 
 QString TProfitFigures::Cash(Currency x) {

@@ -82,6 +82,8 @@ TGoodsForm::TGoodsForm(QWidget* mainWindow, db::TDataMod& data)
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setObjectName(QStringLiteral("splitter"));
     splitter_->setChildrenCollapsible(false);
+    // A handle wide enough to be caught: the section tree is widened by dragging it.
+    splitter_->setHandleWidth(6);
     tree_ = new TTypesTree(splitter_);
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tree_, &QWidget::customContextMenuRequested, this,
@@ -340,7 +342,7 @@ void TGoodsForm::SetViewMode(ViewMode mode) {
     if (QAction* f = action(QStringLiteral("ZakazFilter"))) {
         if (mode != ViewMode::OrderFiltered) f->setChecked(false);
         f->setText(QStringLiteral("Фильтр"));
-        f->setToolTip(QStringLiteral("Показать только заказаные товары"));
+        f->setToolTip(QStringLiteral("Показать только заказанные товары"));
     }
     grid_->applyVisibleCols();
     if (loaded_) BuildGoodsQuery();

@@ -16,6 +16,7 @@
 #include "goods/GoodsViewMode.h"
 #include "goods/TypesTree.h"
 #include "platform/ui/DBNavigator.h"
+#include "platform/ui/MenuButton.h"
 #include "shared/windows/WindowLayout.h"
 
 namespace goods {
@@ -95,10 +96,8 @@ void TGoodsFormBars::createToolbars(TGoodsForm& f) {
         for (const QString& a : acts)
             if (QAction* act = f.action(a)) m->addAction(act);
         if (m->isEmpty()) return m;
-        auto* b = new QToolButton(bar);
-        b->setText(title);
-        b->setMenu(m);
-        b->setPopupMode(QToolButton::InstantPopup);
+        auto* b = new ui::MenuButton(title, m, bar);
+        b->setObjectName(name + QStringLiteral("Button"));
         bar->addWidget(b);
         return m;
     };
@@ -115,10 +114,8 @@ void TGoodsFormBars::createToolbars(TGoodsForm& f) {
     if (!f.pmnPrcnt_->isEmpty()) ncnk->addMenu(f.pmnPrcnt_);
     if (!f.pmnEdtPrc_->isEmpty()) ncnk->addMenu(f.pmnEdtPrc_);
     if (!f.pmnEdtZak_->isEmpty()) ncnk->addMenu(f.pmnEdtZak_);
-    auto* b = new QToolButton(f.tbxtlbrGoods_);
-    b->setText(QStringLiteral("Наценка"));
-    b->setMenu(ncnk);
-    b->setPopupMode(QToolButton::InstantPopup);
+    auto* b = new ui::MenuButton(QStringLiteral("Наценка"), ncnk, f.tbxtlbrGoods_);
+    b->setObjectName(QStringLiteral("tbxsbmNcnkButton"));
     f.tbxtlbrGoods_->addWidget(b);
     f.addToolBar(Qt::TopToolBarArea, f.tbxtlbrGoods_);
 

@@ -14,6 +14,7 @@
 #include "goods/GoodsSorting.h"
 #include "goods/GoodsTotals.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/Money.h"
 #include "platform/ui/Dialogs.h"
 #include "shared/windows/WindowLayout.h"
 
@@ -29,14 +30,12 @@ const QString kGridKey = QStringLiteral("GoodsGrid");
 const QString kMarkupTip = QStringLiteral("Ожидаемая наценка остатка в магазине");
 
 QString money(double v) {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(v, 'f', 2);
+    return data::moneyText(v);
 }
 
 // A column is not squeezed below the width its title needs in two lines (the grid sees to that),
 // below a typical value (numbers are never cut), nor much below its default; the name keeps room
-// to be read.
+// to be read and, with the serial number, takes whatever width the others leave.
 QList<data::GridColumn> sizedColumns(const QFontMetrics& fm) {
     QList<data::GridColumn> columns = TGoodsGrid::goodsColumns();
     for (int c = 0; c < columns.size(); ++c) {
@@ -46,7 +45,7 @@ QList<data::GridColumn> sizedColumns(const QFontMetrics& fm) {
         switch (c) {
             case TGoodsGrid::colZak:
             case TGoodsGrid::colPrice:
-                sample = QStringLiteral("00000,00");
+                sample = QStringLiteral("00 000,00");
                 break;
             case TGoodsGrid::colProcent:
                 sample = QStringLiteral("000,00 %");
@@ -63,6 +62,11 @@ QList<data::GridColumn> sizedColumns(const QFontMetrics& fm) {
         }
         if (!sample.isEmpty()) floor = std::max(floor, fm.horizontalAdvance(sample) + 12);
         col.minimumWidth = floor;
+        // The name and the serial number take the free width; the other columns fit their content.
+        if (c != TGoodsGrid::colMark && c != TGoodsGrid::colCatnomer) {
+            col.fixedWidth = true;
+            col.width = std::max(col.width, floor);
+        }
     }
     return columns;
 }
@@ -87,7 +91,7 @@ const QList<data::GridColumn>& TGoodsGrid::goodsColumns() {
          .readOnly = true,
          .filterCell = false,
          .fixedWidth = true,
-         .titleToolTip = QStringLiteral("Чтобы сбросить все флажки, нажми на заголовок столбца")},
+         .titleToolTip = QStringLiteral("Чтобы сбросить все флажки, нажмите на заголовок столбца")},
         {.field = QStringLiteral("ID"),
          .title = QStringLiteral("код товара"),
          .width = 48,
@@ -161,7 +165,7 @@ TGoodsGrid::TGoodsGrid(QWidget* parent) : TDBGridEh(parent) {
     setOptions(o);
     setHomeColumn(colMark);
     setGridDelegate(new TGoodsGridDelegate(datasetModel(), colMark, this));
-    setToolTip(QStringLiteral("Чтобы изменить значение в строке нажми <F2>"));
+    setToolTip(QStringLiteral("Чтобы изменить значение в строке, нажмите <F2>"));
     setFooterVisible(true);
 
     SetFiltering(std::make_shared<TGoodsFiltering>());
@@ -249,8 +253,8 @@ void TGoodsGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
 void TGoodsGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
     TDBGridEh::selectionChanged(selected, deselected);
     setToolTip(selectionModel()->hasSelection()
-                   ? QStringLiteral("Чтобы снять выделение строк нажми <Esc>")
-                   : QStringLiteral("Чтобы изменить значение в строке нажми <F2>"));
+                   ? QStringLiteral("Чтобы снять выделение строк, нажмите <Esc>")
+                   : QStringLiteral("Чтобы изменить значение в строке, нажмите <F2>"));
 }
 
 QList<qint64> TGoodsGrid::selectedIds() {

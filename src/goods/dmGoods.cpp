@@ -9,6 +9,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/MemTable.h"
+#include "platform/data/Money.h"
 #include "platform/ui/Dialogs.h"
 
 namespace goods {
@@ -51,8 +52,8 @@ void TdmGoods::createGoodsFields() {
     data::Dataset& t = *mtbGds_;
     t.addField(QStringLiteral("mark"), FieldType::WideString, 255);
     t.addField(QStringLiteral("catnomer"), FieldType::WideString, 100);
-    t.addField(QStringLiteral("price"), FieldType::Float).setDisplayFormat(QStringLiteral("0.00"));
-    t.addField(QStringLiteral("zak"), FieldType::Float).setDisplayFormat(QStringLiteral("0.00###"));
+    t.addField(QStringLiteral("price"), FieldType::Float).setDisplayFormat(data::moneyFormat());
+    t.addField(QStringLiteral("zak"), FieldType::Float).setDisplayFormat(data::moneyFormatExtra());
     t.addField(QStringLiteral("sold"), FieldType::Float).setDisplayFormat(QStringLiteral("0.####"));
     t.addField(QStringLiteral("rest1"), FieldType::Float).setDisplayFormat(QStringLiteral("0.####"));
     t.addField(QStringLiteral("rest2"), FieldType::Float).setDisplayFormat(QStringLiteral("0.####"));

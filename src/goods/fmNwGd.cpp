@@ -36,7 +36,7 @@ TfmNwGd::TfmNwGd(QWidget* owner, sql::Connection& conn, const QString& typedName
 
     grdTps_ = new QTreeWidget(this);
     grdTps_->setObjectName(QStringLiteral("grdTps"));
-    grdTps_->setHeaderLabels({QStringLiteral("выбери тип товара")});
+    grdTps_->setHeaderLabels({QStringLiteral("выберите тип товара")});
     grdTps_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdTps_->setUniformRowHeights(true);
     grdTps_->setFocusPolicy(Qt::ClickFocus);

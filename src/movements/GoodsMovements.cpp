@@ -5,6 +5,7 @@
 #include "platform/data/ControlsDisabled.h"
 #include "platform/data/DatasetObserver.h"
 #include "platform/data/Field.h"
+#include "platform/data/Money.h"
 #include "shared/reportmaker/MasterDetailReportMaker.h"
 
 namespace movements {
@@ -150,8 +151,7 @@ void TGoodsMovements::ReloadDetail() {
     for (const char* name : {"amount", "frest"})
         if (data::Field* f = detail_.findField(QLatin1String(name)))
             f->setDisplayFormat(QStringLiteral("0.##"));
-    if (data::Field* f = detail_.findField(QStringLiteral("price")))
-        f->setDisplayFormat(QStringLiteral("0.00"));
+    if (data::Field* f = detail_.findField(QStringLiteral("price"))) f->setDisplayFormat(data::moneyFormat());
     FollowMaster();
 }
 

@@ -5,6 +5,7 @@
 #include "movements/Nakind.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
+#include "platform/data/Money.h"
 
 namespace movements {
 
@@ -37,16 +38,16 @@ void TSumRestData::CreateFields(data::Dataset& ds) {
     ds.addLookupField(QStringLiteral("nakind"), FieldType::String, 15, kind)
         .setDisplayLabel(QStringLiteral("тип накладной"));
     ds.addField(QStringLiteral("naksuma"), FieldType::Float)
-        .setDisplayFormat(QStringLiteral("0.00"))
+        .setDisplayFormat(data::moneyFormat())
         .setDisplayLabel(QStringLiteral("сумма по накладной"));
     ds.addField(QStringLiteral("instrestsuma"), FieldType::Float)
-        .setDisplayFormat(QStringLiteral("0.00"))
+        .setDisplayFormat(data::moneyFormat())
         .setDisplayLabel(QStringLiteral("сумма товара после проводки"));
     ds.addField(QStringLiteral("restsuma"), FieldType::Float)
-        .setDisplayFormat(QStringLiteral("0.00"))
+        .setDisplayFormat(data::moneyFormat())
         .setDisplayLabel(QStringLiteral("сумма всего товара"));
     ds.addCalcField(QStringLiteral("diff"), FieldType::Float)
-        .setDisplayFormat(QStringLiteral("0.00"))
+        .setDisplayFormat(data::moneyFormat())
         .setDisplayLabel(QStringLiteral("разница"));
     ds.setReadOnly(true);
 }

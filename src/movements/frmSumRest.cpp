@@ -30,7 +30,7 @@ const QString kTreeWidth = QStringLiteral("TreeWidth");
 
 TfrmSumRest::TfrmSumRest(QWidget* parent, datetree::TToday today) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmSumRest"));
-    setWindowTitle(QStringLiteral("Изменение суммы товара"));
+    setWindowTitle(QStringLiteral("Изменение суммы остатка товара"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     data_ = TMyADOData::Create<TSumRestData>();
@@ -63,19 +63,12 @@ TfrmSumRest::TfrmSumRest(QWidget* parent, datetree::TToday today) : QWidget(pare
     ui::DataGrid::Options o = grid_->options();
     o.twoLineTitles = true;
     grid_->setOptions(o);
-    // Rows of one day read as a group: the date shows on the first of them only. The waybill's sum
-    // has thousands grouped in the grid (the field's own format is "0.00").
+    // Rows of one day read as a group: the date shows on the first of them only.
     auto& style = grid_->datasetModel()->onCellStyle;
     style = [highlight = style, dateColumn = grid_->columnOfField(QStringLiteral("data")),
-             sumColumn = grid_->columnOfField(QStringLiteral("naksuma")),
              ds = data_->GetDataSet()](int row, int column, data::DatasetModel::CellStyle& s) {
         if (highlight) highlight(row, column, s);
         if (!ds->isActive()) return;
-        if (column == sumColumn) {
-            const QVariant v = ds->valueAt(row, ds->field(QStringLiteral("naksuma")).index());
-            if (!v.isNull())
-                s.text = data::DisplayFormat::formatFloat(v.toDouble(), QStringLiteral(",0.00;-,0.00"));
-        }
         if (column != dateColumn || row <= 0) return;
         const int f = ds->field(QStringLiteral("data")).index();
         if (std::trunc(ds->valueAt(row, f).toDouble()) == std::trunc(ds->valueAt(row - 1, f).toDouble()))
@@ -129,6 +122,7 @@ void TfrmSumRest::PlaceWindow() {
             move(desk.center() - QPoint(width() / 2, height() / 2));
         }
     }
+    windows::WindowLayout::cascade(this, parentWidget());
     const int tree = windows::WindowLayout::readInt(this, kTreeWidth, 160);
     splitter_->setSizes({tree, std::max(200, width() - tree)});
     windows::TStayOnTopInProgram::install(this);

@@ -18,9 +18,10 @@ class TPromptGrid;
 class TSumRestData;
 class TSumRestListnr;
 
-// "Изменение суммы товара": posting by posting, the value of a waybill next to the stock value
-// recorded right after it, for the period chosen in the date tree on the left. Rows whose two stock
-// values differ by 100 or more are highlighted; a double-click opens the row's waybill.
+// "Изменение суммы остатка товара" (the action "Изменение суммы товара"): posting by posting, the value of a
+// waybill next to the stock value recorded right after it, for the period chosen in the date tree on the
+// left. Rows whose two stock values differ by 100 or more are highlighted; a double-click opens the row's
+// waybill.
 class TfrmSumRest : public QWidget {
     Q_OBJECT
 public:

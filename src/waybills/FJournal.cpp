@@ -161,6 +161,7 @@ void TFJournal::declareFields() {
 void TFJournal::setUpGrid() {
     ui::DataGrid::Options o;
     o.highlightCurrentRow = true;
+    o.fitColumnsToWidth = true;
     grid_->setOptions(o);
     grid_->setDataSource(&source_);
     QList<data::GridColumn> columns;
@@ -170,8 +171,14 @@ void TFJournal::setUpGrid() {
         // The design's widths, widened where this font needs more room for the title or a value.
         const int text =
             std::max(fm.horizontalAdvance(title), fm.horizontalAdvance(QString::fromUtf8(c.sample)));
-        columns << data::GridColumn{
-            .field = QString::fromLatin1(c.field), .title = title, .width = std::max(c.width, text + 14)};
+        // The names (from whom, to whom, the person) share the free width; the others fit their
+        // content.
+        const bool name = QString::fromUtf8(c.sample).isEmpty() && qstrcmp(c.field, "done") != 0;
+        columns << data::GridColumn{.field = QString::fromLatin1(c.field),
+                                    .title = title,
+                                    .width = std::max(c.width, text + 14),
+                                    .minimumWidth = name ? std::max(c.width, text + 14) : 0,
+                                    .fixedWidth = !name};
     }
     grid_->setColumns(columns);
     grid_->setReadOnly(true);

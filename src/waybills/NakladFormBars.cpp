@@ -17,6 +17,7 @@
 #include "db/DataMod.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/MenuButton.h"
 #include "waybills/NakladForm.h"
 #include "waybills/NakladKinds.h"
 #include "waybills/NakladLinesGrid.h"
@@ -79,7 +80,7 @@ void TNakladFormBars::createActions(TNakladForm& f) {
         const char* caption;
         const char* hint;
     } printed[] = {
-        {"RepNaklad", "Накладная", "Внутрення накладная для сотрудников"},
+        {"RepNaklad", "Накладная", "Внутренняя накладная для сотрудников"},
         {"actNklWithRkvzt", "Накладная с реквизитами", ""},
         {"NakladCennic", "Ценники", "Печать ценников"},
         {"PreviewTovarChek", "Товарный чек", ""},
@@ -123,11 +124,8 @@ void TNakladFormBars::createToolbar(TNakladForm& f) {
     documents->setObjectName(QStringLiteral("sbmDocuments"));
     documents->addAction(f.action(QStringLiteral("RepNaklad")));
     documents->addAction(f.action(QStringLiteral("actNklWithRkvzt")));
-    auto* docButton = new QToolButton(bar);
+    auto* docButton = new ui::MenuButton(QStringLiteral("Документы"), documents, bar);
     docButton->setObjectName(QStringLiteral("btnDocuments"));
-    docButton->setText(QStringLiteral("Документы"));
-    docButton->setMenu(documents);
-    docButton->setPopupMode(QToolButton::InstantPopup);
     bar->addWidget(docButton);
     bar->addAction(f.action(QStringLiteral("NakladCennic")));
     bar->addSeparator();

@@ -313,7 +313,11 @@ void TNakladHeader::SetUpForKind(int kind, bool done) {
          {static_cast<QWidget*>(cbKind_), static_cast<QWidget*>(cbOtkogo_), static_cast<QWidget*>(cbKomu_),
           static_cast<QWidget*>(cbPerson_), static_cast<QWidget*>(btnPerson_)})
         w->setEnabled(editable);
+    // A posted waybill's date is greyed like the rest of its header, without the calendar's arrow.
     dtData_->setReadOnly(!editable);
+    dtData_->setEnabled(editable);
+    dtData_->setCalendarPopup(editable);
+    dtData_->setButtonSymbols(editable ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
     memNotes_->setReadOnly(!editable);
 }
 

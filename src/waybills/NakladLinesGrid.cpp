@@ -14,6 +14,7 @@
 #include "core/IMyRegistry.h"
 #include "db/DataMod.h"
 #include "platform/data/DisplayFormat.h"
+#include "platform/data/Money.h"
 #include "platform/ui/Dialogs.h"
 #include "shared/windows/WindowLayout.h"
 #include "waybills/ArticlePicker.h"
@@ -188,9 +189,22 @@ TNakladLinesGrid::~TNakladLinesGrid() {
 }
 
 void TNakladLinesGrid::setUpColumns() {
-    QStringList fields;
-    for (const ColumnDef& c : kColumns) fields << QString::fromLatin1(c.field);
-    setColumns(fields);
+    QList<data::GridColumn> columns;
+    for (const ColumnDef& c : kColumns) {
+        data::GridColumn column{.field = QString::fromLatin1(c.field)};
+        // The name column opens the list of articles by itself; the title says how to open it again.
+        if (column.field == kName) column.titleToolTip = QStringLiteral("ALT+Down - выпадающий список");
+        // Each footer says what it sums.
+        if (column.field == QLatin1String("recnomer")) column.footerToolTip = QStringLiteral("Число строк");
+        if (column.field == QLatin1String("percent"))
+            column.footerToolTip = QStringLiteral("Наценка по накладной, в рублях");
+        if (column.field == QLatin1String("onsum"))
+            column.footerToolTip = QStringLiteral("Сумма накладной по ценам продажи");
+        if (column.field == QLatin1String("onsumzak"))
+            column.footerToolTip = QStringLiteral("Сумма накладной по закупочным ценам");
+        columns << column;
+    }
+    setColumns(columns);
     const QFontMetrics fm = fontMetrics();
     for (int i = 0; i < int(std::size(kColumns)); ++i) {
         const QString title = QString::fromUtf8(kColumns[i].title);
@@ -360,8 +374,7 @@ void TNakladLinesGrid::RecalcTotals() {
     try {
         const NakladTotals t = TNakladLines::Totals(*conn, idnakl.toLongLong());
         const auto money = [](const QVariant& v) {
-            return v.isNull() ? QString()
-                              : data::DisplayFormat::formatFloat(v.toDouble(), QStringLiteral("0.00"));
+            return v.isNull() ? QString() : data::moneyText(v.toDouble());
         };
         setFooterText(count, QString::number(t.count));
         setFooterText(markup, money(t.markup));

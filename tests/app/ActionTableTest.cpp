@@ -57,6 +57,31 @@ TEST(MainActions, EveryActionHasAUniqueNameAndACaptionOrAHint) {
     }
 }
 
+// The hints are spelled right (found by the actions' names), and no caption or hint anywhere keeps
+// one of the misspellings the texts once had.
+TEST(MainActions, HintsAreSpelledRight) {
+    TActionManager am;
+    const struct {
+        const char* action;
+        const char* hint;
+    } hints[] = {
+        {"Return", "Возврат в магазин ранее проданного товара"},
+        {"Brak", "Новая накладная \"Списание бракованного товара\""},
+        {"RepNaklad", "Внутренняя накладная для сотрудников"},
+        {"ZakazFilter", "Показать только заказанные товары"},
+    };
+    for (const auto& h : hints) {
+        QAction* a = am.action(QString::fromLatin1(h.action));
+        ASSERT_NE(a, nullptr) << h.action;
+        EXPECT_EQ(a->statusTip(), QString::fromUtf8(h.hint)) << h.action;
+    }
+    for (QAction* a : am.actions())
+        for (const char* wrong : {"проданого", "бракованого", "Внутрення ", "заказаные", "не указывть"})
+            EXPECT_FALSE(a->text().contains(QString::fromUtf8(wrong)) ||
+                         a->statusTip().contains(QString::fromUtf8(wrong)))
+                << a->objectName().toStdString() << ": " << wrong;
+}
+
 TEST(MainActions, EveryActionBelongsToAKnownCategory) {
     // The enabling rule goes by category: an action of a misspelt category would stay enabled
     // without a database.

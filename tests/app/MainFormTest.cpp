@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QToolBar>
 
 #include "AppTestSupport.h"
 #include "app/ActionManager.h"
@@ -300,4 +301,17 @@ TEST_F(MainFormTest, CurrencyMenuMarksTheStoredCurrencyAndStoresTheChoice) {
     EXPECT_EQ(CreateMyRegistry()->ReadInteger("Currency", "SelCurrncy", -1), 1);
     app::TCurrncyMenu again;
     EXPECT_EQ(again.selectedTag(), 1);
+}
+
+// The main toolbar has room for every button on a screen 1366 pixels wide: none is left behind the
+// toolbar's extension arrow.
+TEST_F(MainFormTest, ToolbarFitsAScreen1366PixelsWide) {
+    auto form = makeForm();
+    auto* bar = form->findChild<QToolBar*>(QStringLiteral("tbxMainToolbar"));
+    ASSERT_NE(bar, nullptr);
+    int buttons = 0;
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator()) ++buttons;
+    EXPECT_EQ(buttons, 13);
+    EXPECT_LE(bar->sizeHint().width(), 1366 - 16);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -13,6 +15,7 @@
 #include "fixtures/TestDataModule.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/DisplayFormat.h"
 #include "platform/sql/JetDate.h"
 #include "platform/ui/DBNavigator.h"
 #include "shared/grid/DBGridEh.h"
@@ -74,6 +77,25 @@ protected:
         ASSERT_EQ(command.State(), Mediator::TCustomCommand::csDone) << command.ErrorText().toStdString();
     }
     QString dayText(const QDate& d) const { return QString::asprintf("%2.2d", d.day()); }
+    // A key as the keyboard sends it: to the open suggestion list when there is one (which hands it
+    // on to its box), else to the window's widget with the focus.
+    void press(int key, const QString& text = QString()) {
+        QWidget* target = QApplication::activePopupWidget();
+        if (!target && form) target = form->focusWidget();
+        ASSERT_NE(target, nullptr) << "no widget takes the key";
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &up);
+    }
+    // Letters come with their text only (as Cyrillic keys do), digits with their key codes too.
+    void type(const QString& text) {
+        for (QChar c : text) press(c.isDigit() ? int(c.unicode()) : 0, QString(c));
+    }
+    // "1 500,00" with the locale's blank between the thousands.
+    static QString money(QString text) {
+        return text.replace(u' ', data::DisplayFormat::locale().groupSeparator());
+    }
 
     TempSettings settings;
     ScriptedDialogsScope dialogs;
@@ -137,12 +159,17 @@ TEST_F(FChargesTest, MonthTotalListsEachNameOnceWithItsSum) {
     sendDate(QDate(2024, 3, 15));
     QTreeWidgetItem* march = f.DailyTreeView->currentItem()->parent();
     f.DailyTreeView->setCurrentItem(march);
-    EXPECT_EQ(rows(), QStringList({QStringLiteral("Аренда=1500,00"), QStringLiteral("Свет=120,50")}));
-    EXPECT_EQ(footer(), QStringLiteral("1620,50"));
+    EXPECT_EQ(rows(), QStringList({QStringLiteral("Аренда=") + money(QStringLiteral("1 500,00")),
+                                   QStringLiteral("Свет=120,50")}));
+    EXPECT_EQ(footer(), money(QStringLiteral("1 620,50")));
+    EXPECT_EQ(f.ChargesGrid->footerText(f.ChargesGrid->columnOfField(QStringLiteral("name"))),
+              QStringLiteral("Итого расходов:"))
+        << "the footer says what it sums";
     EXPECT_TRUE(f.ChargesGrid->isReadOnly());
 
     f.DailyTreeView->setCurrentItem(march->parent());
-    EXPECT_EQ(rows(), QStringList({QStringLiteral("Аренда=1510,00"), QStringLiteral("Свет=120,50")}));
+    EXPECT_EQ(rows(), QStringList({QStringLiteral("Аренда=") + money(QStringLiteral("1 510,00")),
+                                   QStringLiteral("Свет=120,50")}));
 }
 
 TEST_F(FChargesTest, LeapFebruaryIncludesItsTwentyNinth) {
@@ -203,6 +230,55 @@ TEST_F(FChargesTest, RowBeingTypedIsStoredOnItsOwnDayWhenTheUserMovesOn) {
                   QStringList({QStringLiteral("%1|Упаковка").arg(sql::toJetDate(typedOn))}));
         form.reset();
     }
+}
+
+// Ins, the name, Enter (taking the offered name), the amount, Enter: the row is stored as typed.
+TEST_F(FChargesTest, KeyboardAloneEntersAnExpense) {
+    expense(QDate(2024, 3, 1), QStringLiteral("Вывоз мусора"), 900);  // the name list offers it
+    const QDate day(2024, 3, 5);
+    TFCharges& f = open();
+    sendDate(day);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.ChargesGrid->setFocus();
+
+    press(Qt::Key_Insert);
+    type(QStringLiteral("Вывоз мусора"));
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "the list of names typed before is open";
+    press(Qt::Key_Return);
+    QCoreApplication::processEvents();  // the list hands its choice over after the key
+    EXPECT_EQ(f.ChargesGrid->fieldName(f.ChargesGrid->currentIndex().column()), QStringLiteral("suma"));
+    type(QStringLiteral("1500"));
+    press(Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_EQ(f.dsCharges().state(), data::DatasetState::Browse);
+    EXPECT_EQ(db.rows(QStringLiteral("select name, suma * 100 from Charges where data = :d"),
+                      {{QStringLiteral("d"), sql::toJetDate(day)}}),
+              QStringList({QStringLiteral("Вывоз мусора|150000")}));
+    EXPECT_EQ(rows(), QStringList({QStringLiteral("Вывоз мусора=") + money(QStringLiteral("1 500,00"))}));
+    EXPECT_EQ(footer(), money(QStringLiteral("1 500,00")));
+}
+
+// A row without an amount is refused with a word (not stored as nothing); Esc drops it.
+TEST_F(FChargesTest, RowWithoutAnAmountIsRefusedUntilTypedOrDropped) {
+    TFCharges& f = open();
+    sendDate(QDate(2024, 3, 5));
+    data::Dataset& ds = f.dsCharges();
+    ds.append();
+    ds.setValue(QStringLiteral("name"), QStringLiteral("Упаковка"));
+    f.ChargesGrid->postPendingRow();
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->last()->text,
+              QStringLiteral("Не указана сумма расхода «Упаковка». Введите сумму или нажмите Esc, чтобы "
+                             "отменить строку."));
+    EXPECT_EQ(ds.state(), data::DatasetState::Insert);
+    EXPECT_EQ(db.scalar(QStringLiteral("select Count(*) from Charges")).toInt(), 0);
+    QTest::keyClick(f.ChargesGrid, Qt::Key_Escape);
+    EXPECT_EQ(ds.state(), data::DatasetState::Browse);
+    EXPECT_EQ(db.scalar(QStringLiteral("select Count(*) from Charges")).toInt(), 0);
 }
 
 TEST_F(FChargesTest, AddingADateKeepsCalendarOrderAndSelectsIt) {

@@ -8,6 +8,7 @@
 #include "expenses/FProfit.h"
 #include "fixtures/ScriptedDialogsScope.h"
 #include "fixtures/TempSettings.h"
+#include "platform/data/DisplayFormat.h"
 
 using namespace expenses;
 
@@ -22,6 +23,10 @@ protected:
                                 w.lbMargBzn, w.lbExpns, w.lbBrak, w.ProfitCap, w.lbProfit})
             out << l->text();
         return out;
+    }
+    // A figure with the locale's blank between the thousands.
+    static QString money(const char* text) {
+        return QString::fromUtf8(text).replace(u' ', data::DisplayFormat::locale().groupSeparator());
     }
     TempSettings settings;
     ScriptedDialogsScope dialogs;
@@ -62,14 +67,20 @@ TEST_F(FProfitTest, DateChangesRecalculateOnceWhenTheDelayFires) {
 
     w.tmrDelayTimer();
     EXPECT_FALSE(w.tmrDelay->isActive());
-    EXPECT_EQ(texts(w), QStringList({QStringLiteral("1300,00"), QStringLiteral("=  (нал) 300,00"),
-                                     QStringLiteral("+  (б\\нал) 1000,00"), QStringLiteral("100,00"),
-                                     QStringLiteral("=  (нал) 0,00"), QStringLiteral("+  (б\\нал) 100,00"),
-                                     QStringLiteral("1200,00"), QStringLiteral("=  (нал) 300,00"),
-                                     QStringLiteral("+  (б\\нал) 900,00"), QStringLiteral("660,00"),
-                                     QStringLiteral("=  (нал) 90,00"), QStringLiteral("+  (б\\нал) 570,00"),
-                                     QStringLiteral("1000,00"), QStringLiteral("100,00"),
-                                     QStringLiteral("Убыток"), QStringLiteral("440,00")}));
+    EXPECT_EQ(
+        texts(w),
+        QStringList({money("1 300,00"), QStringLiteral("=  (нал) 300,00"),
+                     QStringLiteral("+  (б\\нал) ") + money("1 000,00"), QStringLiteral("100,00"),
+                     QStringLiteral("=  (нал) 0,00"), QStringLiteral("+  (б\\нал) 100,00"), money("1 200,00"),
+                     QStringLiteral("=  (нал) 300,00"), QStringLiteral("+  (б\\нал) 900,00"),
+                     QStringLiteral("660,00"), QStringLiteral("=  (нал) 90,00"),
+                     QStringLiteral("+  (б\\нал) 570,00"), money("1 000,00"), QStringLiteral("100,00"),
+                     QStringLiteral("Убыток"), QStringLiteral("440,00")}));
+
+    // Every figure stands right-aligned, the parts too, so they line up under one another.
+    for (const QLabel* l : {w.lbTotProd, w.lbProd, w.lbProdBzn, w.lbVzvrt, w.lbPureProdBzn, w.lbMargin,
+                            w.lbMargBzn, w.lbExpns, w.lbBrak, w.lbProfit})
+        EXPECT_TRUE(l->alignment() & Qt::AlignRight) << l->objectName().toStdString();
 
     // The minute's update reads what was posted meanwhile.
     waybill(2, at(2024, 3, 20), 0, 1, 10, 100, 10);  // margin 900

@@ -9,6 +9,7 @@
 #include "core/IMyRegistry.h"
 #include "core/Mediator.h"
 #include "goods/GoodsViewMode.h"
+#include "platform/data/Money.h"
 
 using namespace goods;
 using M = TGoodsGrid;
@@ -21,7 +22,8 @@ TEST(TGoodsForm, SectionsChooseTheGoodsAndTheFooterCountsThem) {
     c.select(c.tools);
     EXPECT_EQ(c.goods().recordCount(), 2);  // the section and its subsection
     EXPECT_EQ(c.grid().footerText(M::colRecnomer), QStringLiteral("2"));
-    EXPECT_EQ(c.grid().footerText(M::colRest1), QStringLiteral("1100,00"));
+    EXPECT_EQ(c.grid().footerText(M::colRest1), data::moneyText(1100.0));
+    EXPECT_EQ(c.grid().footerText(M::colRest1).size(), 8) << "thousands grouped: 1 100,00";
     EXPECT_EQ(c.grid().footerText(M::colZak), QStringLiteral("800,00"));
     EXPECT_EQ(c.grid().footerText(M::colProcent), QStringLiteral("300,00"));
     EXPECT_EQ(c.grid().footerText(M::colRest2), QStringLiteral("200,00"));
@@ -53,7 +55,7 @@ TEST(TGoodsForm, FilterRowFiltersAndTheTotalsFollow) {
     EXPECT_EQ(c.grid().footerText(M::colRecnomer), QStringLiteral("10"));
     c.grid().setFilterEntry(M::colRest1, QStringLiteral(">=10"));
     EXPECT_EQ(c.goods().recordCount(), 1);
-    EXPECT_EQ(c.grid().footerText(M::colRest1), QStringLiteral("1000,00"));
+    EXPECT_EQ(c.grid().footerText(M::colRest1), data::moneyText(1000.0));
     c.grid().ResetColumnFilters();
     c.grid().ApplyColumnFilters();
     EXPECT_EQ(c.goods().recordCount(), 10);

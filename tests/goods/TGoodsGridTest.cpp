@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 
 #include "core/IWaybillTarget.h"
@@ -23,6 +24,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/DatasetModel.h"
 #include "platform/ui/FrozenColumns.h"
+#include "platform/ui/MenuButton.h"
 
 using namespace goods;
 using M = TGoodsGrid;
@@ -120,6 +122,50 @@ TEST(TGoodsGrid, ColumnsFillTheWidthAndNoTitleIsCut) {
     EXPECT_GE(g.columnWidth(M::colCatnomer), g.horizontalHeader()->sectionSizeHint(M::colCatnomer));
 }
 
+// The name and the serial number take the width the window gains; the figures keep theirs.
+TEST(TGoodsGrid, NamesTakeTheFreeWidth) {
+    ShownCatalogue c(1200);
+    TGoodsGrid& g = c.grid();
+    const int price = g.columnWidth(M::colPrice), rest = g.columnWidth(M::colRest1),
+              mark = g.columnWidth(M::colMark);
+    c.form->resize(1800, 600);
+    ShownCatalogue::settle();
+    EXPECT_EQ(g.columnWidth(M::colPrice), price);
+    EXPECT_EQ(g.columnWidth(M::colRest1), rest);
+    EXPECT_GE(g.columnWidth(M::colMark), mark + 400);
+    EXPECT_EQ(shownWidth(g), g.viewport()->width());
+}
+
+// The section tree is widened by the splitter's handle, and the grid gives way.
+TEST(TGoodsGrid, SectionTreeCanBeWidened) {
+    ShownCatalogue c(1366);
+    auto* splitter = c.form->findChild<QSplitter*>(QStringLiteral("splitter"));
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_GE(splitter->handleWidth(), 5);
+    const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+    splitter->setSizes({450, total - 450});
+    ShownCatalogue::settle();
+    EXPECT_EQ(splitter->sizes().value(0), 450);
+    EXPECT_EQ(shownWidth(c.grid()), c.grid().viewport()->width());
+}
+
+// The drop-down buttons of the toolbar are menu buttons with a clear arrow after the caption.
+TEST(TGoodsGrid, ToolbarMenusOpenFromMenuButtons) {
+    ShownCatalogue c;
+    // The price-tag menu has a button only where its actions are registered (in the program).
+    EXPECT_EQ(c.form->findChildren<QToolButton*>(QStringLiteral("tbxsbmCennicButton")).size(),
+              c.form->findChildren<ui::MenuButton*>(QStringLiteral("tbxsbmCennicButton")).size());
+    for (const char* name : {"tbxsbmDocsButton", "tbxsbmNcnkButton"}) {
+        auto* b = c.form->findChild<ui::MenuButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_NE(b->menu(), nullptr) << name;
+        EXPECT_EQ(b->popupMode(), QToolButton::InstantPopup) << name;
+        EXPECT_GE(b->sizeHint().width(),
+                  b->fontMetrics().horizontalAdvance(b->text()) + ui::MenuButton::arrowRoom())
+            << name;
+    }
+}
+
 TEST(TGoodsGrid, FirstColumnsStayWhileScrollingSideways) {
     ShownCatalogue c(700);  // too narrow for all columns
     TGoodsGrid& g = c.grid();
@@ -197,12 +243,12 @@ TEST(TGoodsGrid, KeysSearchMoveOnAndSelect) {
     c.clickRow(2);
     c.clickRow(5, Qt::ControlModifier);
     EXPECT_EQ(c.selectedRows(), (std::vector<int>{2, 5}));
-    EXPECT_EQ(g.toolTip(), QStringLiteral("Чтобы снять выделение строк нажми <Esc>"));
+    EXPECT_EQ(g.toolTip(), QStringLiteral("Чтобы снять выделение строк, нажмите <Esc>"));
     QTest::keyClick(&g, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(c.selectedRows(), (std::vector<int>{5, 6}));
     QTest::keyClick(&g, Qt::Key_Down);
     EXPECT_TRUE(c.selectedRows().empty());
-    EXPECT_EQ(g.toolTip(), QStringLiteral("Чтобы изменить значение в строке нажми <F2>"));
+    EXPECT_EQ(g.toolTip(), QStringLiteral("Чтобы изменить значение в строке, нажмите <F2>"));
 }
 
 TEST(TGoodsGrid, EditingNamesAndNumbers) {
@@ -286,7 +332,7 @@ TEST(TGoodsGrid, ModelHoldsUnderTheModelTester) {
     EXPECT_EQ(text(0, M::colRecnomer), QStringLiteral("1"));
     EXPECT_EQ(text(11, M::colRecnomer), QStringLiteral("12"));
     EXPECT_EQ(g.model()->headerData(M::colChk, Qt::Horizontal, Qt::ToolTipRole).toString(),
-              QStringLiteral("Чтобы сбросить все флажки, нажми на заголовок столбца"));
+              QStringLiteral("Чтобы сбросить все флажки, нажмите на заголовок столбца"));
     c.form->typesTree()->selectSection(c.tools);
     c.settle();
     ASSERT_EQ(c.goods().recordCount(), 2);

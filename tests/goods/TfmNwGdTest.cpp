@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "fixtures/TempSettings.h"
 #include "fixtures/TestDatabase.h"
@@ -32,6 +33,16 @@ TEST(TfmNwGd, ArrowsPickTheSectionEnterConfirms) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.name(), QStringLiteral("Мыло детское 200г"));
     EXPECT_EQ(dlg.ChosenSectionId(), b);
+}
+
+// The dialog addresses the user as every other message does.
+TEST(TfmNwGd, AsksPolitely) {
+    TempSettings settings;
+    TestDatabase db;
+    TfmNwGd dlg(nullptr, db.conn(), QStringLiteral("Мыло"));
+    auto* sections = dlg.findChild<QTreeWidget*>(QStringLiteral("grdTps"));
+    ASSERT_NE(sections, nullptr);
+    EXPECT_EQ(sections->headerItem()->text(0), QStringLiteral("выберите тип товара"));
 }
 
 TEST(TfmNwGd, ClearedNameGivesCancel) {

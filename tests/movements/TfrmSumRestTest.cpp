@@ -12,6 +12,7 @@
 #include "movements/frmSumRest.h"
 #include "platform/data/Dataset.h"
 #include "waybills/NakladPosting.h"
+#include "platform/data/Money.h"
 
 using movements::TfrmSumRest;
 
@@ -77,7 +78,7 @@ protected:
 }  // namespace
 
 TEST_F(StockSums, OpensOnTodayAndHighlightsJumpsOfAHundredOrMore) {
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Изменение суммы товара"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Изменение суммы остатка товара"));
     ASSERT_EQ(form->Tree()->selectedItems().size(), 1);
     EXPECT_EQ(form->Tree()->selectedItems().first()->text(0), QStringLiteral("Сегодня"));
     // 103 has no recorded stock value; 102, posted at 23:59:45 of today, counts.
@@ -91,6 +92,15 @@ TEST_F(StockSums, OpensOnTodayAndHighlightsJumpsOfAHundredOrMore) {
     EXPECT_EQ(model->index(jump, diff).data().toString(), QStringLiteral("150,00"));
     EXPECT_EQ(model->index(calm, diff).data().toString(), QStringLiteral("50,00"));
     EXPECT_EQ(model->index(jump, sum).data().toString(), QStringLiteral("25,00"));
+    // Every sum is written one way: thousands grouped, two decimals, right-aligned.
+    const int inst = form->Grid()->columnOfField(QStringLiteral("instrestsuma"));
+    const int total = form->Grid()->columnOfField(QStringLiteral("restsuma"));
+    EXPECT_EQ(model->index(jump, inst).data().toString(), data::moneyText(1500.0));
+    EXPECT_EQ(model->index(jump, total).data().toString(), data::moneyText(1350.0));
+    EXPECT_EQ(data::moneyText(1350.0).size(), 8) << "1 350,00";
+    for (int c : {sum, inst, total, diff})
+        EXPECT_TRUE(Qt::Alignment(model->index(jump, c).data(Qt::TextAlignmentRole).toInt()) &
+                    Qt::AlignRight);
     EXPECT_EQ(model->index(jump, kind).data().toString(), QStringLiteral("Продажа"));
     EXPECT_EQ(model->index(jump, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
     EXPECT_EQ(model->index(jump, diff).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));

@@ -85,6 +85,30 @@ protected:
     qint64 petrov = 0, sidorova = 0, feb = 0, dec1 = 0, dec2 = 0, dec3 = 0;
 };
 
+// The names (from whom, to whom, the person) take the width the window gains; the date, number,
+// kind and posted mark keep the width of their content, and the row fills the grid.
+TEST_F(FJournalTest, NamesTakeTheFreeWidth) {
+    TFJournal& j = open();
+    j.resize(900, 500);
+    j.show();
+    QCoreApplication::processEvents();
+    TDBGridEh& g = *j.grid();
+    const auto width = [&](const char* field) {
+        return g.columnWidth(g.columnOfField(QLatin1String(field)));
+    };
+    const int date = width("data"), kind = width("kind"), from = width("otkogo"), person = width("person");
+    j.resize(1500, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(width("data"), date);
+    EXPECT_EQ(width("kind"), kind);
+    EXPECT_GT(width("otkogo"), from + 100);
+    EXPECT_GT(width("person"), person + 100);
+    int shown = 0;
+    for (int c = 0; c < g.columnCount(); ++c)
+        if (!g.isColumnHidden(c)) shown += g.columnWidth(c);
+    EXPECT_EQ(shown, g.viewport()->width());
+}
+
 TEST_F(FJournalTest, OpensOnTheLatestDayWithItsLastRowCurrentAndAutoRefreshOn) {
     TFJournal& j = open();
     EXPECT_EQ(j.windowTitle(), "Журнал накладных");

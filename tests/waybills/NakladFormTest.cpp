@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "core/Mediator.h"
 #include "core/ModuleSeams.h"
 #include "platform/settings/AppSettings.h"
+#include "platform/ui/MenuButton.h"
 #include "waybills/NakladHeader.h"
 #include "waybills/NakladLinesGrid.h"
 
@@ -291,6 +293,7 @@ TEST_F(NakladFormFixture, PostedWaybillIsLocked) {
     EXPECT_FALSE(form->action("actNklClear")->isEnabled());
     EXPECT_FALSE(form->header()->kindBox()->isEnabled());
     EXPECT_TRUE(form->header()->dateEdit()->isReadOnly());
+    EXPECT_FALSE(form->header()->dateEdit()->isEnabled()) << "greyed like the rest of the header";
     EXPECT_TRUE(form->grid()->isReadOnly());
     EXPECT_TRUE(form->header()->doneBox()->isChecked());
     EXPECT_TRUE(form->grid()->isColumnVisible(form->grid()->column("frest")));
@@ -378,6 +381,18 @@ TEST_F(NakladFormFixture, WindowIsTheCataloguesTargetWhileItIsOpen) {
     closeForm();
     EXPECT_EQ(TModuleSeams::instance().waybill, nullptr);
     EXPECT_EQ(data().WaybillWindow(), nullptr);
+}
+
+// "Документы" opens its menu from a menu button with a clear arrow after the caption.
+TEST_F(NakladFormFixture, DocumentsOpenFromAMenuButton) {
+    create(kSale);
+    ASSERT_NE(form, nullptr);
+    auto* b = form->findChild<ui::MenuButton*>(QStringLiteral("btnDocuments"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->text(), QStringLiteral("Документы"));
+    ASSERT_NE(b->menu(), nullptr);
+    EXPECT_EQ(b->menu()->objectName(), QStringLiteral("sbmDocuments"));
+    EXPECT_EQ(b->popupMode(), QToolButton::InstantPopup);
 }
 
 TEST_F(NakladFormFixture, PrintedFormsSayTheyAreNotThereYet) {

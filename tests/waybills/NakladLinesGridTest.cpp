@@ -12,6 +12,7 @@
 #include "core/IMyRegistry.h"
 #include "core/Mediator.h"
 #include "core/ModuleSeams.h"
+#include "platform/data/Money.h"
 #include "waybills/ArticlePicker.h"
 #include "waybills/NakladHeader.h"
 #include "waybills/NakladLinesGrid.h"
@@ -336,4 +337,19 @@ TEST_F(LinesTest, LayoutStoredUnderTheJournalsNameMovesToItsOwn) {
               QStringLiteral("gone"));
     EXPECT_EQ(reg->ReadString(QStringLiteral("NakladForm"), QStringLiteral("NakladLinesGrid.<P>.State"), {}),
               state);
+}
+
+// The name column says how to open its list again; each footer says what it sums, in money's one
+// way of writing.
+TEST_F(LinesTest, TitlesAndFootersSayWhatTheyHold) {
+    const qint64 n = create(kSale);
+    db.addLine(n, sugar, 30, 50, 40);
+    data().JournalQuery.refresh();
+    grid().RecalcTotals();
+    const int name = grid().column("idgoodslookup"), sales = grid().column("onsum");
+    EXPECT_EQ(grid().model()->headerData(name, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              QStringLiteral("ALT+Down - выпадающий список"));
+    EXPECT_EQ(grid().columnSpec(sales).footerToolTip, QStringLiteral("Сумма накладной по ценам продажи"));
+    EXPECT_EQ(grid().footerText(sales), data::moneyText(1500.0));
+    EXPECT_EQ(grid().footerText(sales).size(), 8) << "1 500,00";
 }

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QToolTip>
 #include <algorithm>
 
 #include "platform/data/FilterText.h"
@@ -228,8 +231,9 @@ void DataGrid::updateEditTriggers() {
         return;
     }
     EditTriggers t = QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed;
-    if (dataSource() && dataSource()->autoEdit() && !incrementalSearch_)
-        t |= QAbstractItemView::AnyKeyPressed;
+    // An editable grid starts editing when the user types into a cell that can be edited; the
+    // incremental search is for the cells that cannot.
+    if (dataSource() && dataSource()->autoEdit()) t |= QAbstractItemView::AnyKeyPressed;
     setEditTriggers(t);
 }
 
@@ -298,7 +302,9 @@ void DataGrid::updateFitter() {
 
 int DataGrid::minimumColumnWidth(int column) const {
     const data::GridColumn& spec = model_->columnSpec(column);
-    if (spec.fixedWidth) return spec.width;
+    // A column of fixed width still shows its title and its footer's figure whole.
+    if (spec.fixedWidth)
+        return std::max({spec.width, header_->titleMinimumWidth(column), footer_->textWidth(column)});
     return std::max({spec.minimumWidth, header_->titleMinimumWidth(column), footer_->textWidth(column)});
 }
 
@@ -726,6 +732,34 @@ void DataGrid::setAlternateRowColor(const QColor& color) {
     p.setColor(QPalette::AlternateBase, color);
     setPalette(p);
     if (frozen_) frozen_->setPalette(p);
+}
+
+QString DataGrid::cutCellText(const QModelIndex& index) const {
+    if (!index.isValid()) return {};
+    const QString text = cellText(index);
+    if (text.isEmpty()) return {};
+    QFont font = this->font();
+    const QVariant own = index.data(Qt::FontRole);
+    if (own.canConvert<QFont>()) font = own.value<QFont>();
+    // The cell's text margins as the style draws them, on both sides.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int room = columnWidth(index.column()) - 2 * margin;
+    return QFontMetrics(font).horizontalAdvance(text) > room ? text : QString();
+}
+
+bool DataGrid::viewportEvent(QEvent* e) {
+    // A cell too narrow for its text shows the whole text as its tooltip; other cells show the
+    // grid's own hint.
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const QModelIndex index = indexAt(help->pos());
+        const QString whole = cutCellText(index);
+        if (!whole.isEmpty()) {
+            QToolTip::showText(help->globalPos(), whole, viewport(), visualRect(index));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(e);
 }
 
 bool DataGrid::event(QEvent* e) {

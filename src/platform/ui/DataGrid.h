@@ -40,6 +40,8 @@ TOVARIX_EXCEPTION(EGridInvalidFilter, Exception)
 // by them (sortFieldFor may name another field to sort a column by). Row-number and check-mark
 // columns do not sort; a click on a check-mark title is reported by checkMarkTitleClicked.
 // Footers: onFooterRecalc is called whenever the rows change, and sets the texts.
+// Typing: in an editable grid (not read-only, its data source editing by itself) a typed key opens the
+// editor of an editable current cell with that key; cells that cannot be edited search instead.
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
@@ -54,8 +56,9 @@ public:
         bool fitColumnsToWidth = false;
         // The row indicator column at the left (the column menu button sits above it).
         bool rowIndicator = true;
-        // Enter stores a new row or moves on to the next cell (after the last one: the home column of
-        // the next row); Enter in a cell editor does the same once the value is stored.
+        // Enter stores a new row or moves on to the next cell (after the last one a new row is stored,
+        // any other goes on to the home column of the next row); Enter in a cell editor does the same
+        // once the value is stored, also when it takes the suggestion of the editor's completer.
         bool enterMovesToNextCell = false;
         // Moving the current row by keys, by a search or by the program selects no rows, and any key
         // first drops the row selection (Shift with the arrows selects afresh from the current row).
@@ -97,6 +100,9 @@ public:
     void setGridDelegate(DataGridDelegate* delegate);
     // The text a cell shows (a row-number column numbers the rows).
     QString cellText(const QModelIndex& index) const;
+    // The whole text of a cell too narrow to show it (which the cell's tooltip shows); empty when
+    // the text fits.
+    QString cutCellText(const QModelIndex& index) const;
     // Finishes every cell editor the delegate makes (a key filter for numbers).
     std::function<void(QWidget* editor, const QModelIndex& index)> onEditorCreated;
 
@@ -251,6 +257,7 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -263,6 +270,9 @@ protected:
                                                          const QEvent* event = nullptr) const override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // Whether a typed key starts editing the cell (an editable grid over an editing data source and
+    // an editable cell); elsewhere typing searches.
+    bool takesTyping(const QModelIndex& index) const;
     // Opens the cell editor of the current cell whatever the edit triggers are.
     void editCurrentCell(QEvent* event);
     void moveToNextCell();

@@ -2,8 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 
 #include "platform/data/Dataset.h"
 #include "platform/data/DatasetModel.h"
@@ -67,7 +69,30 @@ QWidget* DataGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     }
     if (auto* grid = qobject_cast<const DataGrid*>(option.widget); grid && editor && grid->onEditorCreated)
         grid->onEditorCreated(editor, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor); line && line->completer())
+        finishOnCompleterEnter(line);
     return editor;
+}
+
+// While a completer's list is open it takes Enter for itself: the editor then only reports it
+// (returnPressed), before the suggestion is put in. The value is stored once the completer is done, and
+// the editor closes as it does on Enter, so the grid moves on to the next cell.
+void DataGridDelegate::finishOnCompleterEnter(QLineEdit* line) const {
+    auto* self = const_cast<DataGridDelegate*>(this);
+    connect(line, &QLineEdit::returnPressed, self, [self, editor = QPointer<QLineEdit>(line)] {
+        // Without the list the editor's Enter takes the usual way.
+        if (!editor || !editor->completer() || !editor->completer()->popup() ||
+            !editor->completer()->popup()->isVisible())
+            return;
+        QMetaObject::invokeMethod(
+            self,
+            [self, editor] {
+                if (!editor) return;
+                emit self->commitData(editor);
+                emit self->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void DataGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {

@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+class QLineEdit;
+
 namespace data {
 class DatasetModel;
 }
@@ -12,7 +14,8 @@ namespace ui {
 // stay visible without a selection,
 // a cell set for attention gets a red frame, a lookup column is edited by choosing from the lookup
 // list, and a text editor takes no more letters than its field holds. The grid's onEditorCreated
-// finishes every editor (a key filter); a window's own delegate may add more (a completer).
+// finishes every editor (a key filter, a completer); Enter that takes a completer's suggestion stores
+// the value and closes the editor like any other Enter.
 class DataGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -35,6 +38,8 @@ protected:
     data::DatasetModel* datasetModel() const { return model_; }
 
 private:
+    void finishOnCompleterEnter(QLineEdit* line) const;
+
     data::DatasetModel* model_;
     bool highlightCurrentRow_ = false;
 };

@@ -168,7 +168,27 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     if (trigger != QAbstractItemView::NoEditTriggers && trigger != QAbstractItemView::CurrentChanged &&
         model_->columnSpec(index.column()).kind == data::GridColumn::Kind::CheckMark)
         return false;
+    // Typing into a cell edits its row: the dataset is asked first, so a row it refuses to edit
+    // takes no keys.
+    if (trigger == QAbstractItemView::AnyKeyPressed && takesTyping(index)) {
+        data::Dataset* ds = dataset();
+        try {
+            if (index.row() != ds->currentRow()) ds->moveTo(index.row());
+            if (!ds->isEditing() && !ds->isEmpty()) ds->edit();
+        } catch (const EAbort&) {
+            return false;
+        } catch (const Exception& e) {
+            showError(e.message());
+            return false;
+        }
+    }
     return QTableView::edit(index, trigger, event);
+}
+
+bool DataGrid::takesTyping(const QModelIndex& index) const {
+    return index.isValid() && dataset() && dataset()->isActive() &&
+           (editTriggers() & QAbstractItemView::AnyKeyPressed) &&
+           (model_->flags(index) & Qt::ItemIsEditable) && state() != QAbstractItemView::EditingState;
 }
 
 void DataGrid::editCurrentCell(QEvent* event) {
@@ -197,7 +217,12 @@ void DataGrid::moveToNextCell() {
             return;
         }
     }
-    // After the last column: the home column of the next row.
+    // After the last column a new row is stored; any other row goes on to the home column of the next.
+    data::Dataset* ds = dataset();
+    if (ds && ds->state() == data::DatasetState::Insert) {
+        postPendingRow();
+        return;
+    }
     if (cur.row() + 1 < model_->rowCount()) setCurrentIndex(model_->index(cur.row() + 1, homeColumn()));
 }
 
@@ -256,7 +281,8 @@ void DataGrid::keyPressEvent(QKeyEvent* e) {
     const bool modifierOnly =
         key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
     if (options_.movesSelectNothing && !modifierOnly) clearRowSelection();
-    if (incrementalSearch_ && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (incrementalSearch_ && !(mods & (Qt::ControlModifier | Qt::AltModifier)) &&
+        !takesTyping(currentIndex())) {
         if (key == Qt::Key_Backspace && !searchText_.isEmpty()) {
             const QString shorter = searchText_.chopped(1);
             searchText_.clear();

@@ -1,19 +1,20 @@
 #include "shared/fields/TypedFields.h"
 
 #include "platform/data/Dataset.h"
+#include "platform/data/Money.h"
 
 namespace fields {
 
 using data::FieldType;
 
 data::Field& AddMoneyField(data::Dataset& ds, const QString& name) {
-    return ds.addField(name, FieldType::Float).setDisplayLabel(name).setDisplayFormat(QStringLiteral("0.00"));
+    return ds.addField(name, FieldType::Float).setDisplayLabel(name).setDisplayFormat(data::moneyFormat());
 }
 
 data::Field& AddCalcMoneyField(data::Dataset& ds, const QString& name) {
     return ds.addCalcField(name, FieldType::Float)
         .setDisplayLabel(name)
-        .setDisplayFormat(QStringLiteral("0.00"));
+        .setDisplayFormat(data::moneyFormat());
 }
 
 data::Field& AddQuantityField(data::Dataset& ds, const QString& name) {

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <cstdlib>
 
 #include "core/IMyRegistry.h"
 #include "core/KeepInsideMainWindow.h"
@@ -111,6 +112,35 @@ void remove(const QWidget* window, const QString& name) {
     }
 }
 
+void cascade(QWidget* window, QWidget* mainWindow) {
+    if (!window || !mainWindow) return;
+    const int step = std::max(16, CaptionHeight(mainWindow));
+    QList<QPoint> taken;
+    for (QWidget* other : mainWindow->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != window && other->isWindow() && other->isVisible()) taken << other->pos();
+    const auto isTaken = [&](const QPoint& p) {
+        for (const QPoint& t : taken)
+            // Within a step: a window frame the system adds may have shifted the other one a little.
+            if (std::abs(t.x() - p.x()) < step && std::abs(t.y() - p.y()) < step) return true;
+        return false;
+    };
+    // A window nobody placed (the main window is not maximized) would be put by the system where the
+    // previous one went: it starts where a working window is placed in the main window.
+    const QPoint start = window->testAttribute(Qt::WA_Moved)
+                             ? window->pos()
+                             : mainWindow->mapToGlobal(QPoint(step, 3 * step + step / 2));
+    QRect bounds = mainWindow->geometry();
+    if (QScreen* s = mainWindow->screen()) bounds = bounds.intersected(s->availableGeometry());
+    QPoint p = start;
+    for (int i = 0; i < 30 && isTaken(p); ++i) {
+        p += QPoint(step, step);
+        // Past the bottom or right edge the steps start again near the first place.
+        if (p.y() + window->height() / 3 > bounds.bottom() || p.x() + window->width() / 3 > bounds.right())
+            p = start + QPoint(step / 2 * (i % 4 + 1), 0);
+    }
+    window->move(p);
+}
+
 void placeWorkingWindow(QWidget* window, const QString& windowName, QWidget* mainWindow, double fraction) {
     try {
         if (!PlaceOnFirstLoad(window, windowName, fraction, mainWindow) && !restore(window))
@@ -118,6 +148,7 @@ void placeWorkingWindow(QWidget* window, const QString& windowName, QWidget* mai
     } catch (const Exception&) {
         // Settings that cannot be read leave the default size.
     }
+    cascade(window, mainWindow);
     TKeepInsideMainWindow::install(window);
     TStayOnTopInProgram::install(window);
 }

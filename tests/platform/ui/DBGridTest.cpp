@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -181,6 +182,8 @@ TEST_F(DBGrid, FooterColumnMenuSelectionAndSearch) {
     QTest::keyClick(&grid, Qt::Key_Escape);
     EXPECT_TRUE(grid.selectedRowNumbers().isEmpty());
 
+    // A grid that cannot be edited searches as the user types.
+    grid.setReadOnly(true);
     grid.setCurrentColumn(1);
     typeText(QStringLiteral("отв"));
     EXPECT_EQ(ds.field(QStringLiteral("idgoods")).asInteger(), 3);
@@ -188,6 +191,41 @@ TEST_F(DBGrid, FooterColumnMenuSelectionAndSearch) {
     EXPECT_EQ(grid.searchText(), QStringLiteral("отв"));
     EXPECT_EQ(ds.field(QStringLiteral("idgoods")).asInteger(), 3);
     EXPECT_EQ(grid.currentIndex().row(), 2);
+}
+
+// An editable grid takes typed keys into the current cell, as F2 would and with the key typed; a cell
+// that cannot be edited searches instead.
+TEST_F(DBGrid, TypingEditsAnEditableCellAndSearchesElsewhere) {
+    const QModelIndex price = grid.model()->index(1, 2);
+    grid.setCurrentIndex(price);
+    QTest::keyClick(&grid, Qt::Key_7);
+    auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(price));
+    ASSERT_NE(editor, nullptr) << "typing opened no editor";
+    EXPECT_EQ(ds.state(), DatasetState::Edit);
+    QTest::keyClicks(editor, QStringLiteral("5"));
+    EXPECT_EQ(editor->text(), QStringLiteral("75"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor hands its text over after the key
+    EXPECT_DOUBLE_EQ(ds.valueAt(1, ds.field(QStringLiteral("price")).index()).toDouble(), 75);
+    ds.post();
+
+    grid.setColumnReadOnly(1, true);
+    grid.setCurrentColumn(1);
+    typeText(QStringLiteral("отв"));
+    EXPECT_EQ(grid.searchText(), QStringLiteral("отв"));
+    EXPECT_EQ(ds.field(QStringLiteral("idgoods")).asInteger(), 3);
+    EXPECT_EQ(ds.state(), DatasetState::Browse);
+}
+
+// A cell too narrow for its text offers the whole text as its tooltip; one that fits offers none.
+TEST_F(DBGrid, CutCellShowsItsWholeText) {
+    const QModelIndex name = grid.model()->index(0, 1);
+    const QString whole = grid.cellText(name);
+    ASSERT_FALSE(whole.isEmpty());
+    grid.setColumnWidth(1, 12);
+    EXPECT_EQ(grid.cutCellText(name), whole);
+    grid.setColumnWidth(1, 500);
+    EXPECT_EQ(grid.cutCellText(name), QString());
 }
 
 TEST_F(DBGrid, RefusedPostKeepsTheGridOnTheEditedRow) {
