@@ -1,6 +1,7 @@
 #include "cli/DemoCommand.h"
 
 #include "cli/DemoExpenses.h"
+#include "cli/DemoPayOrders.h"
 #include "cli/DemoWaybills.h"
 #include "db/DatabaseCreator.h"
 #include "db/DbVersion.h"
@@ -36,6 +37,7 @@ DemoCommand::Summary DemoCommand::createDemo(const QString& path, DemoShopBuilde
             summary.waybills = DemoWaybills::fill(c, waybills, random);
             QRandomGenerator expenseRandom(options.seed ^ 0xc4a95u);
             summary.expenses = DemoExpenses::fill(c, expenseRandom);
+            summary.payOrders = DemoPayOrders::fill(c);
         }
     });
     return summary;
@@ -55,6 +57,7 @@ QString DemoCommand::describe(const Summary& s) {
                     .arg(s.waybills.lines)
                     .arg(s.waybills.open);
     if (s.expenses > 0) text += QStringLiteral("\nрасходов: %1").arg(s.expenses);
+    if (s.payOrders > 0) text += QStringLiteral("\nплатежных поручений: %1").arg(s.payOrders);
     return text;
 }
 

@@ -26,6 +26,7 @@ public:
         DemoShopBuilder::Summary shop;
         DemoWaybills::Summary waybills;
         int expenses = 0;
+        int payOrders = 0;
     };
     // Creates the file with the demo shop and `waybills` waybills of its history (with them, a year of
     // expenses); a file that fails
