@@ -22,14 +22,14 @@ bool samePath(const QString& a, const QString& b) {
 
 // The output must be a new or replaceable file in a folder that exists, never the database itself.
 void checkOutput(const QString& out, const QString& database, const QString& extension) {
-    if (!out.endsWith(extension, Qt::CaseInsensitive))
-        throw EUsage(
-            QStringLiteral("Файл для этого документа должен иметь расширение %1: %2").arg(extension, out));
     const QFileInfo info(out);
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         if (samePath(out, database + suffix))
             throw Exception(QStringLiteral("Документ нельзя записать в файл базы данных: %1")
                                 .arg(QDir::toNativeSeparators(out)));
+    if (!out.endsWith(extension, Qt::CaseInsensitive))
+        throw EUsage(
+            QStringLiteral("Файл для этого документа должен иметь расширение %1: %2").arg(extension, out));
     if (info.isDir())
         throw Exception(QStringLiteral("«%1» — это папка, а не файл").arg(QDir::toNativeSeparators(out)));
     const QFileInfo folder(info.absolutePath());

@@ -110,13 +110,18 @@ TEST_F(PlatezhkaTest, DocumentPrintsBothCopiesWithRequisitesAndWords) {
     TFPlatezhkaDocument doc(sql::Connection::open(db.path()), id, templatesDir());
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("п.pdf"));
-    reportengine::writePdf(doc.Prepare(), pdf, doc.Title());
+    const reportengine::PreparedReport prepared = doc.Prepare();
+    const QStringList texts = prepared.pageTexts(0);
+    EXPECT_EQ(texts.count(QStringLiteral("ПЛАТЕЖНОЕ  ПОРУЧЕНИЕ № %1").arg(id)), 2);
+    EXPECT_TRUE(texts.contains(QStringLiteral("от 5 марта 2024  г.")));
+    reportengine::writePdf(prepared, pdf, doc.Title());
     const QStringList pages = pdfPages(pdf);
     ASSERT_EQ(pages.size(), 1);
     const QString text = pages[0];
-    EXPECT_EQ(text.count(QStringLiteral("ПЛАТЕЖНОЕ  ПОРУЧЕНИЕ № %1").arg(id)), 2) << text.toStdString();
+    // The PDF's text loses the double blanks; what it says is checked there.
+    EXPECT_EQ(text.count(QStringLiteral("ПОРУЧЕНИЕ № %1").arg(id)), 2) << text.toStdString();
     for (const QString& s :
-         {QStringLiteral("0410001"), QStringLiteral("от 5 марта 2024  г."),
+         {QStringLiteral("0410001"), QStringLiteral("от 5 марта 2024 г."),
           QStringLiteral("Индивидуальный предприниматель Смирнова О.В."), QStringLiteral("0123456789"),
           QStringLiteral("40802810900000012345"), QStringLiteral("УФК по Тверской области"),
           QStringLiteral("03100643000000013600"), QStringLiteral("012809106"), QStringLiteral("12870,00"),
@@ -180,9 +185,9 @@ TEST_F(PlatezhkaTest, WindowShowsRequisitesRenamesNodeAndStoresTypedValues) {
 
     // Ctrl+Enter starts a new line in the purpose; Enter alone moves on and stores it.
     w.purposeEdit()->setFocus();
-    QTest::keyClicks(w.purposeEdit(), QStringLiteral("Налог"));
+    w.purposeEdit()->insertPlainText(QStringLiteral("Налог"));
     QTest::keyClick(w.purposeEdit(), Qt::Key_Return, Qt::ControlModifier);
-    QTest::keyClicks(w.purposeEdit(), QStringLiteral("за квартал"));
+    w.purposeEdit()->insertPlainText(QStringLiteral("за квартал"));
     QTest::keyClick(w.purposeEdit(), Qt::Key_Return);
     EXPECT_EQ(s.Read(first)->text, QStringLiteral("Налог\r\nза квартал"));
 }

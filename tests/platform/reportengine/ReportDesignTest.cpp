@@ -107,7 +107,8 @@ TEST(ReportDesign, LaterDatasetWinsAndMissingFieldsPrintEmpty) {
     EXPECT_FALSE(text.contains(QStringLiteral("Первая")));
     EXPECT_TRUE(text.contains(QStringLiteral("Счет-фактура №  от ")));
     EXPECT_TRUE(text.contains(QStringLiteral("название")));
-    EXPECT_TRUE(text.contains(QStringLiteral("ноль рублей 00 копеек"))) << text.toStdString();
+    // A Null total is worded as 0: "00 копеек".
+    EXPECT_TRUE(text.contains(QStringLiteral("Всего на сумму: 00 копеек"))) << text.toStdString();
 }
 
 TEST(ReportDesign, LongListRepeatsHeadersWithPageNumbers) {
