@@ -142,8 +142,10 @@ TEST_F(NakladPrintingTest, InternalWaybillOfAStocktakingShowsOnlyThePlace) {
     EXPECT_TRUE(texts.contains(QStringLiteral("Отдел:  Магазин")))
         << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Переучет")));
-    const QString sale2 = pdfText(p.InternalWaybill(sale), QStringLiteral("i.pdf"));
-    EXPECT_TRUE(sale2.contains(QStringLiteral("Кому:  Школа № 5"))) << sale2.toStdString();
+    const reportengine::PreparedReport ofSale = p.InternalWaybill(sale);
+    EXPECT_TRUE(ofSale.pageTexts(0).contains(QStringLiteral("Отдел:  Магазин           Кому:  Школа № 5")))
+        << ofSale.pageTexts(0).join(QLatin1Char('|')).toStdString();
+    const QString sale2 = pdfText(ofSale, QStringLiteral("i.pdf"));
     EXPECT_TRUE(sale2.contains(QStringLiteral("На сумму"))) << sale2.toStdString();
     EXPECT_TRUE(sale2.contains(QStringLiteral("310,50"))) << sale2.toStdString();
 }
