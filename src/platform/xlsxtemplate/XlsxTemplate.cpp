@@ -1,9 +1,6 @@
 #include "platform/xlsxtemplate/XlsxTemplate.h"
 
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipfileinfo.h>
-#include <quazipnewinfo.h>
+#include <zip.h>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -37,26 +34,46 @@ struct Part {
         QStringLiteral("Шаблон «%1» поврежден или не является книгой Excel (.xlsx): %2").arg(path, why));
 }
 
-std::vector<Part> readPackage(const QString& path) {
-    if (!QFileInfo::exists(path)) throw ETemplateError(QStringLiteral("Не найден шаблон «%1»").arg(path));
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdUnzip)) damaged(path, QStringLiteral("файл не читается как архив"));
+// Reads every part of a zip package whole.
+std::vector<Part> readZip(const QString& path, bool& ok) {
+    ok = false;
     std::vector<Part> parts;
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        QuaZipFileInfo64 info;
-        if (!zip.getCurrentFileInfo(&info)) damaged(path, QStringLiteral("оглавление архива не читается"));
-        if (qint64(info.uncompressedSize) > kMaxPartSize)
-            damaged(path, QStringLiteral("слишком большая часть %1").arg(info.name));
-        QuaZipFile f(&zip);
-        if (!f.open(QIODevice::ReadOnly))
-            damaged(path, QStringLiteral("часть %1 не читается").arg(info.name));
-        Part p{info.name, f.read(kMaxPartSize + 1)};
-        f.close();
-        if (f.getZipError() != UNZ_OK) damaged(path, QStringLiteral("часть %1 повреждена").arg(info.name));
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!z) return parts;
+    const zip_int64_t count = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+            qint64(st.size) > kMaxPartSize) {
+            zip_discard(z);
+            return {};
+        }
+        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        if (!f) {
+            zip_discard(z);
+            return {};
+        }
+        Part p{QString::fromUtf8(st.name), QByteArray(qsizetype(st.size), Qt::Uninitialized)};
+        const zip_int64_t n = st.size ? zip_fread(f, p.bytes.data(), st.size) : 0;
+        zip_fclose(f);
+        if (n != zip_int64_t(st.size)) {
+            zip_discard(z);
+            return {};
+        }
         parts.push_back(std::move(p));
     }
-    zip.close();
-    if (zip.getZipError() != UNZ_OK) damaged(path, QStringLiteral("архив поврежден"));
+    zip_discard(z);
+    ok = true;
+    return parts;
+}
+
+std::vector<Part> readPackage(const QString& path) {
+    if (!QFileInfo::exists(path)) throw ETemplateError(QStringLiteral("Не найден шаблон «%1»").arg(path));
+    bool ok = false;
+    std::vector<Part> parts = readZip(path, ok);
+    if (!ok) damaged(path, QStringLiteral("файл не читается как архив"));
     return parts;
 }
 
@@ -458,19 +475,29 @@ void writePackage(const std::vector<Part>& parts, const QString& outPath) {
     temp.close();
     const QString tempPath = temp.fileName();
     {
-        QuaZip zip(tempPath);
-        bool ok = zip.open(QuaZip::mdCreate);
+        int error = 0;
+        zip_t* z = zip_open(QFile::encodeName(tempPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        bool ok = z != nullptr;
         for (size_t i = 0; ok && i < parts.size(); ++i) {
-            QuaZipFile f(&zip);
-            ok = f.open(QIODevice::WriteOnly, QuaZipNewInfo(parts[i].name)) &&
-                 f.write(parts[i].bytes) == parts[i].bytes.size();
-            f.close();
-            ok = ok && f.getZipError() == ZIP_OK;
+            // The buffers belong to `parts`, which outlives zip_close.
+            zip_source_t* src =
+                zip_source_buffer(z, parts[i].bytes.constData(), zip_uint64_t(parts[i].bytes.size()), 0);
+            ok = src && zip_file_add(z, parts[i].name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) >= 0;
+            if (!ok && src) zip_source_free(src);
         }
-        zip.close();
-        if (!ok || zip.getZipError() != ZIP_OK)
+        if (z) {
+            if (ok) {
+                ok = zip_close(z) == 0;
+                if (!ok) zip_discard(z);
+            } else {
+                zip_discard(z);
+            }
+        }
+        if (!ok) {
+            QFile::remove(tempPath);
             throw ETemplateError(
                 QStringLiteral("Не удалось записать файл «%1»").arg(QDir::toNativeSeparators(outPath)));
+        }
     }
     // rename() replaces the target in one step: a reader sees the old file or the whole new one.
     if (std::rename(QFile::encodeName(tempPath).constData(),
@@ -509,13 +536,13 @@ void fillTemplate(const QString& templatePath, const QString& outPath, const Tem
 
 SheetCells readFirstSheet(const QString& path) {
     SheetCells out;
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdUnzip)) return out;
+    bool ok = false;
+    const std::vector<Part> parts = readZip(path, ok);
+    if (!ok) return out;
     auto part = [&](const QString& name) {
-        if (!zip.setCurrentFile(name)) return QByteArray();
-        QuaZipFile f(&zip);
-        if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-        return f.read(kMaxPartSize);
+        for (const Part& p : parts)
+            if (p.name == name) return p.bytes;
+        return QByteArray();
     };
     QStringList strings;
     const QByteArray shared = part(QStringLiteral("xl/sharedStrings.xml"));
