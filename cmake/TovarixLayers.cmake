@@ -23,6 +23,7 @@ set(TOVARIX_LIBRARY_TABLE
   "expenses        module"
   "movements       module"
   "noncash         module"
+  "payorders       module"
   "app             top"
   "cli             top")
 

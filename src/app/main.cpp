@@ -10,6 +10,7 @@
 #include "db/IADOConnect.h"
 #include "platform/AppInfo.h"
 #include "platform/ui/Dialogs.h"
+#include "pricing/TFunctions.h"
 #include "shared/shell/ActionRegistry.h"
 
 int main(int argc, char* argv[]) {
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
 
     app::SetHelpFile(QString());
     app::WireModules(shell::TActionRegistry::instance());
+    pricing::TFunctions::RegisterWithReportEngine();
 
     int result = 0;
     {

@@ -8,13 +8,16 @@
 #include "cli/MovementsCommand.h"
 #include "cli/PostCommand.h"
 #include "cli/PrepareDefaultCommand.h"
+#include "cli/PrintCommand.h"
 #include "cli/ProfitCommand.h"
 #include "cli/SqlCommand.h"
 #include "cli/UpgradeCommand.h"
+#include "pricing/TFunctions.h"
 
 namespace cli {
 
 AdminTool::AdminTool(QTextStream& out, QTextStream& err) : out_(out), err_(err) {
+    pricing::TFunctions::RegisterWithReportEngine();
     commands_.push_back(std::make_unique<CreateCommand>());
     commands_.push_back(std::make_unique<UpgradeCommand>());
     commands_.push_back(std::make_unique<CheckCommand>());
@@ -24,6 +27,7 @@ AdminTool::AdminTool(QTextStream& out, QTextStream& err) : out_(out), err_(err) 
     commands_.push_back(std::make_unique<ProfitCommand>());
     commands_.push_back(std::make_unique<MovementsCommand>());
     commands_.push_back(std::make_unique<DebtsCommand>());
+    commands_.push_back(std::make_unique<PrintCommand>());
     commands_.push_back(std::make_unique<DemoCommand>());
     commands_.push_back(std::make_unique<PrepareDefaultCommand>());
 }

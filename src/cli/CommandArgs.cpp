@@ -6,7 +6,10 @@ CommandArgs CommandArgs::parse(const QStringList& args, const QStringList& value
                                const QStringList& flags) {
     CommandArgs r;
     for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
+        // "-o OUT" is the short form of "--out OUT" for the commands that write a file.
+        const QString a = args[i] == QLatin1String("-o") && valueOptions.contains(QStringLiteral("out"))
+                              ? QStringLiteral("--out")
+                              : args[i];
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             r.help_ = true;
             continue;

@@ -2,6 +2,7 @@
 
 #include "cli/DemoExpenses.h"
 #include "cli/DemoNoncash.h"
+#include "cli/DemoPayOrders.h"
 #include "cli/DemoWaybills.h"
 #include "db/DatabaseCreator.h"
 #include "db/DbVersion.h"
@@ -48,6 +49,7 @@ DemoCommand::Summary DemoCommand::createDemo(const QString& path, DemoShopBuilde
             summary.expenses = DemoExpenses::fill(c, expenseRandom);
             QRandomGenerator ledgerRandom(options.seed ^ 0xb2a1u);
             summary.noncash = DemoNoncash::fill(c, ledgerRandom);
+            summary.payOrders = DemoPayOrders::fill(c);
         }
     });
     return summary;
@@ -73,6 +75,7 @@ QString DemoCommand::describe(const Summary& s) {
                     .arg(s.noncash.closed)
                     .arg(s.noncash.payments)
                     .arg(s.noncash.transfers);
+    if (s.payOrders > 0) text += QStringLiteral("\nплатежных поручений: %1").arg(s.payOrders);
     return text;
 }
 

@@ -29,6 +29,7 @@ public:
         DemoWaybills::Summary waybills;
         int expenses = 0;
         DemoNoncash::Summary noncash;
+        int payOrders = 0;
     };
     // Creates the file with the demo shop and `waybills` waybills of its history (with them, a year of
     // expenses); a file that fails

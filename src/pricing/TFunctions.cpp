@@ -1,5 +1,7 @@
 #include "pricing/TFunctions.h"
 
+#include "platform/reportengine/ReportFunctions.h"
+
 #include "pricing/SumToPropis.h"
 
 namespace pricing {
@@ -34,6 +36,10 @@ QString TFunctions::GetSumPropRus(const QVariant& asumma) {
         }
     }
     return SumInWords(amount);
+}
+
+void TFunctions::RegisterWithReportEngine() {
+    for (const ScriptFunction& f : functions()) reportengine::registerReportFunction(f.name, f.call);
 }
 
 }  // namespace pricing

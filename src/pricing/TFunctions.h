@@ -35,6 +35,10 @@ public:
     // GetSumPropRus: a Null (or missing) argument counts as 0; the value is taken as money and
     // written in words in the currency of the settings.
     static QString GetSumPropRus(const QVariant& asumma);
+
+    // Hands every function to the report engine's designed reports (idempotent); the program, the
+    // admin tool and the tests call it once at start.
+    static void RegisterWithReportEngine();
 };
 
 }  // namespace pricing

@@ -164,8 +164,8 @@ bool TNakladForm::IsDone() const {
 
 void TNakladForm::NotAvailableYet(const QString& form) {
     ui::Dialogs::instance().messageBox(
-        QStringLiteral("Печатная форма «%1» пока недоступна: печать накладных появится в одной из следующих "
-                       "версий программы.")
+        QStringLiteral(
+            "Печатная форма «%1» пока недоступна: она появится в одной из следующих версий программы.")
             .arg(form),
         QStringLiteral("Информация"), ui::Icon::Information, ui::Ok, ui::Ok);
 }
@@ -265,6 +265,7 @@ void TNakladForm::ApplyNakladState(const QVariant& kind, const QVariant& place, 
         for (const char* name : {"Discont3", "Discont5", "Discont10", "Discont0"})
             if (QAction* a = action(QString::fromLatin1(name))) a->setEnabled(!done);
         if (QAction* a = action(QStringLiteral("actNklWithRkvzt"))) a->setEnabled(kind_ == kSale);
+        if (requisitesMenu_) requisitesMenu_->setEnabled(kind_ == kSale);
         // Hidden articles cannot be picked into an open waybill; a posted one keeps their names.
         try {
             data::Dataset& names = data_.GooLKP;

@@ -56,8 +56,19 @@ public:
     // Appends a waybill of the kind, dated now, with the kind's place and parties, and makes it the
     // current one. Nothing without a database; a failure is shown ("Ошибка создания документа").
     static bool CreateNaklad(db::TDataMod& data, int kind);
-    // The printed forms that arrive with waybill printing say so instead of pretending.
+    // A printed form that is not there yet says so instead of pretending (price tags).
     static void NotAvailableYet(const QString& form);
+
+    // The printed forms. idr is the own firm chosen in the form's sub-menu; 0 (the action run
+    // without the sub-menu) takes the first own firm by short name. The two spreadsheet forms print
+    // the current line and the selected ones into a new workbook in the documents folder and open it.
+    void PrintSalesReceipt(qint64 idr);
+    void PrintWaybill(qint64 idr);
+    // "Накладная с реквизитами", sales only; the preview offers printing and PDF.
+    void PrintWithRequisites(qint64 idr);
+    // The internal waybill.
+    void PrintInternal();
+    QMenu* requisitesMenu() const { return requisitesMenu_; }
 
     // Puts header, lines, menus and buttons into the state of the kind, place and posted flag; a
     // Null or non-numeric kind or place counts as 0.
@@ -134,6 +145,8 @@ private:
     void newArticleFromName(const QString& text);
     void stateFromHeader();
     void saveLayout();
+    qint64 firmOrFirst(qint64 idr) const;
+    void printSpreadsheet(qint64 idr, bool receipt);
 
     QWidget* mainWindow_;
     db::TDataMod& data_;
@@ -149,6 +162,7 @@ private:
     ui::DBNavigator* linesNavigator_ = nullptr;
     QPushButton* btnDone_ = nullptr;
     QMenu* salePopup_ = nullptr;
+    QMenu* requisitesMenu_ = nullptr;
     bool salePopupAttached_ = false;
     QLineEdit* edTotal_ = nullptr;
     QCheckBox* chkColouring_ = nullptr;

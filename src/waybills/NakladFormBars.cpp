@@ -15,6 +15,7 @@
 
 #include "core/RegFunctions.h"
 #include "db/DataMod.h"
+#include "platform/sql/Connection.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MenuButton.h"
@@ -75,22 +76,17 @@ void TNakladFormBars::createActions(TNakladForm& f) {
                  QStringLiteral("Удалить накладную"), [&f] { f.DeleteNaklad(); });
     ensureAction(f, QStringLiteral("actNklClear"), QString(),
                  QStringLiteral("Удалить все записи из накладной"), [&f] { f.ClearNaklad(); });
-    const struct {
-        const char* name;
-        const char* caption;
-        const char* hint;
-    } printed[] = {
-        {"RepNaklad", "Накладная", "Внутренняя накладная для сотрудников"},
-        {"actNklWithRkvzt", "Накладная с реквизитами", ""},
-        {"NakladCennic", "Ценники", "Печать ценников"},
-        {"PreviewTovarChek", "Товарный чек", ""},
-        {"PreviewCustomNakladna", "Накладная", ""},
-    };
-    for (const auto& p : printed) {
-        const QString caption = QString::fromUtf8(p.caption);
-        ensureAction(f, QString::fromLatin1(p.name), caption, QString::fromUtf8(p.hint),
-                     [caption] { TNakladForm::NotAvailableYet(caption); });
-    }
+    ensureAction(f, QStringLiteral("RepNaklad"), QStringLiteral("Накладная"),
+                 QStringLiteral("Внутренняя накладная для сотрудников"), [&f] { f.PrintInternal(); });
+    ensureAction(f, QStringLiteral("actNklWithRkvzt"), QStringLiteral("Накладная с реквизитами"), QString(),
+                 [&f] { f.PrintWithRequisites(0); });
+    ensureAction(f, QStringLiteral("NakladCennic"), QStringLiteral("Ценники"),
+                 QStringLiteral("Печать ценников"),
+                 [] { TNakladForm::NotAvailableYet(QStringLiteral("Ценники")); });
+    ensureAction(f, QStringLiteral("PreviewTovarChek"), QStringLiteral("Товарный чек"), QString(),
+                 [&f] { f.PrintSalesReceipt(0); });
+    ensureAction(f, QStringLiteral("PreviewCustomNakladna"), QStringLiteral("Накладная"), QString(),
+                 [&f] { f.PrintWaybill(0); });
     const struct {
         const char* name;
         const char* caption;
@@ -123,7 +119,11 @@ void TNakladFormBars::createToolbar(TNakladForm& f) {
     auto* documents = new QMenu(QStringLiteral("Документы"), &f);
     documents->setObjectName(QStringLiteral("sbmDocuments"));
     documents->addAction(f.action(QStringLiteral("RepNaklad")));
-    documents->addAction(f.action(QStringLiteral("actNklWithRkvzt")));
+    QMenu* requisites = documents->addMenu(QStringLiteral("Накладная с реквизитами"));
+    requisites->setObjectName(QStringLiteral("sbmNklWithRkvzt"));
+    f.requisitesMenu_ = requisites;
+    firmMenu(f, requisites, QStringLiteral("actNklWithRkvzt"),
+             [&f](qint64 idr) { f.PrintWithRequisites(idr); });
     auto* docButton = new ui::MenuButton(QStringLiteral("Документы"), documents, bar);
     docButton->setObjectName(QStringLiteral("btnDocuments"));
     bar->addWidget(docButton);
@@ -216,6 +216,40 @@ void TNakladFormBars::createKassentaBoxes(TNakladForm& f, QWidget* panel) {
     });
 }
 
+void TNakladFormBars::firmMenu(TNakladForm& f, QMenu* menu, const QString& actionName,
+                               std::function<void(qint64)> print) {
+    // Filled when it opens: one item per own firm, named "A" and the firm's idr, captioned with its
+    // short name and carrying the idr; an item already there is not added again.
+    QObject::connect(menu, &QMenu::aboutToShow, &f, [&f, menu, actionName, print] {
+        const sql::ConnectionPtr conn = f.data_.MakConn();
+        if (!conn) return;
+        try {
+            const sql::ResultSet rs =
+                conn->select(QStringLiteral("select nik,idr from Rekvizit where special=1"));
+            for (int i = 0; i < rs.size(); ++i) {
+                const qint64 idr = rs.value(i, QStringLiteral("idr")).toLongLong();
+                const QString name = QStringLiteral("A") + QString::number(idr);
+                if (menu->findChild<QAction*>(name, Qt::FindDirectChildrenOnly)) continue;
+                auto* item = new QAction(rs.value(i, QStringLiteral("nik")).toString(), menu);
+                item->setObjectName(name);
+                item->setData(idr);
+                item->setProperty("action", actionName);
+                QObject::connect(item, &QAction::triggered, &f, [print, idr] {
+                    try {
+                        print(idr);
+                    } catch (const EAbort&) {
+                    } catch (const Exception& e) {
+                        ui::showError(e.message());
+                    }
+                });
+                menu->addAction(item);
+            }
+        } catch (const Exception& e) {
+            ui::showError(e.message());
+        }
+    });
+}
+
 void TNakladFormBars::createSalePopup(TNakladForm& f) {
     QMenu* m = f.salePopup_ = new QMenu(&f);
     m->setObjectName(QStringLiteral("pmSale"));
@@ -239,8 +273,12 @@ void TNakladFormBars::createSalePopup(TNakladForm& f) {
         f.TotalEntered();
     });
     m->addSeparator();
-    m->addMenu(QStringLiteral("Товарный чек"))->addAction(f.action(QStringLiteral("PreviewTovarChek")));
-    m->addMenu(QStringLiteral("Накладная"))->addAction(f.action(QStringLiteral("PreviewCustomNakladna")));
+    QMenu* receipt = m->addMenu(QStringLiteral("Товарный чек"));
+    receipt->setObjectName(QStringLiteral("sbmTovarChek"));
+    firmMenu(f, receipt, QStringLiteral("PreviewTovarChek"), [&f](qint64 idr) { f.PrintSalesReceipt(idr); });
+    QMenu* waybill = m->addMenu(QStringLiteral("Накладная"));
+    waybill->setObjectName(QStringLiteral("sbmCustomNakladna"));
+    firmMenu(f, waybill, QStringLiteral("PreviewCustomNakladna"), [&f](qint64 idr) { f.PrintWaybill(idr); });
 }
 
 }  // namespace waybills

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QAction;
+class QMenu;
 class QWidget;
 
 namespace waybills {
@@ -29,6 +30,9 @@ private:
     static void createToolbar(TNakladForm& f);
     static void createKassentaBoxes(TNakladForm& f, QWidget* panel);
     static void createSalePopup(TNakladForm& f);
+    // A sub-menu of the own firms for one of the three forms printed on a firm's behalf.
+    static void firmMenu(TNakladForm& f, QMenu* menu, const QString& actionName,
+                         std::function<void(qint64)> print);
 };
 
 }  // namespace waybills

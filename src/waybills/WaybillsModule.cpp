@@ -97,19 +97,18 @@ void RegisterModule(shell::TActionRegistry& registry) {
     registry.addHandler(QStringLiteral("Discont0"),
                         onForm([](TNakladForm& f) { f.ChangeLinePrices(PriceChange::AtCost); }));
 
-    // Printed forms of waybill printing and price tags, until they arrive.
-    const std::pair<const char*, const char*> printed[] = {
-        {"RepNaklad", "Накладная"},
-        {"actNklWithRkvzt", "Накладная с реквизитами"},
-        {"NakladCennic", "Ценники"},
-        {"PreviewTovarChek", "Товарный чек"},
-        {"PreviewCustomNakladna", "Накладная"},
-    };
-    for (const auto& [name, caption] : printed) {
-        const QString form = QString::fromUtf8(caption);
-        registry.addHandler(QString::fromLatin1(name),
-                            [form](shell::IShell&) { TNakladForm::NotAvailableYet(form); });
-    }
+    // The printed forms on the open window; run from outside the firm sub-menus they print for the
+    // first own firm.
+    registry.addHandler(QStringLiteral("RepNaklad"), onForm([](TNakladForm& f) { f.PrintInternal(); }));
+    registry.addHandler(QStringLiteral("actNklWithRkvzt"),
+                        onForm([](TNakladForm& f) { f.PrintWithRequisites(0); }));
+    registry.addHandler(QStringLiteral("PreviewTovarChek"),
+                        onForm([](TNakladForm& f) { f.PrintSalesReceipt(0); }));
+    registry.addHandler(QStringLiteral("PreviewCustomNakladna"),
+                        onForm([](TNakladForm& f) { f.PrintWaybill(0); }));
+    // Price tags arrive with their own module.
+    registry.addHandler(QStringLiteral("NakladCennic"),
+                        [](shell::IShell&) { TNakladForm::NotAvailableYet(QStringLiteral("Ценники")); });
 
     // The broker's "show waybill" creates the window on demand once the data module exists.
     registry.addDataModuleHandler([](shell::IShell& shell) {

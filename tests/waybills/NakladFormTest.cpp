@@ -11,13 +11,19 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <QMenu>
+#include <QTemporaryDir>
+
 #include "NakladFormFixture.h"
 #include "core/Mediator.h"
 #include "core/ModuleSeams.h"
+#include "fixtures/CapturedReports.h"
+#include "fixtures/XlsxCells.h"
 #include "platform/settings/AppSettings.h"
 #include "platform/ui/MenuButton.h"
 #include "waybills/NakladHeader.h"
 #include "waybills/NakladLinesGrid.h"
+#include "waybills/SpreadsheetOpener.h"
 
 using namespace waybills;
 
@@ -395,17 +401,64 @@ TEST_F(NakladFormFixture, DocumentsOpenFromAMenuButton) {
     EXPECT_EQ(b->popupMode(), QToolButton::InstantPopup);
 }
 
-TEST_F(NakladFormFixture, PrintedFormsSayTheyAreNotThereYet) {
-    create(kSale);
-    for (const char* name : {"RepNaklad", "NakladCennic", "actNklWithRkvzt"}) {
-        dialogs->clear();
-        form->action(QString::fromLatin1(name))->trigger();
-        ASSERT_NE(dialogs->last(), nullptr) << name;
-        EXPECT_TRUE(dialogs->last()->text.contains(QStringLiteral("пока недоступна"))) << name;
-    }
+TEST_F(NakladFormFixture, PrintEntriesPrintTheOpenWaybill) {
+    // The documents folder of this test only.
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
+    QStringList opened;
+    const waybills::SpreadsheetOpener previous =
+        waybills::SetSpreadsheetOpener([&opened](const QString& path) { opened << path; });
+    CapturedReports reports;
+
+    const qint64 sale = create(kSale);
+    db.addLine(sale, sugar, 2, 50);
+    form->AutoRefreshTick();
+    // Without an own firm the forms on a firm's behalf say what is missing.
+    form->action(QStringLiteral("actNklWithRkvzt"))->trigger();
+    ASSERT_NE(dialogs->last(), nullptr);
+    EXPECT_TRUE(dialogs->last()->text.contains(QStringLiteral("Заполните реквизиты Предпринимателя")))
+        << dialogs->last()->text.toStdString();
+    EXPECT_TRUE(reports.shown().empty());
+
+    const qint64 firm = db.addCounterparty(QStringLiteral("ИП Смирнова"), 1);
+    form->action(QStringLiteral("RepNaklad"))->trigger();
+    ASSERT_EQ(reports.shown().size(), 1u);
+    EXPECT_TRUE(reports.last().pages[0].contains(QStringLiteral("Накладная № %1").arg(sale)));
+    EXPECT_TRUE(reports.last().canExport);
+
+    // The sale's sub-menus hold one item per own firm, made when they open.
+    QMenu* receipt = form->salePopup()->findChild<QMenu*>(QStringLiteral("sbmTovarChek"));
+    ASSERT_NE(receipt, nullptr);
+    emit receipt->aboutToShow();
+    emit receipt->aboutToShow();
+    ASSERT_EQ(receipt->actions().size(), 1);
+    QAction* item = receipt->actions()[0];
+    EXPECT_EQ(item->objectName(), QStringLiteral("A%1").arg(firm));
+    EXPECT_EQ(item->text(), QStringLiteral("ИП Смирнова"));
+    item->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("Розничная торговля/Товарный чек №%1.xlsx").arg(sale)))
+        << opened[0].toStdString();
+    EXPECT_EQ(XlsxCells::read(opened[0])[QStringLiteral("B9")], QStringLiteral("Сахар"));
+    form->PrintSalesReceipt(firm);  // a second one does not overwrite the first
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened[1].endsWith(QStringLiteral("№%1_1.xlsx").arg(sale))) << opened[1].toStdString();
+
+    QMenu* requisites = form->requisitesMenu();
+    emit requisites->aboutToShow();
+    requisites->actions()[0]->trigger();
+    ASSERT_EQ(reports.shown().size(), 2u);
+    EXPECT_TRUE(reports.last().pages[0].contains(QStringLiteral("Розница")));
+
     // The form with requisites is offered for sales only.
     create(kReceipt);
     EXPECT_FALSE(form->action("actNklWithRkvzt")->isEnabled());
+    EXPECT_FALSE(requisites->isEnabled());
+    waybills::SetSpreadsheetOpener(previous);
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST_F(NakladFormFixture, TillBoxesOnlyWhereTheTillProgramIsInstalled) {

@@ -52,6 +52,7 @@ QString memoText(const Memo& memo, const data::Dataset* dataset, int row, int pa
         if (t.contains(QLatin1Char('['))) {
             t.replace(QStringLiteral("[PAGE#]"), QString::number(page));
             t.replace(QStringLiteral("[TOTALPAGES#]"), QString::number(pageCount));
+            if (dataset && row >= 0) t.replace(QStringLiteral("[LINE#]"), QString::number(row + 1));
         }
         return t;
     }
