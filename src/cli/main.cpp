@@ -9,6 +9,8 @@ namespace {
 
 // A command that writes a PDF needs fonts, which only a GUI application has.
 bool writesPdf(int argc, char* argv[]) {
+    // Price tags and the price list are always PDFs.
+    if (argc > 1 && (QByteArray(argv[1]) == "tags" || QByteArray(argv[1]) == "pricelist")) return true;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg == "--pdf" || arg.startsWith("--pdf=")) return true;

@@ -97,11 +97,10 @@ void RegisterModule(shell::TActionRegistry& registry) {
     registry.addHandler(QStringLiteral("Discont0"),
                         onForm([](TNakladForm& f) { f.ChangeLinePrices(PriceChange::AtCost); }));
 
-    // Printed forms of waybill printing and price tags, until they arrive.
+    // Printed forms of waybill printing, until they arrive (the price tags are the pricing module's).
     const std::pair<const char*, const char*> printed[] = {
         {"RepNaklad", "Накладная"},
         {"actNklWithRkvzt", "Накладная с реквизитами"},
-        {"NakladCennic", "Ценники"},
         {"PreviewTovarChek", "Товарный чек"},
         {"PreviewCustomNakladna", "Накладная"},
     };
