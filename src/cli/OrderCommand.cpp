@@ -44,13 +44,13 @@ int OrderCommand::run(const CommandArgs& args, QTextStream& out) {
                                  "sold > 0 order by mark, idgoods"));
     out << QStringLiteral("idgoods\tназвание\tзаказ\tМагазин\tСклад\tдокупить\n");
     auto number = [](const QVariant& v) {
-        return v.isNull() ? QStringLiteral("0") : QString::number(v.toDouble(), 'g', 10);
+        return v.isNull() ? QStringLiteral("0") : QString::number(v.toDouble(), 'g', 6);
     };
     for (const QVariantList& row : rs.rows) {
         const double need = float(row[2].toDouble()) - float(row[3].toDouble()) - float(row[4].toDouble());
         out << row[0].toLongLong() << '\t' << row[1].toString() << '\t' << number(row[2]) << '\t'
             << number(row[3]) << '\t' << number(row[4]) << '\t'
-            << QString::number(std::max(0.0, need), 'g', 10) << '\n';
+            << QString::number(std::max(0.0, need), 'g', 6) << '\n';
     }
 
     if (args.has(QStringLiteral("xlsx"))) {

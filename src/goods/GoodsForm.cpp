@@ -339,9 +339,12 @@ void TGoodsForm::SetViewMode(ViewMode mode) {
     }
     if (QAction* p = action(QStringLiteral("PriceListAction"))) p->setEnabled(!order);
     if (QAction* f = action(QStringLiteral("ZakazFilter"))) {
-        if (mode != ViewMode::OrderFiltered) f->setChecked(false);
-        f->setText(QStringLiteral("Фильтр"));
-        f->setToolTip(QStringLiteral("Показать только заказаные товары"));
+        const bool filtered = mode == ViewMode::OrderFiltered;
+        if (!filtered) f->setChecked(false);
+        f->setText(filtered ? QStringLiteral("Снять фильтр") : QStringLiteral("Фильтр"));
+        f->setToolTip(filtered ? QStringLiteral("Показать все товары")
+                               : QStringLiteral("Показать только заказаные товары"));
+        f->setStatusTip(f->toolTip());
     }
     grid_->applyVisibleCols();
     if (loaded_) BuildGoodsQuery();

@@ -42,7 +42,8 @@ TagGeometry TagGeometry::layout(double w, double h, const QFont& labelFont) {
     const double labelW = fm.horizontalAdvance(kLabel) * 96.0 / fm.fontDpi();
     const double unitTop = g.name.bottom() + 3;
     const double unitH = std::round(h * 0.17);
-    g.label = QRectF(5, unitTop, std::min(labelW + 2, std::max(1.0, w - 10)), unitH);
+    g.label =
+        QRectF(5, unitTop, std::min(labelW + 2 * reportengine::kMemoGapX + 4, std::max(1.0, w - 10)), unitH);
     g.unit = QRectF(g.label.right(), unitTop, std::max(1.0, w - g.label.right() - 3), unitH);
     const double priceTop = unitTop + unitH + 3;
     const double footerH = std::max(8.0, std::round(h * 0.09));
@@ -112,7 +113,7 @@ void TCennicRep::build(const TCennicSettings& s, const QString& footer) {
     b.addFieldMemo(g.price, QStringLiteral("price"), price);
     TextStyle small;
     small.family = s.markFont.Font.family();
-    small.fontSize = std::clamp(g.footer.height() * 0.55 * 72 / 96, 5.0, 7.0);
+    small.fontSize = std::clamp(g.footer.height() * 0.6 * 72 / 96, 6.0, 8.0);
     small.hAlign = HAlign::Center;
     small.wordWrap = false;
     b.addMemo(g.footer, footer, small);

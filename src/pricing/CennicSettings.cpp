@@ -23,7 +23,7 @@ TCennicSettings::TCennicSettings()
     : markFont(font(QStringLiteral("Arial"), 10, false)),
       edizmFont(font(QStringLiteral("Arial"), 10, false)),
       // The price is what the customer looks for: large and bold.
-      priceFont(font(QStringLiteral("Arial"), 20, true)) {}
+      priceFont(font(QStringLiteral("Arial"), 22, true)) {}
 
 TCennicSettings TCennicSettings::load() {
     TCennicSettings s;

@@ -73,12 +73,13 @@ void TExportReport::buildPriceList(const QString& ownFirmLine, const QDate& date
     Band header;
     header.kind = BandKind::PageHeader;
     header.height = 22;
-    header.addMemo(QRectF(4, 2, 80, 16),
+    const double right = r.pageWidth() - mm(5);
+    header.addMemo(QRectF(4, 2, 66, 16),
                    QLocale(QLocale::Russian).toString(date, QStringLiteral("dd.MM.yyyy")), style(8));
     TextStyle firm = style(8, true, false, HAlign::Center);
     firm.wordWrap = false;
-    header.addMemo(QRectF(90, 2, r.pageWidth() - 180 - mm(5), 16), ownFirmLine, firm);
-    header.addMemo(QRectF(r.pageWidth() - 80 - mm(5), 2, 76, 16), QStringLiteral("стр [PAGE#]"),
+    header.addMemo(QRectF(72, 2, right - 72 - 52, 16), ownFirmLine, firm);
+    header.addMemo(QRectF(right - 50, 2, 48, 16), QStringLiteral("стр [PAGE#]"),
                    style(8, false, false, HAlign::Right));
     header.addLine(0, 20, r.pageWidth() - mm(5), 20, 0.7);
     r.pageHeader = std::move(header);
