@@ -85,9 +85,7 @@ void TCennicPref::openFor(ICatalogue& catalogue) {
 }
 
 TCennicPref::TCennicPref(QWidget* owner, ICatalogue* catalogue)
-    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint),
-      catalogue_(catalogue),
-      s_(TCennicSettings::load()) {
+    : QDialog(owner, Qt::Dialog), catalogue_(catalogue), s_(TCennicSettings::load()) {
     openWindow() = this;
     setObjectName(QStringLiteral("CennicPref"));
     setWindowTitle(QStringLiteral("Настройка ценника"));

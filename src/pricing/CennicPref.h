@@ -34,9 +34,10 @@ private:
     QFont mark_, edizm_, price_;
 };
 
-// "Настройка ценника": the tag's size (typed in centimetres, by arrows of 2 pixels, or following the
-// columns and rows), the copies of each tag and the three fonts, kept in the settings section Cennic
-// at every change; "Печать" keeps them and prints the tags of the catalogue's list.
+// "Настройка ценника" (owned by the catalogue, so it stays above it): the tag's size (typed in centimetres,
+// by arrows of 2 pixels, or following the columns and rows), the copies of each tag and the three fonts, kept
+// in the settings section Cennic at every change; "Печать" keeps them and prints the tags of the catalogue's
+// list.
 class TCennicPref : public QDialog {
     Q_OBJECT
 public:

@@ -61,7 +61,8 @@ bool TExportReport::isEmpty() const {
 void TExportReport::buildPriceList(const QString& ownFirmLine, const QDate& date) {
     Report& r = *report_;
     r.title = title();
-    r.margins = QMarginsF(mm(5), mm(10), 0, mm(10));
+    // A right margin as on the left: most printers cannot print to the paper's edge.
+    r.margins = QMarginsF(mm(5), mm(10), mm(5), mm(10));
     const double colW = r.pageWidth() / 2;
 
     Band titleBand;
@@ -73,7 +74,7 @@ void TExportReport::buildPriceList(const QString& ownFirmLine, const QDate& date
     Band header;
     header.kind = BandKind::PageHeader;
     header.height = 22;
-    const double right = r.pageWidth() - mm(5);
+    const double right = r.pageWidth();
     header.addMemo(QRectF(4, 2, 66, 16),
                    QLocale(QLocale::Russian).toString(date, QStringLiteral("dd.MM.yyyy")), style(8));
     TextStyle firm = style(8, true, false, HAlign::Center);
@@ -81,7 +82,7 @@ void TExportReport::buildPriceList(const QString& ownFirmLine, const QDate& date
     header.addMemo(QRectF(72, 2, right - 72 - 52, 16), ownFirmLine, firm);
     header.addMemo(QRectF(right - 50, 2, 48, 16), QStringLiteral("стр [PAGE#]"),
                    style(8, false, false, HAlign::Right));
-    header.addLine(0, 20, r.pageWidth() - mm(5), 20, 0.7);
+    header.addLine(0, 20, right, 20, 0.7);
     r.pageHeader = std::move(header);
 
     DataSection s;
