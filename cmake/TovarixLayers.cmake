@@ -18,7 +18,7 @@ set(TOVARIX_LIBRARY_TABLE
   "shared          layer"
   "goods           module"
   "counterparties  module"
-  "pricing         module   NO_WINDOWS"
+  "pricing         module"
   "waybills        module"
   "expenses        module"
   "movements       module"

@@ -86,10 +86,11 @@ std::vector<TActionDef> buildTable() {
     t.push_back(def("Discont0", "По себестоимости", "", Discounts));
 
     // Retail price from the purchase price.
-    t.push_back(def("actPrcnt20", "от закупки +20%", "", MarkupFromPurchase));
-    for (int p : {25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 100})
-        t.push_back(TActionDef{
-            QStringLiteral("actPrcnt%1").arg(p), QStringLiteral("+%1%").arg(p), {}, MarkupFromPurchase});
+    for (int p : {20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 100})
+        t.push_back(TActionDef{QStringLiteral("actPrcnt%1").arg(p),
+                               QStringLiteral("от закупки +%1%").arg(p),
+                               {},
+                               MarkupFromPurchase});
 
     // Retail and purchase price changes by a percentage.
     for (int p : {5, 10, 15, 20, 25})

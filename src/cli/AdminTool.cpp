@@ -6,11 +6,14 @@
 #include "cli/DemoCommand.h"
 #include "cli/JournalCommand.h"
 #include "cli/MovementsCommand.h"
+#include "cli/OrderCommand.h"
 #include "cli/PostCommand.h"
 #include "cli/PrepareDefaultCommand.h"
 #include "cli/PrintCommand.h"
 #include "cli/ProfitCommand.h"
+#include "cli/RepriceCommand.h"
 #include "cli/SqlCommand.h"
+#include "cli/TagsCommand.h"
 #include "cli/UpgradeCommand.h"
 #include "pricing/TFunctions.h"
 
@@ -28,6 +31,10 @@ AdminTool::AdminTool(QTextStream& out, QTextStream& err) : out_(out), err_(err) 
     commands_.push_back(std::make_unique<MovementsCommand>());
     commands_.push_back(std::make_unique<DebtsCommand>());
     commands_.push_back(std::make_unique<PrintCommand>());
+    commands_.push_back(std::make_unique<RepriceCommand>());
+    commands_.push_back(std::make_unique<OrderCommand>());
+    commands_.push_back(std::make_unique<TagsCommand>());
+    commands_.push_back(std::make_unique<PriceListCommand>());
     commands_.push_back(std::make_unique<DemoCommand>());
     commands_.push_back(std::make_unique<PrepareDefaultCommand>());
 }

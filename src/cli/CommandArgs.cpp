@@ -14,6 +14,13 @@ CommandArgs CommandArgs::parse(const QStringList& args, const QStringList& value
             r.help_ = true;
             continue;
         }
+        // A one-letter option with its value ("-o OUT.pdf").
+        if (a.size() == 2 && a[0] == QLatin1Char('-') && a[1] != QLatin1Char('-') &&
+            valueOptions.contains(a.mid(1))) {
+            if (i + 1 >= args.size()) throw EUsage(QStringLiteral("Не задано значение параметра %1").arg(a));
+            r.options_.insert(a.mid(1), args[++i]);
+            continue;
+        }
         if (!a.startsWith(QLatin1String("--")) || a == QLatin1String("--")) {
             r.positional_ << a;
             continue;

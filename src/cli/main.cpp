@@ -9,7 +9,10 @@ namespace {
 
 // A command that writes a PDF needs fonts, which only a GUI application has.
 bool writesPdf(int argc, char* argv[]) {
-    if (argc > 1 && QByteArray(argv[1]) == "print") return true;
+    // The printed documents, price tags and the price list need the report engine's fonts.
+    if (argc > 1 && (QByteArray(argv[1]) == "print" || QByteArray(argv[1]) == "tags" ||
+                     QByteArray(argv[1]) == "pricelist"))
+        return true;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg == "--pdf" || arg.startsWith("--pdf=")) return true;

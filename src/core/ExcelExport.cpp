@@ -29,7 +29,12 @@ QString& folderOverride() {
 
 TExcelExport::Opener& currentOpener() {
     static TExcelExport::Opener opener = [](const QString& path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        // Without a spreadsheet program on the desktop the user is told where the file is.
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+            ui::Dialogs::instance().messageBox(
+                QStringLiteral("Список записан в файл\n%1\nПрограмма для его просмотра не найдена.")
+                    .arg(QDir::toNativeSeparators(path)),
+                QStringLiteral("Информация"), ui::Icon::Information, ui::Ok);
     };
     return opener;
 }

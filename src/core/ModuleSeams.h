@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+class ICatalogue;
 class IWaybillTarget;
 class QWidget;
 
@@ -39,6 +40,12 @@ struct TModuleSeams {
     // in `parent` on the catalogue's database connection.
     std::function<QWidget*(QWidget* catalogue, QWidget* parent, const sql::ConnectionPtr& conn)>
         goodsMovementsFrame;
+
+    // The open goods catalogue (goods module): price changes, the order, tags and the price list work
+    // on it.
+    ICatalogue* catalogue = nullptr;
+    // Computes the order for a number of weeks before the order view shows (pricing module).
+    std::function<void(ICatalogue& catalogue, int weeks)> computeOrder;
 
     static TModuleSeams& instance();
 };

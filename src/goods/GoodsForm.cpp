@@ -25,7 +25,6 @@
 #include "goods/GoodsFormCommandListener.h"
 #include "goods/GoodsGUIListnr.h"
 #include "goods/GoodsGrid.h"
-#include "goods/GoodsHooks.h"
 #include "goods/GoodsListReport.h"
 #include "goods/GoodsTotals.h"
 #include "goods/GoodsViewMode.h"
@@ -127,6 +126,7 @@ TGoodsForm::TGoodsForm(QWidget* mainWindow, db::TDataMod& data)
         if (dm_) dm_->NotifyGoodsChanged();
     });
 
+    TModuleSeams::instance().catalogue = this;
     commandListener_ = std::make_unique<TGoodsFormCommandListener>(this);
     Mediator::TMediator::Instance().Add(commandListener_.get());
     guiListener_ = std::make_unique<TGoodsGUIListnr>();
@@ -148,6 +148,7 @@ TGoodsForm::TGoodsForm(QWidget* mainWindow, db::TDataMod& data)
 }
 
 TGoodsForm::~TGoodsForm() {
+    if (TModuleSeams::instance().catalogue == this) TModuleSeams::instance().catalogue = nullptr;
     Mediator::TMediator::Instance().Remove(commandListener_.get());
     Broker::GetMediator().Unregister(guiListener_.get());
     commandListener_.reset();
@@ -305,16 +306,16 @@ void TGoodsForm::onGoodsDropped(const QList<qint64>& idgoods, int target) {
 void TGoodsForm::Zakaz() {
     if (!dm_ || tree_->topLevelItemCount() == 0) return;
     ViewMode next = ViewMode::Catalogue;
-    if (!isOrderView(currentViewMode())) {
+    if (!goods::isOrderView(currentViewMode())) {
         next = ViewMode::Order;
-        if (auto& compute = TGoodsHooks::instance().computeOrder) compute(*this, 1);
+        if (auto& compute = TModuleSeams::instance().computeOrder) compute(*this, 1);
     }
     SetViewMode(next);
 }
 
 void TGoodsForm::ZakazFilter() {
     const ViewMode mode = currentViewMode();
-    if (!dm_ || !isOrderView(mode)) return;
+    if (!dm_ || !goods::isOrderView(mode)) return;
     const bool filtered = mode != ViewMode::OrderFiltered;
     if (QAction* f = action(QStringLiteral("ZakazFilter"))) {
         f->setCheckable(true);
@@ -326,7 +327,7 @@ void TGoodsForm::ZakazFilter() {
 void TGoodsForm::SetViewMode(ViewMode mode) {
     setCurrentViewMode(mode);
     grid_->setViewMode(mode);
-    const bool order = isOrderView(mode);
+    const bool order = goods::isOrderView(mode);
     tbxtlbrZakaz_->setVisible(order);
     if (QAction* z = action(QStringLiteral("Zakaz"))) {
         // The order view shows the catalogue's picture on the button that leads back to it.
@@ -340,12 +341,62 @@ void TGoodsForm::SetViewMode(ViewMode mode) {
     }
     if (QAction* p = action(QStringLiteral("PriceListAction"))) p->setEnabled(!order);
     if (QAction* f = action(QStringLiteral("ZakazFilter"))) {
-        if (mode != ViewMode::OrderFiltered) f->setChecked(false);
-        f->setText(QStringLiteral("Фильтр"));
-        f->setToolTip(QStringLiteral("Показать только заказанные товары"));
+        const bool filtered = mode == ViewMode::OrderFiltered;
+        if (!filtered) f->setChecked(false);
+        f->setText(filtered ? QStringLiteral("Снять фильтр") : QStringLiteral("Фильтр"));
+        f->setToolTip(filtered ? QStringLiteral("Показать все товары")
+                               : QStringLiteral("Показать только заказанные товары"));
+        f->setStatusTip(f->toolTip());
     }
     grid_->applyVisibleCols();
     if (loaded_) BuildGoodsQuery();
+}
+
+data::Dataset* TGoodsForm::goodsList() {
+    return dm_ ? &dm_->mtbGds() : nullptr;
+}
+
+bool TGoodsForm::isOrderView() const {
+    return goods::isOrderView(currentViewMode());
+}
+
+QList<qint64> TGoodsForm::selectedOrCurrentIds() {
+    if (!dm_) return {};
+    data::Dataset& t = dm_->mtbGds();
+    if (t.isEditing()) t.checkBrowseMode();
+    if (!t.isActive() || t.isEmpty()) return {};
+    return grid_->selectedIds();
+}
+
+void TGoodsForm::clearRowSelection() {
+    grid_->clearRowSelection();
+}
+
+bool TGoodsForm::roundPrices() const {
+    return tbxtmDoRound_->isChecked();
+}
+
+void TGoodsForm::goodsChangedBehind() {
+    if (!dm_) return;
+    data::Dataset& t = dm_->mtbGds();
+    if (t.isEditing()) t.cancel();
+    // The same article stays current when it is still listed.
+    const QVariant id = t.isActive() && !t.isEmpty() ? t.value(QStringLiteral("idgoods")) : QVariant();
+    t.close();
+    t.open();
+    grid_->reapplySorting();
+    if (id.isValid()) t.locate(QStringLiteral("idgoods"), id);
+    RecalcFooters();
+    QApplication::postEvent(this, new QEvent(QEvent::Type(goodsChangedEventType())));
+    emit goodsReloaded();
+}
+
+void TGoodsForm::showOrderWeeks(int weeks) {
+    grid_->showOrderWeeks(weeks);
+    if (QAction* a = action(QStringLiteral("ZakazWeek%1").arg(weeks))) {
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
 }
 
 QString TGoodsForm::SelectedIdList() {
@@ -477,7 +528,7 @@ void TGoodsForm::closeEvent(QCloseEvent* e) {
             dm_->mtbGds().cancel();
         }
     }
-    if (isOrderView(currentViewMode())) SetViewMode(ViewMode::Catalogue);
+    if (goods::isOrderView(currentViewMode())) SetViewMode(ViewMode::Catalogue);
     TGoodsFormBars::saveLayout(*this);
     e->accept();
 }
@@ -543,7 +594,7 @@ int TGoodsForm::contextMenuChoice() const {
 
 QMenu* TGoodsForm::gridPopupMenu() const {
     QMenu* m = nullptr;
-    if (isOrderView(currentViewMode()))
+    if (goods::isOrderView(currentViewMode()))
         m = zakazPopup_;
     else
         m = contextMenuChoice() == 1 ? pmnPrcnt_ : contextMenuChoice() == 2 ? pmnEdtZak_ : pmnEdtPrc_;

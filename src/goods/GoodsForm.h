@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/ICatalogue.h"
 #include "goods/GoodsSql.h"
 #include "platform/sql/Connection.h"
 
@@ -40,7 +41,7 @@ class TTypesTree;
 // "Справочник товаров": the section tree on the left, the goods of the chosen sections on the right,
 // the catalogue's toolbars above and the navigator and the hint panel below. The main window's
 // actions call its operations; other windows reach it through its listeners.
-class TGoodsForm : public QMainWindow {
+class TGoodsForm : public QMainWindow, public ICatalogue {
     Q_OBJECT
     friend class TGoodsFormBars;
 
@@ -86,6 +87,18 @@ public:
     void GoodsTableChanged();
     static int reopenGoodsEventType();
     static int goodsChangedEventType();
+
+    // ICatalogue: what price changes, the order, tags and the price list need of the window.
+    QWidget* catalogueWindow() override { return this; }
+    sql::ConnectionPtr catalogueConnection() override { return conn_; }
+    data::Dataset* goodsList() override;
+    bool isOrderView() const override;
+    QList<qint64> selectedOrCurrentIds() override;
+    void clearRowSelection() override;
+    QList<int> selectedSectionIds() const override { return SelectedSectionIds(); }
+    bool roundPrices() const override;
+    void goodsChangedBehind() override;
+    void showOrderWeeks(int weeks) override;
 
     TdmGoods* dmGoods() const { return dm_.get(); }
     TTypesTree* typesTree() const { return tree_; }
@@ -140,6 +153,9 @@ private:
     QMenu* pmnPrcnt_ = nullptr;
     QMenu* pmnEdtPrc_ = nullptr;
     QMenu* pmnEdtZak_ = nullptr;
+    QMenu* sbmRetailFromPrice_ = nullptr;
+    QMenu* sbmRetailFromPurchase_ = nullptr;
+    QMenu* sbmPurchase_ = nullptr;
     QActionGroup* contextGroup_ = nullptr;
     QAction* tm_[3] = {nullptr, nullptr, nullptr};
     QAction* tbxtmDoRound_ = nullptr;

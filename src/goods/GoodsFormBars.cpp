@@ -41,16 +41,53 @@ void TGoodsFormBars::createMenus(TGoodsForm& f) {
     f.typesPopup_ = menuOf(QStringLiteral("TypesPopupActionBar"), {},
                            {QStringLiteral("AddType"), QStringLiteral("AddSubType"),
                             QStringLiteral("EditType"), QStringLiteral("DelType")});
-    QStringList edtPrc, prcnt, edtZak;
-    for (int p : {5, 10, 15, 20, 25}) edtPrc << QStringLiteral("actEdtPrcPlus%1").arg(p);
-    for (int p : {5, 10, 15, 20, 25}) edtPrc << QStringLiteral("actEdtPrcMin%1").arg(p);
-    for (int p : {20, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70, 100})
-        prcnt << QStringLiteral("actPrcnt%1").arg(p);
-    for (int p = 5; p <= 40; p += 5) edtZak << QStringLiteral("actEdtZakPlus%1").arg(p);
-    for (int p : {5, 10, 15, 20, 25}) edtZak << QStringLiteral("actEdtZakMinus%1").arg(p);
-    f.pmnEdtPrc_ = menuOf(QStringLiteral("pmnEdtPrc"), QStringLiteral("цена от цены"), edtPrc);
-    f.pmnPrcnt_ = menuOf(QStringLiteral("pmnPrcnt"), QStringLiteral("цена от закупки"), prcnt);
-    f.pmnEdtZak_ = menuOf(QStringLiteral("pmnEdtZak"), QStringLiteral("изменить закупку"), edtZak);
+    // The price actions are the main window's; menus show them under captions of their own.
+    auto item = [&f](QMenu* m, const QString& name, const QString& caption) {
+        QAction* source = f.action(name);
+        if (!source) return;
+        auto* a = m->addAction(caption);
+        a->setObjectName(name + QStringLiteral("Item"));
+        a->setEnabled(source->isEnabled());
+        QObject::connect(a, &QAction::triggered, source, &QAction::trigger);
+        QObject::connect(source, &QAction::changed, a, [a, source] { a->setEnabled(source->isEnabled()); });
+    };
+    const int retail[] = {5, 10, 15, 20, 25};
+    const int markups[] = {100, 70, 65, 60, 55, 50, 45, 40, 35, 30, 25, 20};
+    const int purchaseUp[] = {5, 10, 15, 20, 25, 30, 35, 40};
+    auto fill = [&](QMenu* m, bool popup) {
+        const QString kind = m->objectName();
+        if (kind == QLatin1String("pmnEdtPrc") || kind == QLatin1String("sbmRetailFromPrice")) {
+            const QString cap = popup ? QStringLiteral("цена = цена %1 %2%") : QStringLiteral("%1%2%");
+            for (int p : retail)
+                item(m, QStringLiteral("actEdtPrcPlus%1").arg(p), cap.arg(QStringLiteral("+")).arg(p));
+            m->addSeparator();
+            for (int p : retail)
+                item(m, QStringLiteral("actEdtPrcMin%1").arg(p), cap.arg(QStringLiteral("-")).arg(p));
+        } else if (kind == QLatin1String("pmnPrcnt") || kind == QLatin1String("sbmRetailFromPurchase")) {
+            const QString cap = popup ? QStringLiteral("цена = закупка + %1%") : QStringLiteral("+%1%");
+            for (int p : markups) item(m, QStringLiteral("actPrcnt%1").arg(p), cap.arg(p));
+        } else {
+            const QString cap = popup ? QStringLiteral("закупка = закупка %1 %2%") : QStringLiteral("%1%2%");
+            for (int p : purchaseUp)
+                item(m, QStringLiteral("actEdtZakPlus%1").arg(p), cap.arg(QStringLiteral("+")).arg(p));
+            m->addSeparator();
+            for (int p : retail)
+                item(m, QStringLiteral("actEdtZakMinus%1").arg(p), cap.arg(QStringLiteral("-")).arg(p));
+        }
+    };
+    auto priceMenu = [&](const QString& name, const QString& title, bool popup) {
+        auto* m = new QMenu(title, &f);
+        m->setObjectName(name);
+        fill(m, popup);
+        return m;
+    };
+    f.pmnEdtPrc_ = priceMenu(QStringLiteral("pmnEdtPrc"), QStringLiteral("цена от цены"), true);
+    f.pmnPrcnt_ = priceMenu(QStringLiteral("pmnPrcnt"), QStringLiteral("цена от закупки"), true);
+    f.pmnEdtZak_ = priceMenu(QStringLiteral("pmnEdtZak"), QStringLiteral("изменить закупку"), true);
+    f.sbmRetailFromPrice_ = priceMenu(QStringLiteral("sbmRetailFromPrice"), QStringLiteral("от цены"), false);
+    f.sbmRetailFromPurchase_ =
+        priceMenu(QStringLiteral("sbmRetailFromPurchase"), QStringLiteral("от закупки"), false);
+    f.sbmPurchase_ = priceMenu(QStringLiteral("sbmPurchase"), QStringLiteral("Закупка"), false);
     f.zakazPopup_ = menuOf(
         QStringLiteral("ZakazPopup"), {},
         {QStringLiteral("ZakazInclude"), QStringLiteral("ZakazExclude"), QStringLiteral("ZakazFilter")});
@@ -111,9 +148,12 @@ void TGoodsFormBars::createToolbars(TGoodsForm& f) {
     cntx->setObjectName(QStringLiteral("sbmnCntx"));
     cntx->addActions(f.contextGroup_->actions());
     ncnk->addAction(f.tbxtmDoRound_);
-    if (!f.pmnPrcnt_->isEmpty()) ncnk->addMenu(f.pmnPrcnt_);
-    if (!f.pmnEdtPrc_->isEmpty()) ncnk->addMenu(f.pmnEdtPrc_);
-    if (!f.pmnEdtZak_->isEmpty()) ncnk->addMenu(f.pmnEdtZak_);
+    ncnk->addSeparator();
+    auto* retail = ncnk->addMenu(QStringLiteral("Розница"));
+    retail->setObjectName(QStringLiteral("sbmRetail"));
+    retail->addMenu(f.sbmRetailFromPrice_);
+    retail->addMenu(f.sbmRetailFromPurchase_);
+    ncnk->addMenu(f.sbmPurchase_);
     auto* b = new ui::MenuButton(QStringLiteral("Наценка"), ncnk, f.tbxtlbrGoods_);
     b->setObjectName(QStringLiteral("tbxsbmNcnkButton"));
     f.tbxtlbrGoods_->addWidget(b);
@@ -171,7 +211,7 @@ void TGoodsFormBars::restoreLayout(TGoodsForm& f) {
     f.splitter_->setSizes({std::max(120, treeWidth), std::max(400, f.width() - treeWidth)});
     const QString state = windows::WindowLayout::readString(&f, QStringLiteral("Toolbars.<P>.State"));
     if (!state.isEmpty()) f.restoreState(QByteArray::fromBase64(state.toLatin1()));
-    f.tbxtlbrZakaz_->setVisible(isOrderView(currentViewMode()));
+    f.tbxtlbrZakaz_->setVisible(goods::isOrderView(currentViewMode()));
     f.grid_->restoreLayout(&f);
 }
 

@@ -10,7 +10,6 @@
 #include "goods/GoodsFiltering.h"
 #include "goods/GoodsGridDelegate.h"
 #include "goods/GoodsGridGlobMenu.h"
-#include "goods/GoodsHooks.h"
 #include "goods/GoodsSorting.h"
 #include "goods/GoodsTotals.h"
 #include "platform/data/Dataset.h"
@@ -174,6 +173,10 @@ TGoodsGrid::TGoodsGrid(QWidget* parent) : TDBGridEh(parent) {
     SetColumnMenu(menu_);
     // Stock below zero shows in red.
     datasetModel()->onCellStyle = [this](int row, int column, data::DatasetModel::CellStyle& style) {
+        if (column == colSold) {
+            if (isOrderView(mode_)) orderCellStyle(row, style);
+            return;
+        }
         if (column != colRest1 && column != colRest2) return;
         const QVariant v = datasetModel()->index(row, column).data(data::DatasetModel::FieldValueRole);
         if (v.toDouble() < 0) style.foreground = QColor(0xb0, 0x1c, 0x1c);
@@ -191,6 +194,42 @@ void TGoodsGrid::ArrangeColumns() {
         layout << ColumnState{goodsColumns()[c].field, goodsColumns()[c].width, !isColumnHidden(c)};
     applyColumnLayout(layout);
     setViewMode(mode_);
+}
+
+TGoodsGrid::OrderColour TGoodsGrid::orderColour(const QVariant& sold, const QVariant& rest1,
+                                                const QVariant& rest2) {
+    // Compared as single-precision numbers, as the order column stores them.
+    const float a = sold.isNull() ? 0.0f : float(sold.toDouble());
+    const float b = rest1.isNull() ? 0.0f : float(rest1.toDouble());
+    const float c = rest2.isNull() ? 0.0f : float(rest2.toDouble());
+    const float d = a - b - c;
+    if (d == 0.0f && a != 0.0f) return OrderColour::Covered;
+    if (d > 0.0f && a > 0.0f) return OrderColour::ToOrder;
+    return OrderColour::None;
+}
+
+void TGoodsGrid::orderCellStyle(int row, data::DatasetModel::CellStyle& style) const {
+    data::Dataset* ds = dataset();
+    if (!ds) return;
+    auto value = [&](const char* field) {
+        const data::Field* f = ds->findField(QString::fromLatin1(field));
+        return f ? ds->valueAt(row, f->index()) : QVariant();
+    };
+    switch (orderColour(value("sold"), value("rest1"), value("rest2"))) {
+        case OrderColour::Covered:
+            style.background = QColor(Qt::yellow);
+            break;
+        case OrderColour::ToOrder:
+            style.background = QColor(Qt::red);
+            break;
+        case OrderColour::None:
+            return;
+    }
+    style.foreground = QColor(Qt::black);
+}
+
+void TGoodsGrid::showOrderWeeks(int weeks) {
+    setColumnTitle(colSold, QStringLiteral("заказ\n%1 недел.").arg(weeks));
 }
 
 void TGoodsGrid::setViewMode(ViewMode mode) {

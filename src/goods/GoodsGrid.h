@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "goods/GoodsViewMode.h"
+#include "platform/data/DatasetModel.h"
 #include "platform/data/GridColumn.h"
 #include "shared/grid/DBGridEh.h"
 
@@ -63,6 +64,13 @@ public:
     // " 12, 40,": the ID text of every selected row (the current one when none is), each with a comma.
     QString SelectedIdList();
 
+    // The colour of an order cell: yellow when the stock exactly covers a need, red when there is
+    // something to order.
+    enum class OrderColour { None, Covered, ToOrder };
+    static OrderColour orderColour(const QVariant& sold, const QVariant& rest1, const QVariant& rest2);
+    // The order column's title for the number of weeks ordered.
+    void showOrderWeeks(int weeks);
+
     void restoreLayout(const QWidget* form);
     void saveLayout(const QWidget* form) const;
 
@@ -80,6 +88,7 @@ private:
     bool addToWaybill();
     void clearCheckMarks();
     void showTotals();
+    void orderCellStyle(int row, data::DatasetModel::CellStyle& style) const;
 
     std::shared_ptr<TGoodsGridGlobMenu> menu_;
     std::unique_ptr<TGoodsTotals> totals_;

@@ -106,9 +106,7 @@ void RegisterModule(shell::TActionRegistry& registry) {
                         onForm([](TNakladForm& f) { f.PrintSalesReceipt(0); }));
     registry.addHandler(QStringLiteral("PreviewCustomNakladna"),
                         onForm([](TNakladForm& f) { f.PrintWaybill(0); }));
-    // Price tags arrive with their own module.
-    registry.addHandler(QStringLiteral("NakladCennic"),
-                        [](shell::IShell&) { TNakladForm::NotAvailableYet(QStringLiteral("Ценники")); });
+    // The price tags of a waybill are the pricing module's.
 
     // The broker's "show waybill" creates the window on demand once the data module exists.
     registry.addDataModuleHandler([](shell::IShell& shell) {

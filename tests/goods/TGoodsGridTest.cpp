@@ -18,7 +18,6 @@
 #include "fixtures/TestDatabase.h"
 #include "goods/GoodsForm.h"
 #include "goods/GoodsGrid.h"
-#include "goods/GoodsHooks.h"
 #include "goods/TypesTree.h"
 #include "goods/dmGoods.h"
 #include "platform/data/Dataset.h"

@@ -83,10 +83,9 @@ protected:
 
 TEST_F(WaybillsModuleTest, EveryWaybillActionHasItsWork) {
     EXPECT_NE(registry.workingWindow(QStringLiteral("ShowLastNaklad")), nullptr);
-    for (const char* name :
-         {"Prihod", "Sale", "Inventory", "EditNaklad", "Rollgoods", "Return", "Brak", "actVzvrtPostav",
-          "DeleteNaklad", "actNklClear", "actGdsDragToNkld", "Discont3", "Discont5", "Discont10", "Discont0",
-          "RepNaklad", "actNklWithRkvzt", "NakladCennic"})
+    for (const char* name : {"Prihod", "Sale", "Inventory", "EditNaklad", "Rollgoods", "Return", "Brak",
+                             "actVzvrtPostav", "DeleteNaklad", "actNklClear", "actGdsDragToNkld", "Discont3",
+                             "Discont5", "Discont10", "Discont0", "RepNaklad", "actNklWithRkvzt"})
         EXPECT_TRUE(bool(registry.handler(QString::fromLatin1(name)))) << name;
 }
 
