@@ -1,21 +1,18 @@
 #include "cli/OutputPath.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include "cli/CommandArgs.h"
+#include "platform/OutputFile.h"
 
 namespace cli {
 
 void CheckOutputPath(const QString& output, const QString& databasePath) {
     if (output.trimmed().isEmpty()) throw EUsage(QStringLiteral("Не задан файл для записи"));
-    const QFileInfo out(output);
-    const QFileInfo db(databasePath);
-    if (out.exists() && db.exists() && out.canonicalFilePath() == db.canonicalFilePath())
-        throw EUsage(QStringLiteral("Файл для записи совпадает с файлом базы данных: %1").arg(output));
-    if (out.isDir()) throw EUsage(QStringLiteral("Указана папка, а не файл: %1").arg(output));
-    if (!out.absoluteDir().exists())
-        throw EUsage(QStringLiteral("Папка для записи не существует: %1").arg(out.absolutePath()));
+    // The command's database counts as open whether or not its connection is open yet, so the one
+    // check of outputs sees it however the two paths are spelt.
+    registerDatabaseFile(databasePath);
+    const QString problem = outputFileProblem(output);
+    unregisterDatabaseFile(databasePath);
+    if (!problem.isEmpty()) throw EUsage(problem);
 }
 
 }  // namespace cli

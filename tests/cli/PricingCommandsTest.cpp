@@ -124,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "777777"},
         BadCase{"fraction weeks", {"order", "--weeks", "1.5"}, 2, "--weeks"},
         BadCase{"five weeks", {"order", "--weeks", "5"}, 2, "--weeks"},
-        BadCase{"xlsx over database", {"order", "--weeks", "1", "--xlsx", "%D"}, 2, "базы данных"},
-        BadCase{"tags over database", {"tags", "--marked", "-o", "%D"}, 2, "базы данных"},
+        BadCase{"xlsx over database", {"order", "--weeks", "1", "--xlsx", "%D"}, 2, "открытая база данных"},
+        BadCase{"tags over database", {"tags", "--marked", "-o", "%D"}, 2, "открытая база данных"},
         BadCase{"tags into missing folder", {"tags", "--marked", "-o", "%T/нет/out.pdf"}, 2, "не существует"},
         BadCase{"tags without marks", {"tags", "--marked", "-o", "%T/out.pdf"}, 1, "Нет товаров с отметкой"},
         BadCase{
