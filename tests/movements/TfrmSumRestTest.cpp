@@ -11,8 +11,8 @@
 #include "movements/SumRestData.h"
 #include "movements/frmSumRest.h"
 #include "platform/data/Dataset.h"
-#include "waybills/NakladPosting.h"
 #include "platform/data/Money.h"
+#include "waybills/NakladPosting.h"
 
 using movements::TfrmSumRest;
 
