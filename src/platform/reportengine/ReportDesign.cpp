@@ -505,7 +505,7 @@ DesignedReport DesignedReport::load(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         throw EReportDesignError(
             QStringLiteral("Не удалось прочитать файл формы «%1»: %2").arg(path, f.errorString()));
-    if (f.size() > 4 * 1024 * 1024)
+    if (f.size() > qint64(4) * 1024 * 1024)
         throw EReportDesignError(QStringLiteral("Файл формы «%1» слишком велик").arg(path));
     return parse(f.readAll(), path);
 }

@@ -22,7 +22,7 @@ namespace xlsxtemplate {
 namespace {
 
 // A part larger than this is no template of ours (and reading it whole would fill the memory).
-constexpr qint64 kMaxPartSize = 64 * 1024 * 1024;
+constexpr qint64 kMaxPartSize = qint64(64) * 1024 * 1024;
 
 struct Part {
     QString name;
