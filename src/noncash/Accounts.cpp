@@ -7,18 +7,13 @@
 #include "noncash/NonCashErrors.h"
 #include "noncash/NonCashLedger.h"
 #include "noncash/NonCashMoney.h"
+#include "noncash/SharedConnection.h"
 #include "platform/data/ControlsDisabled.h"
 #include "platform/data/DataSource.h"
 
 namespace noncash {
 
 namespace {
-
-sql::Connection& connection() {
-    sql::ConnectionPtr c = GetSharedConnection();
-    if (!c) throw ENonCashError(QStringLiteral("Нет подключения к базе данных"));
-    return *c;
-}
 
 QVariant currentValue(const data::Dataset& ds, const QString& field) {
     if (!ds.isActive() || ds.isEmpty()) return {};
@@ -68,14 +63,14 @@ void TAccntsListnr::HandleCommand(const Broker::ICommandPtr& command) {
             RunWithInts(command, IntsOf(command), [&](const QList<int>& ints) {
                 const int buyer = ints.value(0);
                 const int proposal = (lastInvoice ? lastInvoice() : 0) + 1;
-                const int created = noncash::TNonCashLedger(connection())
+                const int created = noncash::TNonCashLedger(SharedConnection())
                                         .NewInvoice(buyer, QString::number(proposal), QDate::currentDate());
                 changed(created);
             });
             break;
         case cmdInvoiceDelete:
             RunWithInts(command, IntsOf(command), [&](const QList<int>& ints) {
-                noncash::TNonCashLedger(connection()).DeleteInvoice(ints.value(0));
+                noncash::TNonCashLedger(SharedConnection()).DeleteInvoice(ints.value(0));
                 changed(0);
             });
             break;
@@ -83,7 +78,7 @@ void TAccntsListnr::HandleCommand(const Broker::ICommandPtr& command) {
             RunWithInts(command, IntsOf(command), [&](const QList<int>& ints) {
                 const int invoice = ints.value(0);
                 try {
-                    noncash::TNonCashLedger(connection()).CloseInvoice(invoice);
+                    noncash::TNonCashLedger(SharedConnection()).CloseInvoice(invoice);
                 } catch (...) {
                     changed(invoice);
                     throw;
@@ -96,7 +91,7 @@ void TAccntsListnr::HandleCommand(const Broker::ICommandPtr& command) {
         case cmdInvoiceSetNumber:
             RunWithVariant(command, VariantsOf(command), [&](const QVariantList& v) {
                 const int invoice = v.value(0).toInt();
-                noncash::TNonCashLedger ledger(connection());
+                noncash::TNonCashLedger ledger(SharedConnection());
                 try {
                     if (id == cmdInvoiceSetDate)
                         ledger.SetInvoiceDate(invoice, v.value(1));
@@ -395,9 +390,9 @@ void TAccTxtListnr::HandleCommand(const Broker::ICommandPtr& command) {
         case cmdLineArticleChosen:
             RunWithVariant(command, VariantsOf(command), [&](const QVariantList& v) {
                 if (!ds->isEditing()) return;
-                const sql::ResultSet rs =
-                    connection().select(QStringLiteral("select ided, price from Goods where mark = :mark"),
-                                        {{QStringLiteral("mark"), v.value(0).toString()}});
+                const sql::ResultSet rs = SharedConnection().select(
+                    QStringLiteral("select ided, price from Goods where mark = :mark"),
+                    {{QStringLiteral("mark"), v.value(0).toString()}});
                 QVariant unit = 1;
                 if (!rs.isEmpty()) {
                     if (!rs.rows[0][0].isNull()) unit = rs.rows[0][0];
@@ -429,7 +424,7 @@ void TAccTxtListnr::HandleCommand(const Broker::ICommandPtr& command) {
                 if (ds->isEmpty()) return;
                 // The guard of a closed invoice refuses silently, as a delete in the grid would be.
                 if (ds->beforeDelete) ds->beforeDelete(*ds);
-                noncash::TNonCashLedger(connection()).ClearText(invoice);
+                noncash::TNonCashLedger(SharedConnection()).ClearText(invoice);
                 RefreshDataSet();
                 CallAfterPost();
             });

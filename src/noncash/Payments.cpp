@@ -6,6 +6,7 @@
 #include "noncash/NonCashErrors.h"
 #include "noncash/NonCashLedger.h"
 #include "noncash/NonCashMoney.h"
+#include "noncash/SharedConnection.h"
 #include "platform/data/Dataset.h"
 #include "platform/sql/JetDate.h"
 #include "platform/ui/Dialogs.h"
@@ -13,12 +14,6 @@
 namespace noncash {
 
 namespace {
-
-sql::Connection& connection() {
-    sql::ConnectionPtr c = GetSharedConnection();
-    if (!c) throw ENonCashError(QStringLiteral("Нет подключения к базе данных"));
-    return *c;
-}
 
 // Deletes the current row, or only cancels the one being typed.
 void deleteOrCancel(data::Dataset* ds, bool callAfterPost) {
@@ -161,7 +156,7 @@ void TDolgOut::CreateFields(data::Dataset& ds) {
             return;
         }
         // Money never leaves one invoice for nowhere, for a closed invoice or for another buyer.
-        noncash::TNonCashLedger(connection()).CheckTransfer(from, target.toInt());
+        noncash::TNonCashLedger(SharedConnection()).CheckTransfer(from, target.toInt());
         d.setValue(QStringLiteral("suma"), noncash::CheckedMoney(suma).toDouble());
     };
     ds.afterPost = [](data::Dataset&) { Broker::SendCommand(Broker::cmdReloadIncomingTransfers); };

@@ -4,17 +4,12 @@
 #include "noncash/NonCashErrors.h"
 #include "noncash/NonCashLedger.h"
 #include "noncash/NonCashMoney.h"
+#include "noncash/SharedConnection.h"
 #include "platform/data/Dataset.h"
 
 namespace noncash {
 
 namespace {
-
-sql::Connection& connection() {
-    sql::ConnectionPtr c = GetSharedConnection();
-    if (!c) throw ENonCashError(QStringLiteral("Нет подключения к базе данных"));
-    return *c;
-}
 
 // The article's name and unit come with the line, so the lists need no goods lookup of their own.
 const char* const kLineColumns =
@@ -127,7 +122,7 @@ void TProduced::CreateFields(data::Dataset& ds) {
 void TProduced::UnbindCurrent() {
     data::Dataset& ds = *GetDataSet();
     if (ds.isEmpty()) return;
-    noncash::TNonCashLedger(connection())
+    noncash::TNonCashLedger(SharedConnection())
         .ReleaseLines(ds.value(QStringLiteral("idaccnt")).toInt(),
                       {ds.value(QStringLiteral("idoper")).toInt()});
     Refresh(false);
@@ -154,7 +149,7 @@ void TRawListener::HandleCommand(const Broker::ICommandPtr& command) {
 void TRawListener::Bind(const QList<int>& payload) {
     const QList<int> keys = keysInList(DataSet(), payload);
     if (keys.isEmpty()) return;
-    noncash::TNonCashLedger(connection()).BindLines(payload.value(0), kind_, keys);
+    noncash::TNonCashLedger(SharedConnection()).BindLines(payload.value(0), kind_, keys);
     RefreshDataSet();
     Broker::SendCommand(follow_);
 }
@@ -181,7 +176,7 @@ void TProdListener::Unbind(const QList<int>& payload) {
     if (keys.isEmpty()) return;
     // The lines are released from the invoice the list shows, whatever the payload names.
     const int invoice = DataSet()->param(QStringLiteral("idaccnt")).toInt();
-    noncash::TNonCashLedger(connection()).ReleaseLines(invoice, keys);
+    noncash::TNonCashLedger(SharedConnection()).ReleaseLines(invoice, keys);
     RefreshDataSet();
     Broker::SendCommand(follow_);
 }
@@ -200,7 +195,7 @@ void TBznProdListener::HandleCommand(const Broker::ICommandPtr& command) {
         const QList<int> keys = keysInList(DataSet(), payload);
         if (!keys.isEmpty()) {
             const int invoice = DataSet()->param(QStringLiteral("idaccnt")).toInt();
-            noncash::TNonCashLedger ledger(connection());
+            noncash::TNonCashLedger ledger(SharedConnection());
             ledger.RequireOpen(invoice);
             ledger.FillText(keys);
         }
