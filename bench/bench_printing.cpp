@@ -1,6 +1,7 @@
 // Printed documents on a demo shop: a sale of 1 000 lines written as the waybill with requisites
 // (PDF), the internal waybill (PDF) and the sales receipt and customer waybill (.xlsx from the
-// templates); then 1 000 payment orders opened and browsed in the payment orders window's tree.
+// templates); a non-cash invoice of 1 000 lines as the invoice and the delivery note (PDF); then
+// 1 000 payment orders opened and browsed in the payment orders window's tree.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include "db/DbFile.h"
 #include "db/IADOConnect.h"
 #include "db/StoredDbPath.h"
+#include "noncash/NonCashPrinting.h"
 #include "payorders/FPlatezhka.h"
 #include "platform/reportengine/ReportPainter.h"
 #include "platform/sql/JetDate.h"
@@ -41,6 +43,24 @@ qint64 writeSale(sql::Connection& c, int lines) {
                    {QStringLiteral("a"), 1 + i % 5}});
     t.commit();
     return idnakl;
+}
+
+int writeInvoice(sql::Connection& c, int lines) {
+    sql::Transaction t(c);
+    const qint64 buyer =
+        c.scalar(QStringLiteral("select top 1 idr from Rekvizit where special=3")).toLongLong();
+    c.execute(
+        QStringLiteral("insert into Accounts(idbuyer, numaccnt, data, done) values(:b, '1000', 46000, 0)"),
+        {{QStringLiteral("b"), buyer}});
+    const qint64 idaccnt = c.lastInsertId();
+    for (int i = 0; i < lines; ++i)
+        c.execute(QStringLiteral("insert into AccText(idaccnt, idgoods, mark, edizm, amount, price) "
+                                 "values(:a, 0, :m, 1, :n, 10.5)"),
+                  {{QStringLiteral("a"), idaccnt},
+                   {QStringLiteral("m"), QStringLiteral("Товар номер %1").arg(i + 1)},
+                   {QStringLiteral("n"), 1 + i % 5}});
+    t.commit();
+    return int(idaccnt);
 }
 
 void writeOrders(sql::Connection& c, int count, qint64 payer) {
@@ -106,6 +126,20 @@ int main(int argc, char* argv[]) {
                waybills::TNakladPrinting p(c, templates);
                p.CustomerWaybill(firm, sale, waybills::TNakladPrinting::WholeWaybill(sale), xlsx);
            }));
+
+    const int invoice = writeInvoice(*c, 1000);
+    for (const auto& [name, document] :
+         {std::pair{QStringLiteral("invoice"), noncash::BznDocument::Invoice},
+          std::pair{QStringLiteral("delivery note"), noncash::BznDocument::Bill}}) {
+        figure(QStringLiteral("non-cash %1, 1 000 lines, prepare + PDF").arg(name),
+               bench::MedianMs(kRuns, [&] {
+                   noncash::NonCashPrinting p(c, templates);
+                   const reportengine::PreparedReport r = p.Prepare(document, invoice, 0, {});
+                   pages = r.pageCount();
+                   reportengine::writePdf(r, pdf, p.Title());
+               }));
+        out << "  pages: " << pages << ", PDF " << (QFileInfo(pdf).size() >> 10) << " KB\n";
+    }
 
     c.reset();
     db::StoredDbPath::write(file);

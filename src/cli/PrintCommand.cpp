@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "db/DbFile.h"
+#include "noncash/NonCashPrinting.h"
 #include "payorders/FPlatezhkaDocument.h"
 #include "platform/reportengine/ReportPainter.h"
 #include "waybills/NakladPrinting.h"
@@ -53,9 +54,12 @@ QString PrintCommand::details() const {
         "  requisites  накладная с реквизитами (только продажа), PDF\n"
         "  internal    внутренняя накладная, PDF\n"
         "  payorder    платежное поручение N, PDF\n"
-        "  invoice, delivery  счет-фактура и накладная безнала (появятся вместе с модулем «Безнал»)\n"
+        "  invoice     счет (\"Счет-фактура №\") безнала, N — код счета, PDF\n"
+        "  delivery    накладная безнала к счету с кодом N, PDF\n"
         "--firm IDR — собственная фирма (Реквизиты), от имени которой печатаются receipt, waybill и\n"
-        "requisites. -o OUT (или --out OUT) — файл результата; он появляется только целиком.\n"
+        "requisites; для invoice и delivery — поставщик (без --firm: первая по краткому названию).\n"
+        "--no-date, --no-number, --no-buyer — не указывать в счете и накладной безнала дату, номер,\n"
+        "покупателя. -o OUT (или --out OUT) — файл результата; он появляется только целиком.\n"
         "--templates DIR — папка шаблонов вместо Templ рядом с программой.\n"
         "Печать товарного чека и накладной заполняет служебную таблицу ZakazExlExport базы.\n");
 }
@@ -69,13 +73,10 @@ int PrintCommand::run(const CommandArgs& args, QTextStream& out) {
     if (!ok || number <= 0)
         throw EUsage(QStringLiteral("Номер документа должен быть целым числом больше нуля: %1")
                          .arg(args.positional()[2]));
-    if (kind == QLatin1String("invoice") || kind == QLatin1String("delivery"))
-        throw Exception(
-            QStringLiteral("Печать счета-фактуры и накладной безнала пока недоступна: она появится вместе с "
-                           "модулем безналичной торговли."));
-    const QStringList kinds{QStringLiteral("receipt"), QStringLiteral("waybill"),
+    const QStringList kinds{QStringLiteral("receipt"),    QStringLiteral("waybill"),
                             QStringLiteral("requisites"), QStringLiteral("internal"),
-                            QStringLiteral("payorder")};
+                            QStringLiteral("payorder"),   QStringLiteral("invoice"),
+                            QStringLiteral("delivery")};
     if (!kinds.contains(kind))
         throw EUsage(QStringLiteral(
                          "Неизвестный вид документа «%1»: receipt, waybill, requisites, internal, payorder, "
@@ -85,20 +86,32 @@ int PrintCommand::run(const CommandArgs& args, QTextStream& out) {
     const QString target = args.value(QStringLiteral("out"));
     const bool spreadsheet = kind == QLatin1String("receipt") || kind == QLatin1String("waybill");
     checkOutput(target, file, spreadsheet ? QStringLiteral(".xlsx") : QStringLiteral(".pdf"));
+    const bool nonCash = kind == QLatin1String("invoice") || kind == QLatin1String("delivery");
     const bool needsFirm = spreadsheet || kind == QLatin1String("requisites");
     qint64 firm = 0;
-    if (needsFirm) {
-        if (!args.has(QStringLiteral("firm")))
-            throw EUsage(QStringLiteral("Не задана собственная фирма --firm IDR"));
+    if (needsFirm && !args.has(QStringLiteral("firm")))
+        throw EUsage(QStringLiteral("Не задана собственная фирма --firm IDR"));
+    // The invoice and the delivery note take the first own firm by short name unless one is named.
+    if (needsFirm || (nonCash && args.has(QStringLiteral("firm"))))
         firm = args.number(QStringLiteral("firm"), 0, 1, std::numeric_limits<int>::max());
-    }
     const QString templates =
         args.value(QStringLiteral("templates"), waybills::TNakladPrinting::DefaultTemplateFolder());
 
     // The two spreadsheet forms fill the scratch table of the database; the others only read it.
     sql::ConnectionPtr c =
         db::DbFile::open(file, spreadsheet ? db::DbFile::Access::ReadWrite : db::DbFile::Access::ReadOnly);
-    if (kind == QLatin1String("payorder")) {
+    if (nonCash) {
+        if (number > std::numeric_limits<int>::max())
+            throw Exception(QStringLiteral("Счет с кодом %1 не найден").arg(number));
+        noncash::NonCashPrinting p(c, templates);
+        const reportengine::PreparedReport report = p.Prepare(
+            kind == QLatin1String("invoice") ? noncash::BznDocument::Invoice : noncash::BznDocument::Bill,
+            int(number), int(firm),
+            {.date = !args.has(QStringLiteral("no-date")),
+             .number = !args.has(QStringLiteral("no-number")),
+             .buyer = !args.has(QStringLiteral("no-buyer"))});
+        reportengine::writePdf(report, target, p.Title());
+    } else if (kind == QLatin1String("payorder")) {
         payorders::TFPlatezhkaDocument doc(c, number, templates);
         const reportengine::PreparedReport report = doc.Prepare();
         reportengine::writePdf(report, target, doc.Title());

@@ -880,6 +880,13 @@ void TfrmBznal::ShowDebtorsTab() {
     grvwDolg->setCurrentColumn(1);
 }
 
+void TfrmBznal::PrintDocument(BznDocument document, BznPrintOptions options) {
+    SaveDoveren();
+    if (data::Dataset* lines = Lines()) lines->checkBrowseMode();
+    NonCashPrinting printing(GetSharedConnection());
+    printing.Show(document, CurrentInvoice(), tbxcmbxSeller->currentData().toInt(), options, CurrentBuyer());
+}
+
 void TfrmBznal::ShowDoveren() {
     data::Dataset* ds = Doveren();
     const bool has = ds && ds->isActive() && !ds->isEmpty();

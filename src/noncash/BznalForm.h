@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/DataIntf.h"
+#include "noncash/NonCashPrinting.h"
 #include "platform/Currency.h"
 
 class QAction;
@@ -121,6 +122,9 @@ public:
     void RecalcInvoiceSum();
     // Shows the debtors tab (creating its list on first use).
     void ShowDebtorsTab();
+    // Prints the current invoice's document on behalf of the own firm of the toolbar: pending input
+    // is saved first, then the preview shows what is stored.
+    void PrintDocument(BznDocument document, BznPrintOptions options);
 
     // Button handlers
     void btnAccNewClick();

@@ -7,7 +7,6 @@
 #include "noncash/BznDolg.h"
 #include "noncash/BznalForm.h"
 #include "platform/data/Dataset.h"
-#include "platform/ui/Dialogs.h"
 #include "shared/grid/DBGridEh.h"
 
 namespace noncash {
@@ -120,13 +119,15 @@ void TBznToolbarLstnr::HandleCommand(const Broker::ICommandPtr& command) {
     if (!f) return;
     switch (command->GetCommandId()) {
         case cmdPrintInvoice:
-        case cmdPrintBill:
-            RunCommand(command, [] {
-                ui::showInfo(
-                    QStringLiteral("Печать счетов и накладных безналичного расчета пока недоступна: она "
-                                   "появится в одной из следующих версий программы."));
+        case cmdPrintBill: {
+            const BznDocument document =
+                command->GetCommandId() == cmdPrintInvoice ? BznDocument::Invoice : BznDocument::Bill;
+            RunWithVariant(command, VariantsOf(command), [f, document](const QVariantList& v) {
+                f->PrintDocument(document, BznPrintOptions::FromRadios(v.value(0).toInt(), v.value(1).toInt(),
+                                                                       v.value(2).toInt()));
             });
             break;
+        }
         case cmdSelectBuyer:
             RunWithVariant(command, VariantsOf(command), [f](const QVariantList& v) {
                 // The number decides; the short name alone is used only when no number came with it.

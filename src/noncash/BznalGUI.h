@@ -36,8 +36,8 @@ protected:
     void HandleCommand(const Broker::ICommandPtr& command) override;
 };
 
-// The toolbar: printing (29, 30), which is not available yet, and choosing a buyer from the debtors
-// list (39).
+// The toolbar: printing the invoice and the delivery note (29, 30) with the options of the print tab,
+// and choosing a buyer from the debtors list (39).
 class TBznToolbarLstnr : public TBznCustmGUIListnr {
 protected:
     void HandleCommand(const Broker::ICommandPtr& command) override;

@@ -34,6 +34,15 @@ protected:
                 "insert into Platezhka (data, otkogo, suma, text) values (45356, :o, 99.5, 'Оплата')"),
             {{QStringLiteral("o"), firm}});
         payorder = db.conn().lastInsertId();
+        const qint64 buyer = db.addCounterparty(QStringLiteral("ООО Ромашка"), 3);
+        db.conn().execute(
+            QStringLiteral("insert into Accounts (idbuyer, numaccnt, data, done) values (:b, '7', "
+                           "45356, 0)"),
+            {{QStringLiteral("b"), buyer}});
+        invoice = db.conn().lastInsertId();
+        db.conn().execute(QStringLiteral("insert into AccText (idaccnt, idgoods, mark, edizm, amount, price) "
+                                         "values (:a, 0, 'Батон', 1, 4, 30)"),
+                          {{QStringLiteral("a"), invoice}});
     }
     struct Result {
         int code;
@@ -55,7 +64,7 @@ protected:
     TempSettings settings;
     WaybillTestDb db;
     QTemporaryDir dir;
-    qint64 firm = 0, sale = 0, payorder = 0;
+    qint64 firm = 0, sale = 0, payorder = 0, invoice = 0;
 };
 
 }  // namespace
@@ -84,13 +93,29 @@ TEST_F(PrintCommandTest, WritesEachDocument) {
     EXPECT_TRUE(pdfPages(dir.filePath(QStringLiteral("п.pdf")))
                     .join(QString())
                     .contains(QStringLiteral("девяносто девять рублей 50 копеек")));
-    EXPECT_EQ(leftovers().size(), 5);
+    r = print({QStringLiteral("invoice"), QString::number(invoice), QStringLiteral("-o"),
+               dir.filePath(QStringLiteral("с.pdf"))});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString inv = pdfPages(dir.filePath(QStringLiteral("с.pdf"))).join(QString());
+    for (const char* expected : {"Счет-фактура № 7", "от 05.03.2024", "ИП Смирнова", "ООО Ромашка", "Батон",
+                                 "120,00", "сто двадцать рублей 00 копеек"})
+        EXPECT_TRUE(inv.contains(QString::fromUtf8(expected))) << expected << "\n" << inv.toStdString();
+    // The delivery note with the options of the window's tab: no date, no number, no buyer.
+    r = print({QStringLiteral("delivery"), QString::number(invoice), QStringLiteral("--firm"), f,
+               QStringLiteral("--no-date"), QStringLiteral("--no-number"), QStringLiteral("--no-buyer"),
+               QStringLiteral("-o"), dir.filePath(QStringLiteral("д.pdf"))});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString bill = pdfPages(dir.filePath(QStringLiteral("д.pdf"))).join(QString());
+    EXPECT_TRUE(bill.contains(QStringLiteral("сто двадцать рублей 00 копеек"))) << bill.toStdString();
+    for (const char* absent : {"05.03.2024", "№ 7", "Ромашка"})
+        EXPECT_FALSE(bill.contains(QString::fromUtf8(absent))) << absent;
+    EXPECT_EQ(leftovers().size(), 7);
 }
 
 struct RefusedCase {
     const char* name;
     const char* kind;
-    const char* number;  // "sale" for the sale
+    const char* number;  // "sale" for the sale, "invoice" for the invoice
     bool withFirm;
     const char* out;  // in the test folder; "DB" for the database itself
     const char* says;
@@ -100,8 +125,9 @@ class PrintCommandRefused : public PrintCommandTest, public ::testing::WithParam
 
 TEST_P(PrintCommandRefused, SaysWhyInRussianAndLeavesNothing) {
     const RefusedCase& k = GetParam();
-    const QString number = QString::fromLatin1(k.number) == QLatin1String("sale")
-                               ? QString::number(sale)
+    const QString number = QString::fromLatin1(k.number) == QLatin1String("sale") ? QString::number(sale)
+                           : QString::fromLatin1(k.number) == QLatin1String("invoice")
+                               ? QString::number(invoice)
                                : QString::fromLatin1(k.number);
     const QString out = QString::fromLatin1(k.out) == QLatin1String("DB")
                             ? db.path()
@@ -126,8 +152,12 @@ TEST_P(PrintCommandRefused, SaysWhyInRussianAndLeavesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintCommandRefused,
     ::testing::Values(
-        RefusedCase{"invoice not yet", "invoice", "1", false, "с.pdf", "пока недоступна"},
-        RefusedCase{"delivery not yet", "delivery", "1", false, "с.pdf", "пока недоступна"},
+        RefusedCase{"unknown invoice", "invoice", "999", false, "с.pdf", "Счет с кодом 999 не найден"},
+        RefusedCase{"delivery of no own firm", "delivery", "invoice", true, "д.pdf",
+                    "Заполните реквизиты Предпринимателя"},
+        RefusedCase{"invoice into a missing folder", "invoice", "invoice", false, "нет/с.pdf", "не найдена"},
+        RefusedCase{"invoice over the database", "invoice", "invoice", false, "DB", "файл базы данных"},
+        RefusedCase{"invoice as a spreadsheet", "invoice", "invoice", false, "с.xlsx", ".pdf"},
         RefusedCase{"unknown waybill", "internal", "999", false, "в.pdf", "Накладная № 999 не найдена"},
         RefusedCase{"unknown order", "payorder", "999", false, "п.pdf",
                     "Платежное поручение № 999 не найдено"},
@@ -152,4 +182,24 @@ TEST_F(PrintCommandTest, MissingTemplateIsNamed) {
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(err.contains(QStringLiteral("Не найден шаблон"))) << err.toStdString();
     EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(PrintCommandTest, MissingOrBrokenInvoiceDesignIsNamed) {
+    QTemporaryDir designs;
+    QFile broken(QDir(designs.path()).filePath(QStringLiteral("Bill.xml")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<report description=\"Накладная\"><band kind=\"data\"");
+    broken.close();
+    for (const QString& kind : {QStringLiteral("invoice"), QStringLiteral("delivery")}) {
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        const int code = cli::AdminTool(o, e).run(
+            {QStringLiteral("print"), db.path(), kind, QString::number(invoice), QStringLiteral("-o"),
+             dir.filePath(QStringLiteral("с.pdf")), QStringLiteral("--templates"), designs.path()});
+        EXPECT_EQ(code, 1) << kind.toStdString();
+        EXPECT_TRUE(err.contains(kind == QLatin1String("invoice") ? QStringLiteral("Invoice.xml")
+                                                                  : QStringLiteral("Bill.xml")))
+            << err.toStdString();
+        EXPECT_TRUE(leftovers().isEmpty());
+    }
 }
