@@ -159,11 +159,4 @@ TEST_F(BznalFormTest, OpensAgainOnTheBuyerShownLast) {
     EXPECT_EQ(w().RawProd()->recordCount(), 3);
 }
 
-TEST_F(BznalFormTest, PrintingSaysItIsNotThereYet) {
-    w().btnInvoiceClick();
-    ASSERT_NE(dialogs->last(), nullptr);
-    EXPECT_EQ(dialogs->last()->caption, QStringLiteral("Информация"));
-    EXPECT_TRUE(dialogs->last()->text.startsWith(QStringLiteral("Печать счетов и накладных")));
-}
-
 }  // namespace

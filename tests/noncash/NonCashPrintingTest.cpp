@@ -120,7 +120,7 @@ TEST_F(NonCashPrintingTest, InvoiceShowsSupplierPayerLinesTotalAndAmountInWords)
     EXPECT_EQ(title, QStringLiteral("Счет №15"));
     // The running numbers of the lines, in the order they were written.
     EXPECT_LT(t.indexOf(QStringLiteral("Чай цейлонский")), t.indexOf(QStringLiteral("Сахар")));
-    EXPECT_FALSE(t.contains(QStringLiteral("Петров")));  // the power of attorney is the delivery note's
+    EXPECT_FALSE(t.contains(QStringLiteral("Петров И.")));  // the power of attorney is the delivery note's
 }
 
 TEST_F(NonCashPrintingTest, DeliveryNoteShowsWhoCarriesItAndTheSignatures) {
@@ -172,7 +172,7 @@ TEST_F(NonCashPrintingTest, EmptyInvoicePrintsNoAmountAndZeroKopecks) {
     EXPECT_TRUE(t.contains(QStringLiteral("Всего:")));
     EXPECT_TRUE(t.contains(QStringLiteral("00 копеек"))) << t.toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("0,00")));
-    EXPECT_FALSE(t.contains(QStringLiteral("Петров")));  // no power of attorney: empty values
+    EXPECT_FALSE(t.contains(QStringLiteral("Петров И.")));  // no power of attorney: empty values
     EXPECT_TRUE(t.contains(QStringLiteral("Через кого")));
     // A number with dots keeps them in the title; the proposed file name has "_" instead.
     EXPECT_EQ(title, QStringLiteral("Накладная №3.1.2"));
@@ -229,6 +229,15 @@ TEST_F(NonCashPrintingTest, WindowPrintsTheCurrentInvoiceAndSavesItAsPdf) {
     CapturedReports captured;
     TfrmBznal w(nullptr);
     w.CreateProviders();
+    // The first buyer has no invoice: the form prints with empty date, number and lines.
+    ASSERT_EQ(w.CurrentBuyer(), vasilek);
+    w.btnInvoiceClick();
+    ASSERT_EQ(captured.shown().size(), 1u) << (dialogs->last() ? dialogs->last()->text.toStdString() : "");
+    const QString empty = captured.last().pages.at(0).join(QLatin1Char('\n'));
+    EXPECT_TRUE(empty.contains(QStringLiteral("Счет-фактура №"))) << empty.toStdString();
+    EXPECT_TRUE(empty.contains(QStringLiteral("ИП Смирнова Анна Петровна")));
+    EXPECT_FALSE(empty.contains(QStringLiteral("Чай")));
+
     ASSERT_TRUE(w.SelectBuyer(romashka));
     ASSERT_EQ(w.CurrentInvoice(), accnt);
 
@@ -241,7 +250,7 @@ TEST_F(NonCashPrintingTest, WindowPrintsTheCurrentInvoiceAndSavesItAsPdf) {
         proposed = dialogs->shown().back().path;
     };
     w.btnInvoiceClick();
-    ASSERT_EQ(captured.shown().size(), 1u) << (dialogs->last() ? dialogs->last()->text.toStdString() : "");
+    ASSERT_EQ(captured.shown().size(), 2u) << (dialogs->last() ? dialogs->last()->text.toStdString() : "");
     EXPECT_TRUE(captured.last().canExport);
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("/Счет №15.pdf"))) << proposed.toStdString();
     const QString t = pdfPages(pdf).join(QString());
@@ -252,7 +261,7 @@ TEST_F(NonCashPrintingTest, WindowPrintsTheCurrentInvoiceAndSavesItAsPdf) {
     w.rdgrpBuyer->findChildren<QRadioButton*>()[1]->setChecked(true);
     captured.onShow = nullptr;
     w.tbxtmBillDoc->trigger();
-    ASSERT_EQ(captured.shown().size(), 2u);
+    ASSERT_EQ(captured.shown().size(), 3u);
     const QString bill = captured.last().pages.at(0).join(QLatin1Char('\n'));
     EXPECT_TRUE(bill.contains(QStringLiteral("Петров И. И."))) << bill.toStdString();
     EXPECT_FALSE(bill.contains(QStringLiteral("Ромашка")));
