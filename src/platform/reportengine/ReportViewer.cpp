@@ -1,5 +1,7 @@
 #include "platform/reportengine/ReportViewer.h"
 
+#include <QApplication>
+
 #include "platform/reportengine/ReportPreview.h"
 #include "platform/ui/Dialogs.h"
 
@@ -24,7 +26,11 @@ std::unique_ptr<ReportViewer> ReportViewer::install(std::unique_ptr<ReportViewer
 }
 
 void PreviewWindowViewer::show(const PreparedReport& report, const PdfExportHandler& exportPdf) {
-    ReportPreview preview(report, exportPdf, ui::Dialogs::parentWidget());
+    // Over the window that asked for it: a working window kept above the main window must not cover
+    // its own preview.
+    QWidget* parent = QApplication::activeWindow();
+    if (!parent) parent = ui::Dialogs::parentWidget();
+    ReportPreview preview(report, exportPdf, parent);
     preview.showMaximized();
     preview.exec();
 }
