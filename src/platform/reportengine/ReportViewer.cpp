@@ -12,6 +12,14 @@ std::unique_ptr<ReportViewer>& current() {
     static std::unique_ptr<ReportViewer> viewer;
     return viewer;
 }
+// Over the window that asked for it, so that a working window kept above the main window never
+// covers its own preview; a menu just chosen from stands for the window it belongs to.
+QWidget* previewParent() {
+    QWidget* w = QApplication::activeWindow();
+    while (w && w->windowType() == Qt::Popup) w = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    return w ? w : ui::Dialogs::parentWidget();
+}
+
 }  // namespace
 
 ReportViewer& ReportViewer::instance() {
@@ -26,11 +34,7 @@ std::unique_ptr<ReportViewer> ReportViewer::install(std::unique_ptr<ReportViewer
 }
 
 void PreviewWindowViewer::show(const PreparedReport& report, const PdfExportHandler& exportPdf) {
-    // Over the window that asked for it: a working window kept above the main window must not cover
-    // its own preview.
-    QWidget* parent = QApplication::activeWindow();
-    if (!parent) parent = ui::Dialogs::parentWidget();
-    ReportPreview preview(report, exportPdf, parent);
+    ReportPreview preview(report, exportPdf, previewParent());
     preview.showMaximized();
     preview.exec();
 }
