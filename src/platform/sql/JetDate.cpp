@@ -91,15 +91,37 @@ struct JetLocalText::Pattern {
         int y = 0, m = 0, d = 0;
         jetCivilFromDay(day, y, m, d);
         const int seconds = int(ms / 1000);
+        // The characters are gathered on the stack: a date of a long list costs one allocation.
+        constexpr qsizetype kRoom = 64;
+        char16_t buffer[kRoom];
+        qsizetype n = 0;
         QString text;
-        text.reserve(24);
-        const auto number = [&text](int n, int width) {
-            text += QString::number(n).rightJustified(width, u'0');
+        const auto flush = [&](qsizetype needed) {
+            if (n + needed <= kRoom) return;
+            text.append(reinterpret_cast<const QChar*>(buffer), n);
+            n = 0;
+        };
+        const auto number = [&](int value, int width) {
+            char16_t digits[12];
+            int count = 0;
+            do {
+                digits[count++] = char16_t(u'0' + value % 10);
+                value /= 10;
+            } while (value > 0);
+            while (count < width) digits[count++] = u'0';
+            flush(count);
+            while (count > 0) buffer[n++] = digits[--count];
         };
         for (const Part& part : parts) {
             switch (part.field) {
                 case 0:
-                    text += part.text;
+                    if (part.text.size() > kRoom) {
+                        flush(kRoom + 1);
+                        text += part.text;
+                    } else {
+                        flush(part.text.size());
+                        for (const QChar c : part.text) buffer[n++] = c.unicode();
+                    }
                     break;
                 case 'd':
                     number(d, part.width);
@@ -125,6 +147,8 @@ struct JetLocalText::Pattern {
                     break;
             }
         }
+        if (text.isEmpty()) return QString(reinterpret_cast<const QChar*>(buffer), n);
+        text.append(reinterpret_cast<const QChar*>(buffer), n);
         return text;
     }
 };
