@@ -54,13 +54,28 @@ int JournalCommand::run(const CommandArgs& args, QTextStream& out) {
         const double v = stored.toDouble(&number);
         return number ? dateText(v) : sql::jetToVariant(stored).toDateTime().toString(dateFormat);
     };
+    const QString yes = QStringLiteral("да"), no = QStringLiteral("нет");
+    // Each line is put together first and written at once: long lists are written field by field
+    // noticeably slower.
+    QString line;
     for (const QVariantList& row : rows.rows) {
         const QVariant person = row.value(idprsn);
-        out << whenText(row.value(data)) << '\t' << row.value(idnakl).toLongLong() << '\t'
-            << row.value(kind).toString() << '\t'
-            << (row.value(done).toLongLong() != 0 ? QStringLiteral("да") : QStringLiteral("нет")) << '\t'
-            << row.value(otkogo).toString() << '\t' << row.value(komu).toString() << '\t'
-            << (person.isNull() ? QString() : persons.value(person.toLongLong())) << '\n';
+        line.truncate(0);
+        line += whenText(row.value(data));
+        line += u'\t';
+        line += QString::number(row.value(idnakl).toLongLong());
+        line += u'\t';
+        line += row.value(kind).toString();
+        line += u'\t';
+        line += row.value(done).toLongLong() != 0 ? yes : no;
+        line += u'\t';
+        line += row.value(otkogo).toString();
+        line += u'\t';
+        line += row.value(komu).toString();
+        line += u'\t';
+        if (!person.isNull()) line += persons.value(person.toLongLong());
+        line += u'\n';
+        out << line;
     }
     return 0;
 }
