@@ -17,7 +17,7 @@ QString CheckCommand::details() const {
 int CheckCommand::run(const CommandArgs& args, QTextStream& out) {
     args.requirePositional(1, synopsis());
     const QString file = args.positional()[0];
-    // Opening already refuses a file the quick check finds damaged, with the findings.
+    // Opening already refuses a file whose header, schema or first pages are damaged.
     sql::ConnectionPtr c = db::DbFile::open(file, db::DbFile::Access::ReadOnly);
     const QStringList findings = db::integrityFindings(*c);
     if (!findings.isEmpty())

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 
+#include "cli/PageCache.h"
 #include "db/DbFile.h"
 #include "platform/sql/JetDate.h"
 #include "waybills/JournalSql.h"
@@ -35,6 +36,7 @@ int JournalCommand::run(const CommandArgs& args, QTextStream& out) {
         throw EUsage(QStringLiteral("В этом месяце нет дня %1").arg(period.day));
 
     sql::ConnectionPtr c = db::DbFile::open(args.positional()[0], db::DbFile::Access::ReadOnly);
+    fitPageCacheForReading(*c);
     QHash<qint64, QString> persons;
     for (const QVariantList& row : c->select(QStringLiteral("select idprsn, name from Person")).rows)
         persons.insert(row.value(0).toLongLong(), row.value(1).toString());
@@ -44,14 +46,36 @@ int JournalCommand::run(const CommandArgs& args, QTextStream& out) {
     const int data = column("data"), idnakl = column("idnakl"), kind = column("kind"), done = column("done"),
               otkogo = column("otkogo"), komu = column("komu"), idprsn = column("idprsn");
     out << QStringLiteral("дата\t№ накл\tтип\tпроведено\tот кого\tкому\tотв.лицо\n");
+    const QString dateFormat = QStringLiteral("dd.MM.yyyy hh:mm");
+    sql::JetLocalText dateText(dateFormat);
+    const auto whenText = [&](const QVariant& stored) {
+        if (stored.isNull()) return QString();
+        bool number = false;
+        const double v = stored.toDouble(&number);
+        return number ? dateText(v) : sql::jetToVariant(stored).toDateTime().toString(dateFormat);
+    };
+    const QString yes = QStringLiteral("да"), no = QStringLiteral("нет");
+    // Each line is put together first and written at once: long lists are written field by field
+    // noticeably slower.
+    QString line;
     for (const QVariantList& row : rows.rows) {
-        const QVariant when = sql::jetToVariant(row.value(data));
         const QVariant person = row.value(idprsn);
-        out << (when.isNull() ? QString() : when.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm")))
-            << '\t' << row.value(idnakl).toLongLong() << '\t' << row.value(kind).toString() << '\t'
-            << (row.value(done).toLongLong() != 0 ? QStringLiteral("да") : QStringLiteral("нет")) << '\t'
-            << row.value(otkogo).toString() << '\t' << row.value(komu).toString() << '\t'
-            << (person.isNull() ? QString() : persons.value(person.toLongLong())) << '\n';
+        line.truncate(0);
+        line += whenText(row.value(data));
+        line += u'\t';
+        line += QString::number(row.value(idnakl).toLongLong());
+        line += u'\t';
+        line += row.value(kind).toString();
+        line += u'\t';
+        line += row.value(done).toLongLong() != 0 ? yes : no;
+        line += u'\t';
+        line += row.value(otkogo).toString();
+        line += u'\t';
+        line += row.value(komu).toString();
+        line += u'\t';
+        if (!person.isNull()) line += persons.value(person.toLongLong());
+        line += u'\n';
+        out << line;
     }
     return 0;
 }

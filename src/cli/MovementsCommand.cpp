@@ -1,5 +1,6 @@
 #include "cli/MovementsCommand.h"
 
+#include "cli/PageCache.h"
 #include "db/DbFile.h"
 #include "movements/GoodsMovements.h"
 #include "platform/OutputFile.h"
@@ -37,6 +38,7 @@ int MovementsCommand::run(const CommandArgs& args, QTextStream& out) {
     const QDate to = dateOption(args, QStringLiteral("to"));
     if (from > to) throw EUsage(QStringLiteral("Начало периода позже его конца"));
     sql::ConnectionPtr c = db::DbFile::open(args.positional()[0], db::DbFile::Access::ReadOnly);
+    fitPageCacheForReading(*c);
     // The report never goes over the database (or anything else it may not replace); refused before
     // anything is read.
     const QString pdf = args.value(QStringLiteral("pdf"));

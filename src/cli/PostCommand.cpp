@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "cli/PageCache.h"
 #include "db/DbFile.h"
 #include "waybills/NakladKinds.h"
 #include "waybills/NakladPosting.h"
@@ -34,6 +35,9 @@ int PostCommand::run(const CommandArgs& args, QTextStream& out) {
 
     const waybills::NakladHeader before = waybills::TNakladStore::Require(*c, idnakl);
     if (before.done) throw Exception(waybills::TNakladStore::PostedMessage(idnakl));
+    fitPageCacheForPosting(*c, c->scalar(QStringLiteral("select count(*) from Journal where idnakl=:idnakl"),
+                                         {{QStringLiteral("idnakl"), idnakl}})
+                                   .toLongLong());
     waybills::TUnattendedPosting answers;
     answers.postIncompleteLines = args.has(QStringLiteral("allow-incomplete"));
     const waybills::TNakladPosting::Result r = waybills::TNakladPosting(*c, answers).Post(idnakl);

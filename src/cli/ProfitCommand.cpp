@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "cli/PageCache.h"
 #include "core/DataIntf.h"
 #include "db/DbFile.h"
 #include "expenses/ProfitFigures.h"
@@ -54,6 +55,7 @@ int ProfitCommand::run(const CommandArgs& args, QTextStream& out) {
     const QDate from = parseDay(args, QStringLiteral("from"));
     const QDate to = parseDay(args, QStringLiteral("to"));
     sql::ConnectionPtr c = db::DbFile::open(args.positional()[0], db::DbFile::Access::ReadOnly);
+    fitPageCacheForReading(*c);
 
     using expenses::TProfitFigures;
     TProfitFigures f;

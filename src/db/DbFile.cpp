@@ -7,14 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QMutex>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "db/FileChecks.h"
 #include "db/Schema.h"
 #include "platform/OutputFile.h"
+#include "platform/sql/EngineError.h"
 
 namespace db {
 
@@ -32,33 +32,58 @@ QStringList missingBaseTables(sql::Connection& c) {
     return missing;
 }
 
-// What a file and its write-ahead log looked like: a file whose stamp is unchanged has not been
-// written since. An empty log (a connection has just opened the file) counts as no log.
-struct Stamp {
-    qint64 size = -1, modified = -1, logSize = 0, logModified = 0;
-    bool operator==(const Stamp&) const = default;
-};
-
-Stamp stampOf(const QString& path) {
-    const QFileInfo file(path), log(path + QStringLiteral("-wal"));
-    Stamp s{file.size(), file.lastModified().toMSecsSinceEpoch()};
-    if (log.exists() && log.size() > 0) {
-        s.logSize = log.size();
-        s.logModified = log.lastModified().toMSecsSinceEpoch();
-    }
-    return s;
-}
-
-// Files this process found sound, with their stamp at the time of the check. The program opens
-// two connections to its file at start; the second does not read the whole file again.
-QMutex soundFilesMutex;
-QHash<QString, Stamp>& soundFiles() {
-    static QHash<QString, Stamp> files;
-    return files;
-}
-
 bool damagedCode(int engineCode) {
     return (engineCode & 0xff) == SQLITE_CORRUPT || (engineCode & 0xff) == SQLITE_NOTADB;
+}
+
+QByteArray quotedName(const QString& name) {
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return '"' + q.toUtf8() + '"';
+}
+
+// Steps a statement to its first row; what the engine finds on the way raises. A
+// statement the engine cannot plan (an index it may not name for a plain scan) is passed over: the
+// full check reads that index.
+void stepFirstRow(sql::Connection& c, const QByteArray& text) {
+    sqlite3* db = c.handle();
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    const int code = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
+    const QString engineText = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    if (code == SQLITE_OK || (!stmt && (code & 0xff) == SQLITE_ERROR)) return;
+    // A damaged page or a file that is no database becomes its message in DbFile::open.
+    throw sql::engineError(code, engineText, QString::fromUtf8(text));
+}
+
+// What opening checks, because it costs the same few pages on a file of any size: the header (the
+// engine's own reading of it also compares the length of the file with the page count the header
+// records, which finds a file cut short), the schema (the catalogue of tables and indexes is read
+// whole and parsed), the program's tables (by open()), and the first pages of every table and index,
+// from the root down to the first row, which finds a page header broken by a failing disk or a stray
+// write on the pages every statement starts from. Reading every page, and comparing every index with
+// its table, is the full integrity check's work: the program runs it in the background once
+// connected, the upgrade runs it before changing anything, and `tovarix-admin check` on demand; a
+// one-shot command on a large shop would otherwise pay for reading the whole file before any work.
+void requireSoundStructure(sql::Connection& c) {
+    struct Tree {
+        QString type, name, table;
+    };
+    std::vector<Tree> trees;
+    for (const QVariantList& row :
+         c.select(QStringLiteral("select type, name, tbl_name from sqlite_master "
+                                 "where rootpage > 0 and type in ('table', 'index')"))
+             .rows)
+        trees.push_back({row.value(0).toString(), row.value(1).toString(), row.value(2).toString()});
+    for (const Tree& t : trees) {
+        if (t.type == QLatin1String("table"))
+            stepFirstRow(c, "select 1 from " + quotedName(t.name) + " not indexed limit 1");
+        else
+            stepFirstRow(
+                c, "select 1 from " + quotedName(t.table) + " indexed by " + quotedName(t.name) + " limit 1");
+    }
 }
 
 }  // namespace
@@ -127,19 +152,6 @@ QString DbFile::writeProblem(const QString& path) {
                    "служебные файлы. Разрешите запись в папку или перенесите базу в другую папку.")
             .arg(QDir::toNativeSeparators(folder), info.fileName());
     return {};
-}
-
-void DbFile::requireIntact(sql::Connection& c) {
-    QStringList findings;
-    try {
-        for (const QVariantList& row : c.select(QStringLiteral("PRAGMA quick_check(5)")).rows)
-            findings << row.value(0).toString();
-    } catch (const sql::EDatabaseError& e) {
-        if (!damagedCode(e.engineCode())) throw;
-        findings = QStringList{e.engineText()};
-    }
-    if (findings != QStringList{QStringLiteral("ok")})
-        throw sql::EDatabaseError(damagedMessage(c.filePath(), findings.join(QStringLiteral("; "))));
 }
 
 QString fileAccessProblem(const QString& path) {
@@ -222,7 +234,6 @@ QString damagedWhileOpenMessage(const QString& path, const QStringList& findings
 }
 
 sql::ConnectionPtr DbFile::open(const QString& path, Access access) {
-    const QFileInfo info(path);
     if (const QString problem = fileAccessProblem(path); !problem.isEmpty())
         throw sql::EDatabaseError(problem);
     if (!isDatabase(path)) throw sql::EDatabaseError(notDatabaseMessage(path));
@@ -236,18 +247,7 @@ sql::ConnectionPtr DbFile::open(const QString& path, Access access) {
         if (missing.size() == int(Schema::oldStructureTables().size()))
             throw sql::EDatabaseError(otherProgramMessage(path));
         if (!missing.isEmpty()) throw sql::EDatabaseError(missingTablesMessage(path, missing));
-        const QString key = info.canonicalFilePath();
-        const Stamp stamp = stampOf(path);
-        bool known;
-        {
-            QMutexLocker lock(&soundFilesMutex);
-            known = soundFiles().value(key) == stamp;
-        }
-        if (!known) {
-            requireIntact(*reader);
-            QMutexLocker lock(&soundFilesMutex);
-            soundFiles().insert(key, stamp);
-        }
+        requireSoundStructure(*reader);
     } catch (const sql::EDatabaseError& e) {
         if ((e.engineCode() & 0xff) == SQLITE_NOTADB) throw sql::EDatabaseError(notDatabaseMessage(path));
         if (damagedCode(e.engineCode())) throw sql::EDatabaseError(damagedMessage(path, e.engineText()));

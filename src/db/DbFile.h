@@ -17,18 +17,15 @@ public:
     // Opens an existing database file of the program. The file is first looked at through a reader
     // that changes nothing, and refused (sql::EDatabaseError with a message for the user, the file
     // left as it was) when it is missing, not a database, a database of another program (it lacks
-    // the tables every file of the program has) or damaged (the engine's quick integrity check,
-    // skipped when this process found the file sound before and it has not been written since).
+    // the tables every file of the program has) or damaged where opening looks (the header, the
+    // schema and the first pages of every table and index: what costs the same on a file of any
+    // size; the full integrity check of FileChecks.h reads the rest).
     // ReadWrite then refuses a file that cannot be written, naming the file or its folder;
     // ReadOnly gives that reader, which never creates or changes anything.
     static sql::ConnectionPtr open(const QString& path, Access access = Access::ReadWrite);
     // Why the file or its folder (where the engine keeps its log beside the file) cannot be
     // written; empty when both can.
     static QString writeProblem(const QString& path);
-    // The engine's quick integrity check on an open file; a damaged file raises with
-    // damagedMessage. It reads every page once and writes nothing.
-    static void requireIntact(sql::Connection& c);
-
     // Messages for the user.
     static QString notFoundMessage(const QString& path);
     static QString notDatabaseMessage(const QString& path);

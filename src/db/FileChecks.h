@@ -11,8 +11,8 @@ namespace db {
 // entered, no right to read it, a folder in its place. Empty when it can be read.
 QString fileAccessProblem(const QString& path);
 
-// The engine's full integrity check, which also compares every index with its table (an index that
-// disagrees with its table passes the quick check DbFile::open runs): the findings, empty when the
+// The engine's full integrity check, which reads every page and compares every index with its table
+// (DbFile::open looks only at the first pages of each): the findings, empty when the
 // file is sound. It reads the whole file and writes nothing. The second form opens a reader of its
 // own and may run in any thread; a file it cannot read gives that as its finding.
 QStringList integrityFindings(sql::Connection& c);

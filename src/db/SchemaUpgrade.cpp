@@ -122,7 +122,7 @@ const std::vector<SchemaUpgrade::Step>& SchemaUpgrade::steps() {
 }
 
 bool SchemaUpgrade::run() {
-    // The full check: an index that disagrees with its table passes the quick one, and the upgrade
+    // The full check: a damaged index or a page deep in a table passes the check at opening, and the upgrade
     // would then write into a damaged file.
     requireSound(c_);
     return AddTablesAndFields() && AddFixedRows();

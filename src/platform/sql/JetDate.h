@@ -2,7 +2,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QString>
 #include <QVariant>
+#include <memory>
 
 namespace sql {
 
@@ -26,6 +29,32 @@ double jetTimeOfDay(double dayNumber);  // the fraction, in [0, 1)
 
 // A value read from a date column: null stays null, a number becomes a QDateTime.
 QVariant jetToVariant(const QVariant& stored);
+
+// Stored dates written as text in one QDateTime format, exactly as jetToDateTime(v).toString(format)
+// writes them, but without a time-zone lookup per value (a local QDateTime asks the system for the
+// offset of every moment it is built for, which long lists of dated rows feel). The clocks of each
+// day are looked at once: on a day whose local time runs through all 24 hours without a change, a
+// local time is shown as it was stored, and only the days on which the clocks move go the long way.
+// The numeric fields (d dd M MM yy yyyy h hh H HH m mm s ss zzz) are written directly; a format with
+// any other field (names, AM/PM, the zone, quoted text) is written by QDateTime.
+class JetLocalText {
+public:
+    explicit JetLocalText(QString format);
+    ~JetLocalText();
+    JetLocalText(const JetLocalText&) = delete;
+    JetLocalText& operator=(const JetLocalText&) = delete;
+    // Empty for a day number outside the range of dates.
+    QString operator()(double dayNumber);
+
+private:
+    struct Pattern;
+    bool plainDay(qint64 day);
+
+    QString format_;
+    std::unique_ptr<Pattern> pattern_;  // the fields written directly, null for a format Qt writes
+    bool zoneField_;                    // a format that shows the zone always goes the long way
+    QHash<qint64, bool> plainDays_;
+};
 
 // Proleptic Gregorian calendar on day numbers, without QDate (used by the SQL functions).
 void jetCivilFromDay(long long day, int& year, int& month, int& dayOfMonth);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ctime>
+
+#include "fixtures/CaseName.h"
 #include "platform/Currency.h"
 #include "platform/sql/JetDate.h"
 
@@ -32,6 +36,98 @@ TEST(JetDate, CivilCalendarMatchesQDate) {
         ASSERT_EQ(QDate(y, m, d), q) << day;
         ASSERT_EQ(sql::jetDayFromCivil(y, m, d), day);
     }
+}
+
+// The process's time zone for one test, put back afterwards.
+class ZoneScope {
+public:
+    explicit ZoneScope(const char* zone) : had_(qEnvironmentVariableIsSet("TZ")), old_(qgetenv("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ZoneScope() {
+        if (had_)
+            qputenv("TZ", old_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    ZoneScope(const ZoneScope&) = delete;
+    ZoneScope& operator=(const ZoneScope&) = delete;
+
+private:
+    bool had_;
+    QByteArray old_;
+};
+
+struct LocalTextCase {
+    const char* name;
+    const char* zone;
+    int year, month, day;
+    qint64 msOfDay;  // as stored, whether or not the clocks showed it that day
+};
+
+void PrintTo(const LocalTextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr qint64 at(int h, int m, int s = 0, int ms = 0) {
+    return ((h * 60LL + m) * 60 + s) * 1000 + ms;
+}
+
+class JetLocalTextTest : public ::testing::TestWithParam<LocalTextCase> {};
+
+// Written without a lookup per value, a stored date reads exactly as a local QDateTime of it shows
+// it: on plain days and on the days the clocks move (the hour that is skipped, the hour that comes
+// twice, a midnight that does not exist), at midnight and at the last moment of the day.
+TEST_P(JetLocalTextTest, ReadsAsTheLocalDateTime) {
+    const LocalTextCase& c = GetParam();
+    const ZoneScope zone(c.zone);
+    // Before the epoch the fraction counts forward from midnight too.
+    const double day = double(sql::jetDayFromCivil(c.year, c.month, c.day));
+    const double stored =
+        day >= 0 ? day + double(c.msOfDay) / 86400000.0 : day - double(c.msOfDay) / 86400000.0;
+    // The journal's format, every field written directly, and formats Qt writes (names, the zone).
+    for (const QString format : {QStringLiteral("dd.MM.yyyy hh:mm"),
+                                 QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("d.M.yy h:m:s"),
+                                 QStringLiteral("d MMM yyyy h:mm t"), QStringLiteral("ddd dd.MM.yyyy")}) {
+        const QString expected = sql::jetToDateTime(stored).toString(format);
+        sql::JetLocalText text(format);
+        EXPECT_EQ(text(stored), expected) << format.toStdString();
+        EXPECT_EQ(text(stored), expected) << format.toStdString() << ", the day known";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JetDate, JetLocalTextTest,
+    ::testing::Values(
+        LocalTextCase{"BerlinPlainDay", "Europe/Berlin", 2021, 3, 27, at(14, 30, 15, 250)},
+        LocalTextCase{"BerlinSpringMidnight", "Europe/Berlin", 2021, 3, 28, 0},
+        LocalTextCase{"BerlinSpringBeforeTheGap", "Europe/Berlin", 2021, 3, 28, at(1, 59, 59, 999)},
+        LocalTextCase{"BerlinSpringInTheGap", "Europe/Berlin", 2021, 3, 28, at(2, 30)},
+        LocalTextCase{"BerlinSpringAfterTheGap", "Europe/Berlin", 2021, 3, 28, at(3, 0)},
+        LocalTextCase{"BerlinSpringLastMoment", "Europe/Berlin", 2021, 3, 28, at(23, 59, 59, 999)},
+        LocalTextCase{"BerlinAutumnHourTwice", "Europe/Berlin", 2021, 10, 31, at(2, 30)},
+        LocalTextCase{"BerlinAutumnAfterTheChange", "Europe/Berlin", 2021, 10, 31, at(3, 0)},
+        LocalTextCase{"BerlinAutumnDayBefore", "Europe/Berlin", 2021, 10, 30, at(23, 59)},
+        LocalTextCase{"SaoPauloMidnightThatDoesNotExist", "America/Sao_Paulo", 2018, 11, 4, 0},
+        LocalTextCase{"SaoPauloHalfPastTheMissingMidnight", "America/Sao_Paulo", 2018, 11, 4, at(0, 30)},
+        LocalTextCase{"SaoPauloEveningBeforeTheGap", "America/Sao_Paulo", 2018, 11, 3, at(23, 59)},
+        LocalTextCase{"SaoPauloEveningTwice", "America/Sao_Paulo", 2019, 2, 16, at(23, 30)},
+        LocalTextCase{"MoscowLastSpringChange", "Europe/Moscow", 2011, 3, 27, at(2, 30)},
+        LocalTextCase{"UtcMidnight", "UTC", 2024, 3, 1, 0},
+        LocalTextCase{"UtcBeforeTheEpoch", "UTC", 1899, 12, 29, at(6, 0)}),
+    CaseName());
+
+TEST(JetDate, LocalTextAtTheEdgesOfTheRange) {
+    const QString format = QStringLiteral("dd.MM.yyyy hh:mm:ss.zzz");
+    sql::JetLocalText text(format);
+    for (const double v : {45352.9999999999, 45352.75, -1.25, sql::kJetLastDay + 0.5, sql::kJetFirstDay, 0.0})
+        EXPECT_EQ(text(v), sql::jetToDateTime(v).toString(format)) << v;
+    EXPECT_EQ(text(45352.9999999999), QStringLiteral("02.03.2024 00:00:00.000"));  // rounds up to midnight
+    EXPECT_EQ(text(sql::kJetFirstDay), QStringLiteral("01.01.0100 00:00:00.000"));
+    EXPECT_TRUE(text(sql::kJetLastDay + 1).isEmpty());
+    EXPECT_TRUE(text(std::nan("")).isEmpty());
 }
 
 TEST(Currency, ParsesRussianAndPlainNotation) {
