@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <functional>
@@ -39,8 +37,7 @@ double bestOf(const std::function<void()>& run, const std::function<void()>& pre
 }
 
 void generateGoods(sql::Connection& c) {
-    QSqlQuery q(c.database());
-    q.exec(QStringLiteral(
+    c.executeNative(QStringLiteral(
         "create table Goods (idgoods INTEGER PRIMARY KEY AUTOINCREMENT, idtype INTEGER, catnomer TEXT, mark "
         "TEXT, "
         "ided INTEGER, price REAL, zak REAL, rest1 REAL, rest2 REAL, hidden INTEGER NOT NULL DEFAULT 0, "
@@ -50,25 +47,24 @@ void generateGoods(sql::Connection& c) {
                                   "Рулетка", "Abc",    "Провод",   "Выключатель"};
     QRandomGenerator random(7);
     sql::Transaction t(c);
-    QSqlQuery ins(c.database());
-    ins.prepare(
+    sql::Statement ins = c.prepare(
         QStringLiteral("insert into Goods (idtype, catnomer, mark, ided, price, zak, rest1, rest2, chk) "
-                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                       "values (:idtype, :catnomer, :mark, :ided, :price, :zak, :rest1, :rest2, :chk)"));
     for (int i = 0; i < kGoods; ++i) {
         const double zak = 1 + random.bounded(100000) / 100.0;
-        ins.bindValue(0, 1 + random.bounded(200));
-        ins.bindValue(1, QStringLiteral("SN-%1").arg(random.bounded(1000000)));
-        ins.bindValue(2, QStringLiteral("%1 %2 %3")
-                             .arg(QString::fromUtf8(words[random.bounded(16)]),
-                                  QString::fromUtf8(words[random.bounded(16)]))
-                             .arg(i));
-        ins.bindValue(3, 1 + random.bounded(5));
-        ins.bindValue(4, zak * (1.1 + random.bounded(50) / 100.0));
-        ins.bindValue(5, zak);
-        ins.bindValue(6, double(random.bounded(100)));
-        ins.bindValue(7, double(random.bounded(300)));
-        ins.bindValue(8, random.bounded(10) == 0 ? -1 : 0);
-        if (!ins.exec()) throw sql::EDatabaseError(ins.lastError().text());
+        ins.bind(QStringLiteral("idtype"), 1 + random.bounded(200));
+        ins.bind(QStringLiteral("catnomer"), QStringLiteral("SN-%1").arg(random.bounded(1000000)));
+        ins.bind(QStringLiteral("mark"), QStringLiteral("%1 %2 %3")
+                                             .arg(QString::fromUtf8(words[random.bounded(16)]),
+                                                  QString::fromUtf8(words[random.bounded(16)]))
+                                             .arg(i));
+        ins.bind(QStringLiteral("ided"), 1 + random.bounded(5));
+        ins.bind(QStringLiteral("price"), zak * (1.1 + random.bounded(50) / 100.0));
+        ins.bind(QStringLiteral("zak"), zak);
+        ins.bind(QStringLiteral("rest1"), double(random.bounded(100)));
+        ins.bind(QStringLiteral("rest2"), double(random.bounded(300)));
+        ins.bind(QStringLiteral("chk"), random.bounded(10) == 0 ? -1 : 0);
+        ins.execute();
     }
     t.commit();
 }

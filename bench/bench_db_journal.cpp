@@ -4,14 +4,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include "cli/DemoCommand.h"
 #include "db/DbFile.h"
-#include "db/NativeSql.h"
 #include "db/StoredQueries.h"
 
 namespace {
@@ -26,33 +23,32 @@ void report(const QString& what, qint64 ms, int repeats = 1) {
 
 void writeJournal(sql::Connection& c, int waybills, int linesEach, int goods) {
     QRandomGenerator random(11);
-    QSqlQuery(c.database()).exec(QStringLiteral("PRAGMA cache_size=-200000"));
+    c.executeNative(QStringLiteral("PRAGMA cache_size=-200000"));
     sql::Transaction t(c);
-    QSqlQuery n(c.database()), j(c.database());
-    n.prepare(
-        QStringLiteral("INSERT INTO Naklad (idnakl, data, idow, otkogo, komu, idk, done, idprsn) "
-                       "VALUES (?, ?, 1, ?, ?, ?, -1, 0)"));
-    j.prepare(
-        QStringLiteral("INSERT INTO Journal (idgoods, amount, price, zak, frest, idnakl, ided, saletime) "
-                       "VALUES (?, ?, ?, ?, 0, ?, 1, ?)"));
+    sql::Statement n =
+        c.prepare(QStringLiteral("insert into Naklad (idnakl, data, idow, otkogo, komu, idk, done, idprsn) "
+                                 "values (:idnakl, :data, 1, :otkogo, :komu, :idk, -1, 0)"));
+    sql::Statement j = c.prepare(
+        QStringLiteral("insert into Journal (idgoods, amount, price, zak, frest, idnakl, ided, saletime) "
+                       "values (:idgoods, :amount, :price, :zak, 0, :idnakl, 1, :saletime)"));
     const double today = 46000;
     for (int w = 1; w <= waybills; ++w) {
         const int kind = random.bounded(10) < 7 ? 2 : 1;
         const double date = today - 730 + double(w) * 730 / waybills;
-        n.bindValue(0, w);
-        n.bindValue(1, date);
-        n.bindValue(2, kind == 1 ? 2 : 1);
-        n.bindValue(3, kind == 1 ? 1 : 0);
-        n.bindValue(4, kind);
-        if (!n.exec()) throw sql::EDatabaseError(n.lastError().text());
+        n.bind(QStringLiteral("idnakl"), w);
+        n.bind(QStringLiteral("data"), date);
+        n.bind(QStringLiteral("otkogo"), kind == 1 ? 2 : 1);
+        n.bind(QStringLiteral("komu"), kind == 1 ? 1 : 0);
+        n.bind(QStringLiteral("idk"), kind);
+        n.execute();
         for (int l = 0; l < linesEach; ++l) {
-            j.bindValue(0, 1 + random.bounded(goods));
-            j.bindValue(1, 1 + random.bounded(5));
-            j.bindValue(2, 100.0);
-            j.bindValue(3, 80.0);
-            j.bindValue(4, w);
-            j.bindValue(5, date + 0.5);
-            if (!j.exec()) throw sql::EDatabaseError(j.lastError().text());
+            j.bind(QStringLiteral("idgoods"), 1 + random.bounded(goods));
+            j.bind(QStringLiteral("amount"), 1 + random.bounded(5));
+            j.bind(QStringLiteral("price"), 100.0);
+            j.bind(QStringLiteral("zak"), 80.0);
+            j.bind(QStringLiteral("idnakl"), w);
+            j.bind(QStringLiteral("saletime"), date + 0.5);
+            j.execute();
         }
     }
     t.commit();
@@ -158,7 +154,7 @@ int main(int argc, char* argv[]) {
         c->execute(QStringLiteral("delete from Payment"));
         for (const QString& name :
              {QStringLiteral("Payment_suma_money_insert"), QStringLiteral("Payment_suma_money_update")})
-            db::NativeSql::exec(*c, QStringLiteral("DROP TRIGGER \"%1\"").arg(name));
+            c->executeNative(QStringLiteral("DROP TRIGGER \"%1\"").arg(name));
         report(QStringLiteral("%1 payments written, money rounding off").arg(payments),
                writePayments(*c, payments));
     } catch (const Exception& e) {

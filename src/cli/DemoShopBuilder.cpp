@@ -1,12 +1,9 @@
 #include "cli/DemoShopBuilder.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <cmath>
 
 #include "cli/DemoCatalogue.h"
 #include "cli/DemoPartners.h"
-#include "platform/sql/EngineError.h"
 
 namespace cli {
 
@@ -37,10 +34,6 @@ double roundTo(double value, double step) {
     return std::round(value / step) * step;
 }
 
-void execPrepared(QSqlQuery& q) {
-    if (!q.exec()) throw sql::engineError(q.lastError(), q.lastQuery());
-}
-
 }  // namespace
 
 QString DemoShopBuilder::ean13(QRandomGenerator& random) {
@@ -54,9 +47,8 @@ QString DemoShopBuilder::ean13(QRandomGenerator& random) {
 DemoShopBuilder::Summary DemoShopBuilder::build() {
     // A new file that nobody else uses yet: a large cache keeps the index pages in memory, and a
     // crash half-way only loses a file that is removed anyway.
-    QSqlQuery pragma(c_.database());
-    pragma.exec(QStringLiteral("PRAGMA cache_size=-65536"));
-    pragma.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    c_.executeNative(QStringLiteral("PRAGMA cache_size=-65536"));
+    c_.executeNative(QStringLiteral("PRAGMA synchronous=OFF"));
     sql::Transaction t(c_);
     writeUnits();
     writeSections();
@@ -65,7 +57,7 @@ DemoShopBuilder::Summary DemoShopBuilder::build() {
     summary_.counterparties = partners.counterparties;
     summary_.persons = partners.persons;
     t.commit();
-    pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    c_.executeNative(QStringLiteral("PRAGMA synchronous=FULL"));
     return summary_;
 }
 
@@ -108,12 +100,11 @@ void DemoShopBuilder::writeGoods() {
         sources.push_back(std::move(src));
     }
 
-    // A prepared statement in the engine's own SQL: a hundred thousand articles go in quickly.
-    QSqlQuery q(c_.database());
-    if (!q.prepare(QStringLiteral(
-            "INSERT INTO Goods (idtype, catnomer, mark, ided, price, zak, rest1, rest2, hidden, "
-            "chk, sold) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)")))
-        throw sql::engineError(q.lastError(), q.lastQuery());
+    // One statement prepared once: a hundred thousand articles go in quickly.
+    sql::Statement q = c_.prepare(
+        QStringLiteral("insert into Goods (idtype, catnomer, mark, ided, price, zak, rest1, rest2, hidden, "
+                       "chk, sold) values (:idtype, :catnomer, :mark, :ided, :price, :zak, :rest1, :rest2, "
+                       ":hidden, 0, 0)"));
 
     for (int n = 0; n < options_.goods; ++n) {
         const Source& src = sources[size_t(n) % sources.size()];
@@ -139,16 +130,16 @@ void DemoShopBuilder::writeGoods() {
                              : byWeight ? roundTo(random_.generateDouble() * 120, 0.001)
                                         : double(random_.bounded(201));
 
-        q.bindValue(0, sectionIds_[src.section]);
-        q.bindValue(1, ean13(random_));
-        q.bindValue(2, mark);
-        q.bindValue(3, unitIds_.value(QString::fromUtf8(v.line->unit)));
-        q.bindValue(4, price);
-        q.bindValue(5, zak);
-        q.bindValue(6, rest1);
-        q.bindValue(7, rest2);
-        q.bindValue(8, hidden ? -1 : 0);
-        execPrepared(q);
+        q.bind(QStringLiteral("idtype"), sectionIds_[src.section]);
+        q.bind(QStringLiteral("catnomer"), ean13(random_));
+        q.bind(QStringLiteral("mark"), mark);
+        q.bind(QStringLiteral("ided"), unitIds_.value(QString::fromUtf8(v.line->unit)));
+        q.bind(QStringLiteral("price"), price);
+        q.bind(QStringLiteral("zak"), zak);
+        q.bind(QStringLiteral("rest1"), rest1);
+        q.bind(QStringLiteral("rest2"), rest2);
+        q.bind(QStringLiteral("hidden"), hidden ? -1 : 0);
+        q.execute();
         ++summary_.goods;
     }
 }

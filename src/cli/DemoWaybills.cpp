@@ -2,8 +2,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -508,10 +506,6 @@ std::vector<double> moments(int count, QRandomGenerator& random, const QDateTime
     return result;
 }
 
-void execPrepared(QSqlQuery& q) {
-    if (!q.exec()) throw sql::EDatabaseError(q.lastError().databaseText());
-}
-
 }  // namespace
 
 int DemoWaybills::openCount(int count) {
@@ -529,16 +523,15 @@ DemoWaybills::Summary DemoWaybills::fill(sql::Connection& c, int count, QRandomG
     const std::vector<double> when = moments(count, random, now);
     const int open = openCount(count);
 
-    QSqlQuery header(c.database()), line(c.database()), restSuma(c.database());
-    if (!header.prepare(
-            QStringLiteral("INSERT INTO Naklad (data, idow, otkogo, komu, idk, done, idprsn, notes) "
-                           "VALUES (?, ?, ?, ?, ?, 0, ?, ?)")) ||
-        !line.prepare(QStringLiteral("INSERT INTO Journal (idgoods, amount, price, zak, frest, idnakl, ided, "
-                                     "catnomer) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")) ||
-        !restSuma.prepare(QStringLiteral("INSERT INTO RestSuma (idnakl, instrestsuma, restsuma, operdate, "
-                                         "opertime) VALUES (?, ?, ?, ?, ?)")))
-        throw sql::EDatabaseError(header.lastError().databaseText() + line.lastError().databaseText() +
-                                  restSuma.lastError().databaseText());
+    sql::Statement header =
+        c.prepare(QStringLiteral("insert into Naklad (data, idow, otkogo, komu, idk, done, idprsn, notes) "
+                                 "values (:data, :idow, :otkogo, :komu, :idk, 0, :idprsn, :notes)"));
+    sql::Statement line = c.prepare(
+        QStringLiteral("insert into Journal (idgoods, amount, price, zak, frest, idnakl, ided, catnomer) "
+                       "values (:idgoods, :amount, :price, :zak, :frest, :idnakl, :ided, :catnomer)"));
+    sql::Statement restSuma =
+        c.prepare(QStringLiteral("insert into RestSuma (idnakl, instrestsuma, restsuma, operdate, opertime) "
+                                 "values (:idnakl, :instrestsuma, :restsuma, :operdate, :opertime)"));
 
     // The point-of-sale program beside the shop records the stock's retail value after every posting:
     // its running value (the last total plus what the waybill moved at its lines' prices) and the
@@ -566,25 +559,25 @@ DemoWaybills::Summary DemoWaybills::fill(sql::Connection& c, int count, QRandomG
         for (int i = 0; i < count; ++i) {
             if (i % kBatch == 0) c.begin();
             const Waybill w = history.make(kinds[size_t(i)]);
-            header.bindValue(0, when[size_t(i)]);
-            header.bindValue(1, w.idow);
-            header.bindValue(2, w.otkogo);
-            header.bindValue(3, w.komu);
-            header.bindValue(4, w.idk);
-            header.bindValue(5, history.person());
-            header.bindValue(6, w.notes.isEmpty() ? QVariant() : QVariant(w.notes));
-            execPrepared(header);
+            header.bind(QStringLiteral("data"), when[size_t(i)]);
+            header.bind(QStringLiteral("idow"), w.idow);
+            header.bind(QStringLiteral("otkogo"), w.otkogo);
+            header.bind(QStringLiteral("komu"), w.komu);
+            header.bind(QStringLiteral("idk"), w.idk);
+            header.bind(QStringLiteral("idprsn"), history.person());
+            header.bind(QStringLiteral("notes"), w.notes.isEmpty() ? QVariant() : QVariant(w.notes));
+            header.execute();
             const qint64 idnakl = c.lastInsertId();
             for (const Line& l : w.lines) {
-                line.bindValue(0, history.goodsId(l.article));
-                line.bindValue(1, l.amount);
-                line.bindValue(2, l.price);
-                line.bindValue(3, l.zak);
-                line.bindValue(4, l.frest);
-                line.bindValue(5, idnakl);
-                line.bindValue(6, history.unit(l.article));
-                line.bindValue(7, history.catnomer(l.article));
-                execPrepared(line);
+                line.bind(QStringLiteral("idgoods"), history.goodsId(l.article));
+                line.bind(QStringLiteral("amount"), l.amount);
+                line.bind(QStringLiteral("price"), l.price);
+                line.bind(QStringLiteral("zak"), l.zak);
+                line.bind(QStringLiteral("frest"), l.frest);
+                line.bind(QStringLiteral("idnakl"), idnakl);
+                line.bind(QStringLiteral("ided"), history.unit(l.article));
+                line.bind(QStringLiteral("catnomer"), history.catnomer(l.article));
+                line.execute();
             }
             summary.lines += int(w.lines.size());
             ++summary.waybills;
@@ -597,12 +590,12 @@ DemoWaybills::Summary DemoWaybills::fill(sql::Connection& c, int count, QRandomG
                 history.apply(w);
                 const double running = stockValue + History::movedValue(w);
                 stockValue += history.stockValueOf(w) - before;
-                restSuma.bindValue(0, idnakl);
-                restSuma.bindValue(1, round2(running));
-                restSuma.bindValue(2, round2(stockValue));
-                restSuma.bindValue(3, when[size_t(i)]);
-                restSuma.bindValue(4, moment);
-                execPrepared(restSuma);
+                restSuma.bind(QStringLiteral("idnakl"), idnakl);
+                restSuma.bind(QStringLiteral("instrestsuma"), round2(running));
+                restSuma.bind(QStringLiteral("restsuma"), round2(stockValue));
+                restSuma.bind(QStringLiteral("operdate"), when[size_t(i)]);
+                restSuma.bind(QStringLiteral("opertime"), moment);
+                restSuma.execute();
             } else {
                 ++summary.open;
             }

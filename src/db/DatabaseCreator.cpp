@@ -16,7 +16,6 @@
 
 #include "db/DbFile.h"
 #include "db/FixedRows.h"
-#include "db/NativeSql.h"
 #include "db/Schema.h"
 #include "db/StockValueRecord.h"
 #include "db/StoredQueries.h"
@@ -168,14 +167,14 @@ void DatabaseCreator::createNew(const QString& path, const QString& version, con
         {
             sql::Transaction tx(c);
             for (const TableDef& table : Schema::tables()) {
-                NativeSql::exec(c, createTableSql(table));
+                c.executeNative(createTableSql(table));
                 for (const ColumnDef& column : table.columns)
                     if (column.type == ColType::Currency)
                         for (const QString& trigger : moneyRoundingSql(table.name, column.name))
-                            NativeSql::exec(c, trigger);
+                            c.executeNative(trigger);
             }
-            for (const IndexDef& i : Schema::indexes()) NativeSql::exec(c, createIndexSql(i));
-            NativeSql::exec(c, stockValueTriggerSql());
+            for (const IndexDef& i : Schema::indexes()) c.executeNative(createIndexSql(i));
+            c.executeNative(stockValueTriggerSql());
             StoredQueries::install(c);
             FixedRows::insertNumbered(c);
             FixedRows::addVersion(c, version);
@@ -191,8 +190,7 @@ void DatabaseCreator::createOldStructure(const QString& path) {
         const QMap<QString, QString> stockRules{{QStringLiteral("rest1"), QStringLiteral(">= 0")},
                                                 {QStringLiteral("rest2"), QStringLiteral(">= 0")}};
         for (const TableDef& t : Schema::oldStructureTables())
-            NativeSql::exec(
-                c,
+            c.executeNative(
                 createTableSql(t, t.name == QLatin1String("Goods") ? stockRules : QMap<QString, QString>()));
         StoredQueries::install(c);
         tx.commit();

@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 
 #include "db/DatabaseCreator.h"
-#include "db/NativeSql.h"
 
 namespace db {
 
@@ -50,7 +49,7 @@ QString SchemaCatalog::tableSql(const QString& table) {
 
 bool SchemaCatalog::TableExists(const QString& table) {
     const sql::ResultSet r =
-        NativeSql::select(c_, QStringLiteral("select name from sqlite_master where type='table'"));
+        c_.selectNative(QStringLiteral("select name from sqlite_master where type='table'"));
     for (const QVariantList& row : r.rows)
         if (row.value(0).toString() == table) return true;
     return false;
@@ -58,8 +57,7 @@ bool SchemaCatalog::TableExists(const QString& table) {
 
 bool SchemaCatalog::FieldExists(const QString& table, const QString& field) {
     if (!TableExists(table)) return false;
-    const sql::ResultSet r =
-        NativeSql::select(c_, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)));
+    const sql::ResultSet r = c_.selectNative(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)));
     const int name = r.columnIndex(QStringLiteral("name"));
     for (const QVariantList& row : r.rows)
         if (row.value(name).toString() == field) return true;
@@ -84,9 +82,8 @@ bool SchemaCatalog::AddField(const QString& table, const QString& field, ColType
         rebuildTable(table, sql);
         return true;
     }
-    NativeSql::exec(c_,
-                    QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                        .arg(quoteIdent(table), fieldDefinition(field, type, defaultValue, size, required)));
+    c_.executeNative(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                         .arg(quoteIdent(table), fieldDefinition(field, type, defaultValue, size, required)));
     return true;
 }
 
@@ -94,9 +91,9 @@ bool SchemaCatalog::AddTable(const QString& table, const QString& field, ColType
                              const QVariant& defaultValue, int size, bool required) {
     try {
         if (TableExists(table)) return true;
-        NativeSql::exec(
-            c_, QStringLiteral("CREATE TABLE %1 (%2)")
-                    .arg(quoteIdent(table), fieldDefinition(field, type, defaultValue, size, required)));
+        c_.executeNative(
+            QStringLiteral("CREATE TABLE %1 (%2)")
+                .arg(quoteIdent(table), fieldDefinition(field, type, defaultValue, size, required)));
         return true;
     } catch (const sql::EDatabaseError&) {
         return false;
@@ -161,7 +158,7 @@ void SchemaCatalog::rebuildTable(const QString& table, const QString& newCreateS
         QStringLiteral("CREATE TABLE %1 %2").arg(quoteIdent(temp), newCreateSql.mid(open));
 
     const sql::ResultSet info =
-        NativeSql::select(c_, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)));
+        c_.selectNative(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(table)));
     QStringList columns;
     for (const QVariantList& row : info.rows)
         columns << quoteIdent(row.value(info.columnIndex(QStringLiteral("name"))).toString());
@@ -174,14 +171,13 @@ void SchemaCatalog::rebuildTable(const QString& table, const QString& newCreateS
                                         {{QStringLiteral("t"), table}});
 
     sql::Transaction t(c_);
-    NativeSql::exec(c_, createTemp);
+    c_.executeNative(createTemp);
     const QString list = columns.join(QStringLiteral(", "));
-    NativeSql::exec(c_, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
-                            .arg(quoteIdent(temp), list, quoteIdent(table)));
-    NativeSql::exec(c_, QStringLiteral("DROP TABLE %1").arg(quoteIdent(table)));
-    NativeSql::exec(c_,
-                    QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(temp), quoteIdent(table)));
-    for (const QVariantList& row : dependents.rows) NativeSql::exec(c_, row.value(0).toString());
+    c_.executeNative(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
+                         .arg(quoteIdent(temp), list, quoteIdent(table)));
+    c_.executeNative(QStringLiteral("DROP TABLE %1").arg(quoteIdent(table)));
+    c_.executeNative(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdent(temp), quoteIdent(table)));
+    for (const QVariantList& row : dependents.rows) c_.executeNative(row.value(0).toString());
     if (!sequence.isNull())
         c_.execute(QStringLiteral("update sqlite_sequence set seq = :s where name = :t and seq < :s"),
                    {{QStringLiteral("s"), sequence}, {QStringLiteral("t"), table}});
@@ -190,13 +186,12 @@ void SchemaCatalog::rebuildTable(const QString& table, const QString& newCreateS
 
 bool SchemaCatalog::AddRowIfMissing(const QString& table, const QString& field, const QVariant& value) {
     try {
-        const sql::ResultSet r = NativeSql::select(
-            c_, QStringLiteral("SELECT %1 FROM %2").arg(quoteIdent(field), quoteIdent(table)));
+        const sql::ResultSet r =
+            c_.selectNative(QStringLiteral("SELECT %1 FROM %2").arg(quoteIdent(field), quoteIdent(table)));
         for (const QVariantList& row : r.rows)
             if (sameValue(row.value(0), value)) return true;
         sql::Transaction t(c_);
-        NativeSql::exec(
-            c_,
+        c_.executeNative(
             QStringLiteral("INSERT INTO %1 (%2) VALUES (:value)").arg(quoteIdent(table), quoteIdent(field)),
             {{QStringLiteral("value"), value}});
         t.commit();
@@ -221,9 +216,8 @@ bool SchemaCatalog::EnsureMoneyRounding(const QString& table, const QString& fie
     try {
         sql::Transaction t(c_);
         for (const QString& trigger : DatabaseCreator::moneyRoundingSql(table, field))
-            NativeSql::exec(c_, trigger);
-        NativeSql::exec(
-            c_,
+            c_.executeNative(trigger);
+        c_.executeNative(
             QStringLiteral("UPDATE %1 SET %2 = round(%2, 4) WHERE typeof(%2) = 'real' AND %2 <> round(%2, 4)")
                 .arg(quoteIdent(table), quoteIdent(field)));
         t.commit();
@@ -246,7 +240,7 @@ bool SchemaCatalog::HasMoneyRounding(const QString& table, const QString& field)
 
 bool SchemaCatalog::EnsureIndex(const IndexDef& index) {
     try {
-        NativeSql::exec(c_, DatabaseCreator::createIndexSql(index));
+        c_.executeNative(DatabaseCreator::createIndexSql(index));
         return true;
     } catch (const sql::EDatabaseError&) {
         return false;

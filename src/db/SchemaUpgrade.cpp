@@ -2,7 +2,6 @@
 
 #include "db/DbFile.h"
 #include "db/FileChecks.h"
-#include "db/NativeSql.h"
 #include "db/Schema.h"
 #include "db/SchemaCatalog.h"
 #include "db/StockValueRecord.h"
@@ -178,7 +177,7 @@ bool SchemaUpgrade::AddTablesAndFields() {
             if (column.type == ColType::Currency && !catalog.EnsureMoneyRounding(t.name, column.name))
                 return false;
     try {
-        NativeSql::exec(c_, stockValueTriggerSql());
+        c_.executeNative(stockValueTriggerSql());
     } catch (const sql::EDatabaseError&) {
         return false;
     }

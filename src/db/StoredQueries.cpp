@@ -1,6 +1,5 @@
 #include "db/StoredQueries.h"
 
-#include "db/NativeSql.h"
 #include "db/Schema.h"
 
 namespace db {
@@ -11,8 +10,8 @@ const QString kQWSold = QStringLiteral("QWSold");
 
 void StoredQueries::install(sql::Connection& c) {
     sql::Transaction t(c);
-    NativeSql::exec(c, Schema::srvrTimeViewSql());
-    NativeSql::exec(c, Schema::storedQueriesTableSql());
+    c.executeNative(Schema::srvrTimeViewSql());
+    c.executeNative(Schema::storedQueriesTableSql());
     if (!contains(c, kQWSold)) {
         const QStringList steps = Schema::qwsoldStatements();
         for (int i = 0; i < steps.size(); ++i)
@@ -42,7 +41,7 @@ void StoredQueries::run(sql::Connection& c, const QString& name) {
     if (statements.isEmpty())
         throw sql::EDatabaseError(QStringLiteral("Запрос «%1» не найден в базе данных").arg(name));
     sql::Transaction t(c);
-    for (const QString& s : statements) NativeSql::exec(c, s);
+    for (const QString& s : statements) c.executeNative(s);
     t.commit();
 }
 

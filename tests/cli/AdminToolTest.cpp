@@ -18,7 +18,6 @@
 #include "db/DatabaseCreator.h"
 #include "db/DbFile.h"
 #include "db/DbVersion.h"
-#include "db/NativeSql.h"
 #include "db/StoredDbPath.h"
 #include "fixtures/DamagedDb.h"
 #include "fixtures/FileAccess.h"
@@ -324,7 +323,7 @@ TEST_F(AdminToolTest, DemoShopIsCompleteAndRepeatable) {
 
     sql::ConnectionPtr c = db::DbFile::open(a);
     auto count = [&](const QString& statement) {
-        return db::NativeSql::select(*c, statement).rows.at(0).value(0).toInt();
+        return c->selectNative(statement).rows.at(0).value(0).toInt();
     };
     EXPECT_EQ(
         count(QStringLiteral("select count(*) from Goods g inner join Edizm e on g.ided = e.ided "

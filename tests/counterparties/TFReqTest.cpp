@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QSqlQuery>
 #include <QTreeWidget>
 
 #include "core/IMyRegistry.h"
@@ -48,10 +47,10 @@ protected:
             {{QStringLiteral("i"), idr}});
     }
     void failOn(const char* event) {
-        QSqlQuery(db.conn().database())
-            .exec(QStringLiteral("create trigger refuse_%1 before %1 on Rekvizit begin select raise(abort, "
-                                 "'refused'); end")
-                      .arg(QString::fromLatin1(event)));
+        db.conn().executeNative(
+            QStringLiteral("create trigger refuse_%1 before %1 on Rekvizit begin select raise(abort, "
+                           "'refused'); end")
+                .arg(QString::fromLatin1(event)));
     }
 
     TempSettings settings;
@@ -200,7 +199,7 @@ TEST_F(TFReqTest, DeletesAfterConfirmationAndReportsRefusals) {
 }
 
 TEST_F(TFReqTest, TreeFailureLeavesItEmptyWithAMessage) {
-    QSqlQuery(db.conn().database()).exec(QStringLiteral("drop table Rekvizit"));
+    db.conn().executeNative(QStringLiteral("drop table Rekvizit"));
     open();
     EXPECT_EQ(window->tree()->topLevelItemCount(), 0);
     ASSERT_NE(dialogs->last(), nullptr);

@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <QRegularExpression>
-#include <QSqlError>
 
 namespace sql {
 
@@ -125,13 +124,6 @@ EDatabaseError engineError(int code, const QString& engineText, const QString& s
 
 EDatabaseError engineError(sqlite3* db, const QString& statement) {
     return engineError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), statement);
-}
-
-EDatabaseError engineError(const QSqlError& error, const QString& statement) {
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    const QString text = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
-    return engineError(ok ? code : SQLITE_ERROR, text, statement);
 }
 
 }  // namespace sql

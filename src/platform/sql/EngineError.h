@@ -4,7 +4,6 @@
 
 #include "platform/sql/DatabaseError.h"
 
-class QSqlError;
 struct sqlite3;
 
 namespace sql {
@@ -19,7 +18,5 @@ QString engineMessage(int code, const QString& engineText);
 EDatabaseError engineError(int code, const QString& engineText, const QString& statement = {});
 // The error the engine left on a connection (its extended code and message).
 EDatabaseError engineError(sqlite3* db, const QString& statement = {});
-// The error of a statement run through Qt's SQLite driver.
-EDatabaseError engineError(const QSqlError& error, const QString& statement = {});
 
 }  // namespace sql
