@@ -115,7 +115,7 @@ int main(int argc, char* argv[]) {
             delete journal;
             journal = nullptr;
         });
-    const waybills::JournalPeriod latest = journal->tree()->SelectedPeriod();
+    const DateNode latest = journal->tree()->SelectedPeriod();
     int rows = 0;
     const double openingDirect = median([&] {
         runDirect(handle, waybills::journal_sql::YearsStatement());
@@ -127,10 +127,10 @@ int main(int argc, char* argv[]) {
 
     // A whole month (the latest one is still running) and its year.
     const QDate before = QDate(latest.year, latest.month, 1).addMonths(-1);
-    const waybills::JournalPeriod month{before.year(), before.month()};
-    const waybills::JournalPeriod year{before.year()};
+    const DateNode month{before.year(), before.month()};
+    const DateNode year{before.year()};
     // Choosing a node: the list of its period read again, after looking for new days.
-    const auto choose = [&](const waybills::JournalPeriod& p) {
+    const auto choose = [&](const DateNode& p) {
         return median(
             [&] {
                 journal->tree()->SelectPeriod(p);
@@ -141,7 +141,7 @@ int main(int argc, char* argv[]) {
                 QApplication::processEvents();
             });
     };
-    const auto direct = [&](const waybills::JournalPeriod& p) {
+    const auto direct = [&](const DateNode& p) {
         return median([&] {
             runDirect(handle, waybills::journal_sql::DayNumbersStatement());
             rows = runDirect(handle, waybills::journal_sql::Statement(p));

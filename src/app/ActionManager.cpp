@@ -4,6 +4,7 @@
 
 #include "platform/Exception.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 
 namespace app {
 
@@ -68,15 +69,7 @@ void TActionManager::run(QAction* action) {
     // Copy: a handler may replace itself while it runs.
     const Handler handler = handlers_.value(action);
     if (!handler) return;
-    try {
-        handler();
-    } catch (const EAbort&) {
-        // A silent abort: the operation was cancelled and whoever cancelled it told the user.
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    } catch (const std::exception& e) {
-        ui::showError(QString::fromUtf8(e.what()));
-    }
+    ui::guarded(handler);
 }
 
 }  // namespace app

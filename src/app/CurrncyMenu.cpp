@@ -5,6 +5,7 @@
 
 #include "core/IMyRegistry.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 
 namespace app {
 
@@ -50,11 +51,7 @@ int TCurrncyMenu::selectedTag() const {
 
 void TCurrncyMenu::choose(QAction* item) {
     item->setChecked(true);
-    try {
-        CreateMyRegistry()->WriteInteger(kKey, kName, item->data().toInt());
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
+    ui::guarded([item] { CreateMyRegistry()->WriteInteger(kKey, kName, item->data().toInt()); });
 }
 
 }  // namespace app

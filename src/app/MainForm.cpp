@@ -37,6 +37,7 @@
 #include "platform/AppInfo.h"
 #include "platform/Exception.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 #include "shared/shell/ActionRegistry.h"
 
 namespace app {
@@ -87,12 +88,8 @@ void TMainForm::FormCreate() {
     SetActionsEnabled(false);
     commandListener_ = std::make_unique<TMainFormCommandListener>(this);
     Mediator::TMediator::Instance().Add(commandListener_.get());
-    try {
-        // Written at every start for other programs of the company; read by nothing here.
-        WriteRegString(QStringLiteral("AppDir"), QStringLiteral("ExeDir"), ProgramFolder());
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
+    // Written at every start for other programs of the company; read by nothing here.
+    ui::guarded([] { WriteRegString(QStringLiteral("AppDir"), QStringLiteral("ExeDir"), ProgramFolder()); });
     SetHelpFile(ProgramFolder() + QStringLiteral("Help/index.html"));
 
     startTimer_ = new QTimer(this);
@@ -252,15 +249,10 @@ void TMainForm::StartTimerTick() {
         startTimer_->deleteLater();
         startTimer_ = nullptr;
     });
-    try {
+    ui::guarded([this] {
         OpenDataModule();
         CreateCurrencyMenu();
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    } catch (const std::exception& e) {
-        ui::showError(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TMainForm::CreateCurrencyMenu() {
@@ -309,10 +301,6 @@ QWidget* TMainForm::workingWindow(const QString& key) const {
     return workingWindows_.value(key).data();
 }
 
-void TMainForm::setWorkingWindow(const QString& key, QWidget* window) {
-    workingWindows_.insert(key, window);
-}
-
 void TMainForm::openWorkingWindow(const QString& key) {
     const TActionRegistry& registry = options_.registry ? *options_.registry : TActionRegistry::instance();
     const TActionRegistry::WorkingWindow* def = registry.workingWindow(key);
@@ -358,13 +346,8 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::closeEvent(QCloseEvent* event) {
     // FormClose: the window goes, and with it the program; the last used working window is kept for
     // the next start.
-    if (actionObserver_) {
-        try {
-            actionObserver_->SaveLastActions();
-        } catch (const Exception& e) {
-            ui::showError(e.message());
-        }
-    }
+    if (actionObserver_) ui::guarded([this] { actionObserver_->SaveLastActions(); });
+
     event->accept();
 }
 

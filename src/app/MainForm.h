@@ -65,9 +65,9 @@ public:
 
     // Enables or disables every action except those of the categories "Помощь" and "Сервис";
     // "Накладная" additionally needs a waybill to exist.
-    void SetActionsEnabled(bool value) override;
+    void SetActionsEnabled(bool value);
     // Brings a just shown working window back from minimized.
-    void ShowRestored(QWidget* window) override;
+    void ShowRestored(QWidget* window);
     // Creates the main data module (which connects to the database) and the recent-action memory;
     // nothing when the module already exists.
     void OpenDataModule();
@@ -93,7 +93,6 @@ public:
     // The recent-action memory, created with the data module.
     IActManagerObserver* ActionObserver() const { return actionObserver_.get(); }
     QWidget* workingWindow(const QString& key) const override;
-    void setWorkingWindow(const QString& key, QWidget* window) override;
     void openWorkingWindow(const QString& key) override;
 
 public slots:

@@ -543,7 +543,7 @@ DemoWaybills::Summary DemoWaybills::fill(sql::Connection& c, int count, QRandomG
     double moment = 0;
     TNakladPosting::Options options;
     options.writeNewPrices = false;  // the price tags of the demo's past receipts were printed long ago
-    options.postingMoment = [&moment](const NakladHeader&) { return moment; };
+    options.postingMoment = [&moment](const WaybillRow&) { return moment; };
     options.trustedLines = true;  // written just now, each line sound
     TUnattendedPosting answers;
     TNakladPosting posting(c, answers, options);

@@ -28,7 +28,7 @@ int JournalCommand::run(const CommandArgs& args, QTextStream& out) {
         throw EUsage(QStringLiteral("Месяц задается вместе с годом (--year)"));
     if (args.has(QStringLiteral("day")) && !args.has(QStringLiteral("month")))
         throw EUsage(QStringLiteral("День задается вместе с месяцем (--month)"));
-    waybills::JournalPeriod period;
+    DateNode period;
     period.year = int(args.number(QStringLiteral("year"), 0, 100, 9999));
     period.month = int(args.number(QStringLiteral("month"), 0, 1, 12));
     period.day = int(args.number(QStringLiteral("day"), 0, 1, 31));

@@ -33,7 +33,7 @@ int PostCommand::run(const CommandArgs& args, QTextStream& out) {
                          .arg(args.positional()[1]));
     sql::ConnectionPtr c = db::DbFile::open(args.positional()[0]);
 
-    const waybills::NakladHeader before = waybills::TNakladStore::Require(*c, idnakl);
+    const waybills::WaybillRow before = waybills::TNakladStore::Require(*c, idnakl);
     if (before.done) throw Exception(waybills::TNakladStore::PostedMessage(idnakl));
     fitPageCacheForPosting(*c, c->scalar(QStringLiteral("select count(*) from Journal where idnakl=:idnakl"),
                                          {{QStringLiteral("idnakl"), idnakl}})

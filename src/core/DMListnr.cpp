@@ -2,7 +2,7 @@
 
 #include "core/BrokerCommands.h"
 #include "core/IWaybillHost.h"
-#include "platform/data/Dataset.h"
+#include "core/ShowWaybill.h"
 #include "platform/ui/Dialogs.h"
 
 void TDMListnr::SetComponent(QObject* component) {
@@ -24,22 +24,8 @@ void TDMListnr::HandleCommand(const Broker::ICommandPtr& command) {
 
 void TDMListnr::ShowNaklad(const QList<int>& numbers) {
     if (!component_ || !host_) return;
-    host_->EnsureWaybillWindow();
-    data::Dataset* headers = host_->WaybillHeaders();
-    bool found = false;
-    if (headers && headers->isActive() && !numbers.isEmpty()) {
-        headers->disableControls();
-        try {
-            found = headers->locate(QStringLiteral("idnakl"), numbers.first());
-        } catch (...) {
-            headers->enableControls();
-            throw;
-        }
-        headers->enableControls();
-    }
-    if (found)
-        host_->ShowWaybillWindow();
-    else
+    if (numbers.isEmpty()) host_->EnsureWaybillWindow();
+    if (numbers.isEmpty() || !ShowWaybill(*host_, numbers.first()))
         ui::Dialogs::instance().messageBox(QStringLiteral("Накладная не найдена"),
                                            QStringLiteral("Информация"), ui::Icon::Warning, ui::Ok, ui::Ok);
 }

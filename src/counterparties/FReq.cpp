@@ -23,6 +23,7 @@
 #include "db/DataMod.h"
 #include "platform/settings/AppSettings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 #include "shared/dialogs/fmAdDlg.h"
 #include "shared/windows/WindowLayout.h"
 
@@ -227,11 +228,7 @@ void TFReq::showCounterparty(QTreeWidgetItem* item) {
     const qint64 idr = item ? item->data(0, IdrRole).toLongLong() : 0;
     std::optional<QStringList> values;
     if (idr > 0) {
-        try {
-            values = store_.requisites(idr);
-        } catch (const Exception& e) {
-            ui::showError(e.message());
-        }
+        ui::guarded([&] { values = store_.requisites(idr); });
     }
     grid_->endEditing();
     currentIdr_ = values ? idr : 0;
@@ -277,8 +274,8 @@ bool TFReq::save() {
     if (stored) {
         grid_->setValues(values);
         if (currentItem_)
-            currentItem_->setText(0, TRekvizitStore::nodeCaption(values[TRekvizitStore::RowNik],
-                                                                 values[TRekvizitStore::RowName]));
+            currentItem_->setText(0, RequisitesStore::nodeCaption(values[RequisitesStore::RowNik],
+                                                                  values[RequisitesStore::RowName]));
         emit requisitesChanged();
     }
     actions_.save->setEnabled(false);
@@ -309,7 +306,7 @@ void TFReq::addName() {
         return;  // a refused insert is cancelled and nothing is added
     }
     emit requisitesChanged();
-    auto* child = new QTreeWidgetItem(QStringList{TRekvizitStore::nodeCaption(name->left(50), *name)});
+    auto* child = new QTreeWidgetItem(QStringList{RequisitesStore::nodeCaption(name->left(50), *name)});
     child->setData(0, IdrRole, idr);
     child->setData(0, GroupRole, treeIndex);
     setLeafIcons(child);
@@ -331,11 +328,11 @@ void TFReq::editName() {
     }
     // Only the short name is taken from the database, so other cells typed meanwhile stay.
     QStringList values = grid_->values();
-    values[TRekvizitStore::RowNik] = stored;
+    values[RequisitesStore::RowNik] = stored;
     const bool otherChanges = actions_.save->isEnabled();
     grid_->setValues(values);
     actions_.save->setEnabled(otherChanges);
-    item->setText(0, TRekvizitStore::nodeCaption(stored, values[TRekvizitStore::RowName]));
+    item->setText(0, RequisitesStore::nodeCaption(stored, values[RequisitesStore::RowName]));
     emit requisitesChanged();
 }
 

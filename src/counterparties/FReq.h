@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "counterparties/RekvizitStore.h"
+#include "counterparties/RequisitesStore.h"
 
 class QAction;
 class QMenu;
@@ -91,7 +91,7 @@ private:
     void restoreLayout();
     void storeLayout();
 
-    TRekvizitStore store_;
+    RequisitesStore store_;
     ReqActions actions_;
     QToolBar* toolbar_;
     QSplitter* splitter_;

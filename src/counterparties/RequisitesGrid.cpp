@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
-#include "counterparties/RekvizitStore.h"
+#include "counterparties/RequisitesStore.h"
 
 namespace counterparties {
 
@@ -20,7 +20,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         auto* editor = new QLineEdit(parent);
-        const auto& rows = TRekvizitStore::rows();
+        const auto& rows = RequisitesStore::rows();
         if (index.row() >= 0 && index.row() < int(rows.size()))
             editor->setMaxLength(rows[size_t(index.row())].maxLength);
         QObject::connect(editor, &QLineEdit::textEdited, grid_, [this](const QString& text) {
@@ -38,7 +38,7 @@ private:
 }  // namespace
 
 TRequisitesGrid::TRequisitesGrid(QWidget* parent)
-    : QTableWidget(int(TRekvizitStore::rows().size()), 2, parent) {
+    : QTableWidget(int(RequisitesStore::rows().size()), 2, parent) {
     setObjectName(QStringLiteral("sgReq"));
     horizontalHeader()->hide();
     verticalHeader()->hide();
@@ -51,7 +51,7 @@ TRequisitesGrid::TRequisitesGrid(QWidget* parent)
 
     QFont bold = font();
     bold.setBold(true);
-    const auto& rows = TRekvizitStore::rows();
+    const auto& rows = RequisitesStore::rows();
     for (int r = 0; r < int(rows.size()); ++r) {
         auto* caption = new QTableWidgetItem(rows[size_t(r)].caption);
         caption->setFlags(Qt::ItemIsEnabled);

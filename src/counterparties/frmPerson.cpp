@@ -11,6 +11,7 @@
 #include "platform/settings/AppSettings.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 #include "shared/grid/DBGridEh.h"
 
 namespace counterparties {
@@ -57,27 +58,17 @@ TfrmPerson::~TfrmPerson() {
 }
 
 void TfrmPerson::execute(data::Dataset& persons, QWidget* parent) {
-    try {
-        if (!persons.isActive()) persons.open();
-    } catch (const Exception& e) {
-        ui::showError(e.message());
+    if (!ui::guarded([&persons] {
+            if (!persons.isActive()) persons.open();
+        }))
         return;
-    }
     TfrmPerson dialog(persons, parent);
     dialog.exec();
 }
 
 bool TfrmPerson::postPending() {
     grid_->setFocus();  // the cell editor hands its text to the field
-    try {
-        persons_.checkBrowseMode();
-        return true;
-    } catch (const EAbort&) {
-        return false;
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-        return false;
-    }
+    return ui::guarded([this] { persons_.checkBrowseMode(); });
 }
 
 void TfrmPerson::done(int result) {

@@ -1,5 +1,6 @@
 #include "expenses/Calc.h"
 
+#include "core/DatePeriod.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
 
@@ -52,16 +53,13 @@ TCalc::TCalc(int kind) : kind_(kind) {
     Statement(kind);  // refuses an unknown kind before the data object is built
 }
 
-QDateTime PeriodEnd(const QDate& lastDay) {
-    return QDateTime(lastDay, QTime(23, 59, 59, 999));
-}
-
 Currency CalcSum(int kind, const QDate& start, const QDate& fin) {
     try {
         const std::shared_ptr<TCalc> calc = TMyADOData::Create<TCalc>(kind);
         data::Dataset& ds = *calc->GetDataSet();
-        ds.setParam(QStringLiteral("start"), QDateTime(start, QTime(0, 0)));
-        ds.setParam(QStringLiteral("fin"), PeriodEnd(fin));
+        const DatePeriod days{start, fin};
+        ds.setParam(QStringLiteral("start"), days.startTime());
+        ds.setParam(QStringLiteral("fin"), days.lastInstant());
         ds.open();
         return ds.isEmpty() ? Currency() : Currency::fromVariant(ds.field(0).value());
     } catch (const EProfitCalcException&) {

@@ -44,10 +44,6 @@ private:
     int kind_;
 };
 
-// The moment that ends a period's last day: every waybill and expense of that day, whatever its time,
-// lies before it, and nothing of the next day does.
-QDateTime PeriodEnd(const QDate& lastDay);
-
 // The figure of the kind for the days start..fin (both included), as exact money; an empty sum is 0.
 // Any failure is raised again as EProfitCalcException with the same message.
 Currency CalcSum(int kind, const QDate& start, const QDate& fin);

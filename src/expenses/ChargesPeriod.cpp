@@ -1,19 +1,17 @@
 #include "expenses/ChargesPeriod.h"
 
-#include "expenses/Calc.h"
-
 namespace expenses {
 
-QDate TChargesPeriod::last() const {
-    switch (level_) {
-        case Level::Year:
-            return QDate(first_.year(), 12, 31);
-        case Level::Month:
-            return QDate(first_.year(), first_.month(), first_.daysInMonth());
-        case Level::Day:
-            break;
-    }
-    return first_;
+TChargesPeriod TChargesPeriod::OfYear(int year) {
+    return TChargesPeriod(Level::Year, DatePeriod::ofYear(year));
+}
+
+TChargesPeriod TChargesPeriod::OfMonth(int year, int month) {
+    return TChargesPeriod(Level::Month, DatePeriod::ofMonth(year, month));
+}
+
+TChargesPeriod TChargesPeriod::OfDay(const QDate& day) {
+    return TChargesPeriod(Level::Day, DatePeriod::ofDay(day));
 }
 
 QString TChargesPeriod::Sql() const {
@@ -25,8 +23,7 @@ QString TChargesPeriod::Sql() const {
 }
 
 sql::Params TChargesPeriod::Params() const {
-    return {{QStringLiteral("start"), QDateTime(first_, QTime(0, 0))},
-            {QStringLiteral("fin"), PeriodEnd(last())}};
+    return {{QStringLiteral("start"), days_.startTime()}, {QStringLiteral("fin"), days_.lastInstant()}};
 }
 
 QString TChargesPeriod::YearsSql() {

@@ -3,28 +3,28 @@
 #include <QDate>
 #include <QString>
 
+#include "core/DatePeriod.h"
 #include "platform/sql/Connection.h"
 
 namespace expenses {
 
 // The period a node of the expenses window's date tree stands for, and the statement of its grid:
 // a year or a month shows the total per expense name (read-only), a day its own expenses (editable).
-// The period's ends are bound as parameters; the last day counts to its very end, so an expense
-// stored with a time of day is still shown on its day.
+// The period's ends are bound as parameters by the rule of the whole last day (core/DatePeriod.h), so
+// an expense stored with a time of day is still shown on its day.
 class TChargesPeriod {
 public:
     enum class Level { Year, Month, Day };
 
-    static TChargesPeriod OfYear(int year) { return TChargesPeriod(Level::Year, QDate(year, 1, 1)); }
-    static TChargesPeriod OfMonth(int year, int month) {
-        return TChargesPeriod(Level::Month, QDate(year, month, 1));
-    }
-    static TChargesPeriod OfDay(const QDate& day) { return TChargesPeriod(Level::Day, day); }
+    static TChargesPeriod OfYear(int year);
+    static TChargesPeriod OfMonth(int year, int month);
+    static TChargesPeriod OfDay(const QDate& day);
 
     Level level() const { return level_; }
     bool isDay() const { return level_ == Level::Day; }
-    QDate first() const { return first_; }
-    QDate last() const;
+    QDate first() const { return days_.start; }
+    QDate last() const { return days_.end; }
+    const DatePeriod& days() const { return days_; }
 
     // "select name, Sum(suma) as suma from Charges ... group by name" (by name) for a year or a month,
     // "select idch, data, name, suma from Charges ..." for a day.
@@ -39,10 +39,10 @@ public:
     static QString DaysSql();
 
 private:
-    TChargesPeriod(Level level, const QDate& first) : level_(level), first_(first) {}
+    TChargesPeriod(Level level, const DatePeriod& days) : level_(level), days_(days) {}
 
     Level level_;
-    QDate first_;
+    DatePeriod days_;
 };
 
 }  // namespace expenses

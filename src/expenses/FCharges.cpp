@@ -31,6 +31,8 @@
 #include "platform/sql/JetDate.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
+#include "shared/datetree/DayTree.h"
 #include "shared/dialogs/fmAdDlg.h"
 #include "shared/grid/DBGridEh.h"
 #include "shared/windows/WindowLayout.h"
@@ -41,32 +43,6 @@ namespace {
 
 const QString kWindowName = QStringLiteral("FCharges");
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
-constexpr int kMonthRole = Qt::UserRole;
-
-int levelOf(const QTreeWidgetItem* node) {
-    int level = 0;
-    for (const QTreeWidgetItem* p = node->parent(); p; p = p->parent()) ++level;
-    return level;
-}
-
-// The node before which a new child of the given key goes, so the level stays in calendar order.
-int insertPosition(int count, const std::function<QTreeWidgetItem*(int)>& child,
-                   const std::function<int(const QTreeWidgetItem*)>& key, int newKey) {
-    int i = 0;
-    while (i < count && key(child(i)) < newKey) ++i;
-    return i;
-}
-
-int yearKey(const QTreeWidgetItem* n) {
-    return n->text(0).toInt();
-}
-int monthKey(const QTreeWidgetItem* n) {
-    return n->data(0, kMonthRole).toInt();
-}
-int dayKey(const QTreeWidgetItem* n) {
-    return n->text(0).toInt();
-}
-
 // The date editor laid over the value dialog's box: a click or any key opens its calendar, typed keys
 // are discarded.
 class CalendarOpener : public QObject {
@@ -155,10 +131,10 @@ TFCharges::TFCharges(QWidget* mainWindow, db::TDataMod& data)
     connect(tmAddDate, &QAction::triggered, this, [this] { tmAddDateClick(); });
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
-    DailyTreeView = new QTreeWidget(splitter_);
+    DailyTreeView = new datetree::DayTree(splitter_);
     DailyTreeView->setObjectName(QStringLiteral("DailyTreeView"));
-    DailyTreeView->setHeaderHidden(true);
-    DailyTreeView->setColumnCount(1);
+    DailyTreeView->setDaysPadded(true);
+    DailyTreeView->setLevelIcons(LevelIcon(false), LevelIcon(false), LevelIcon(true));
     // The chosen node stays marked when the grid has the focus.
     QPalette palette = DailyTreeView->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight,
@@ -323,64 +299,28 @@ bool TFCharges::eventFilter(QObject* watched, QEvent* event) {
 // --- The tree
 
 QTreeWidgetItem* TFCharges::FindYear(int year) const {
-    for (int i = 0; i < DailyTreeView->topLevelItemCount(); ++i)
-        if (yearKey(DailyTreeView->topLevelItem(i)) == year) return DailyTreeView->topLevelItem(i);
-    return nullptr;
+    return DailyTreeView->NodeOf({year});
 }
 
 QTreeWidgetItem* TFCharges::FindMonth(QTreeWidgetItem* year, int month) {
     for (int i = 0; year && i < year->childCount(); ++i)
-        if (monthKey(year->child(i)) == month) return year->child(i);
+        if (datetree::DayTree::PeriodOf(year->child(i)).month == month) return year->child(i);
     return nullptr;
 }
 
 QTreeWidgetItem* TFCharges::FindDay(QTreeWidgetItem* month, int day) {
     for (int i = 0; month && i < month->childCount(); ++i)
-        if (dayKey(month->child(i)) == day) return month->child(i);
+        if (datetree::DayTree::PeriodOf(month->child(i)).day == day) return month->child(i);
     return nullptr;
 }
 
-QTreeWidgetItem* TFCharges::AddYear(int year) {
-    if (QTreeWidgetItem* found = FindYear(year)) return found;
-    auto* node = new QTreeWidgetItem(QStringList{QString::number(year)});
-    DailyTreeView->insertTopLevelItem(
-        insertPosition(
-            DailyTreeView->topLevelItemCount(), [this](int i) { return DailyTreeView->topLevelItem(i); },
-            yearKey, year),
-        node);
-    SetNodeImages(node);
-    return node;
-}
-
-QTreeWidgetItem* TFCharges::AddMonth(QTreeWidgetItem* year, int month) {
-    if (QTreeWidgetItem* found = FindMonth(year, month)) return found;
-    auto* node = new QTreeWidgetItem(QStringList{MonthName(month)});
-    node->setData(0, kMonthRole, month);
-    year->insertChild(insertPosition(
-                          year->childCount(), [year](int i) { return year->child(i); }, monthKey, month),
-                      node);
-    SetNodeImages(node);
-    return node;
-}
-
-QTreeWidgetItem* TFCharges::AddDay(QTreeWidgetItem* month, int day) {
-    if (QTreeWidgetItem* found = FindDay(month, day)) return found;
-    auto* node = new QTreeWidgetItem(QStringList{QString::asprintf("%2.2d", day)});
-    month->insertChild(insertPosition(
-                           month->childCount(), [month](int i) { return month->child(i); }, dayKey, day),
-                       node);
-    SetNodeImages(node);
-    return node;
-}
-
-void TFCharges::SetNodeImages(QTreeWidgetItem* node) const {
-    const int level = levelOf(node);
-    const QStyle::StandardPixmap normal = level == 2 ? QStyle::SP_FileIcon : QStyle::SP_DirClosedIcon;
-    const QStyle::StandardPixmap selected = level == 2 ? QStyle::SP_FileLinkIcon : QStyle::SP_DirOpenIcon;
+QIcon TFCharges::LevelIcon(bool day) const {
+    const QStyle::StandardPixmap normal = day ? QStyle::SP_FileIcon : QStyle::SP_DirClosedIcon;
+    const QStyle::StandardPixmap selected = day ? QStyle::SP_FileLinkIcon : QStyle::SP_DirOpenIcon;
     QIcon icon = style()->standardIcon(normal);
     for (const QSize& size : icon.availableSizes())
         icon.addPixmap(style()->standardIcon(selected).pixmap(size), QIcon::Selected);
-    node->setIcon(0, icon);
+    return icon;
 }
 
 void TFCharges::BuildTree() {
@@ -392,18 +332,16 @@ void TFCharges::BuildTree() {
 
     const QSignalBlocker quiet(DailyTreeView);
     DailyTreeView->clear();
-    for (const QVariantList& y : years.rows) AddYear(y[0].toInt());
-    for (const QVariantList& m : months.rows) AddMonth(AddYear(m[0].toInt()), m[1].toInt());
-    for (const QVariantList& d : days.rows)
-        AddDay(AddMonth(AddYear(d[0].toInt()), d[1].toInt()), d[2].toInt());
+    DailyTreeView->AddLists(years, months, days);
     period_.reset();
     AddDate(QDate::currentDate());
 }
 
 void TFCharges::AddDate(const QDate& date) {
-    QTreeWidgetItem* year = AddYear(date.year());
-    QTreeWidgetItem* month = AddMonth(year, date.month());
-    QTreeWidgetItem* day = AddDay(month, date.day());
+    QTreeWidgetItem* day = DailyTreeView->AddNode(DateNode::ofDay(date));
+    if (!day) return;
+    QTreeWidgetItem* month = day->parent();
+    QTreeWidgetItem* year = month->parent();
     year->setExpanded(true);
     month->setExpanded(true);
     if (DailyTreeView->currentItem() == day && period_) return;
@@ -412,34 +350,22 @@ void TFCharges::AddDate(const QDate& date) {
 }
 
 std::optional<QDate> TFCharges::DayOf(const QTreeWidgetItem* node) {
-    if (!node || levelOf(node) != 2) return std::nullopt;
-    const QTreeWidgetItem* month = node->parent();
-    const QDate day(yearKey(month->parent()), monthKey(month), dayKey(node));
-    if (!day.isValid()) return std::nullopt;
-    return day;
+    const DateNode n = datetree::DayTree::PeriodOf(node);
+    if (!n.isDay() || !n.start().isValid()) return std::nullopt;
+    return n.start();
 }
 
 TChargesPeriod TFCharges::PeriodOf(const QTreeWidgetItem* node) {
-    switch (levelOf(node)) {
-        case 0:
-            return TChargesPeriod::OfYear(yearKey(node));
-        case 1:
-            return TChargesPeriod::OfMonth(yearKey(node->parent()), monthKey(node));
-        default:
-            break;
-    }
+    const DateNode n = datetree::DayTree::PeriodOf(node);
+    if (n.isYear()) return TChargesPeriod::OfYear(n.year);
+    if (n.isMonth()) return TChargesPeriod::OfMonth(n.year, n.month);
     return TChargesPeriod::OfDay(DayOf(node).value_or(QDate()));
 }
 
 void TFCharges::DailyTreeViewChange(QTreeWidgetItem* node) {
     if (!node) return;
     if (node->childCount() > 0) node->setExpanded(true);
-    try {
-        ShowPeriod(PeriodOf(node));
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
+    ui::guarded([&] { ShowPeriod(PeriodOf(node)); });
 }
 
 void TFCharges::ShowPeriod(const TChargesPeriod& period) {

@@ -10,8 +10,8 @@
 class QAction;
 class QSplitter;
 class QToolBar;
-class QTreeWidget;
 class QTreeWidgetItem;
+class QIcon;
 
 namespace data {
 class Dataset;
@@ -19,6 +19,9 @@ class DataSource;
 }  // namespace data
 namespace db {
 class TDataMod;
+}
+namespace datetree {
+class DayTree;
 }
 namespace ui {
 class DBNavigator;
@@ -40,7 +43,7 @@ public:
 
     QToolBar* tbxtlbrTop = nullptr;
     QAction* tmAddDate = nullptr;
-    QTreeWidget* DailyTreeView = nullptr;
+    datetree::DayTree* DailyTreeView = nullptr;
     TDBGridEh* ChargesGrid = nullptr;
     ui::DBNavigator* DBNavigator1 = nullptr;
     data::Dataset& dsCharges() const { return *dsCharges_; }
@@ -75,10 +78,8 @@ private:
     void dsChargesBeforeInsert();
     void dsChargesBeforePost();
     void RecalcFooter();
-    void SetNodeImages(QTreeWidgetItem* node) const;
-    QTreeWidgetItem* AddYear(int year);
-    QTreeWidgetItem* AddMonth(QTreeWidgetItem* year, int month);
-    QTreeWidgetItem* AddDay(QTreeWidgetItem* month, int day);
+    // The picture of a year or month node (closed and open folders) or of a day node.
+    QIcon LevelIcon(bool day) const;
     void RestoreLayout();
     void SaveLayout();
 

@@ -9,6 +9,7 @@
 
 #include "platform/Exception.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 #include "shared/windows/StayOnTopInProgram.h"
 #include "shared/windows/WindowLayout.h"
 
@@ -165,11 +166,7 @@ void TFProfit::Show(const TProfitFigures& f) {
 }
 
 void TFProfit::RecalculateShowingErrors() {
-    try {
-        Recalculate();
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
+    ui::guarded([this] { Recalculate(); });
 }
 
 // A series of date changes recalculates once, two seconds after its first change.

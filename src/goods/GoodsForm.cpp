@@ -33,6 +33,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 #include "shared/dialogs/fmAdDlg.h"
 #include "shared/windows/WindowLayout.h"
 
@@ -46,19 +47,6 @@ void info(const QString& text) {
     ui::Dialogs::instance().messageBox(text, kCaution, ui::Icon::Information, ui::Ok);
 }
 
-// Work started by a timer, a drop or a window message: a failure is shown, never lost.
-template <class Work>
-void guarded(Work&& work) {
-    try {
-        work();
-    } catch (const EAbort&) {
-        // Cancelled; whoever cancelled it told the user.
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    } catch (const std::exception& e) {
-        ui::showError(QString::fromUtf8(e.what()));
-    }
-}
 }  // namespace
 
 int TGoodsForm::reopenGoodsEventType() {
@@ -173,7 +161,7 @@ void TGoodsForm::StartUp() {
     grid_->setDataSource(&dm_->dsGoods());
     DBNavigator1_->setDataSource(&dm_->dsGoods());
     loaded_ = true;
-    guarded(
+    ui::guarded(
         [this] { LoadSectionTree(CreateMyRegistry()->ReadInteger(kForm, QStringLiteral("SelNodeID"), -1)); });
 }
 
@@ -203,21 +191,14 @@ void TGoodsForm::BuildGoodsQuery() {
     const QString list = dm_->sections().tree().idList(tree_->selectionOrder());
     sectionCondition_ = GoodsSql::sectionCondition(list, currentViewMode());
     data::Dataset& t = dm_->mtbGds();
-    try {
+    const bool opened = ui::guarded([&] {
         if (t.isEditing()) t.cancel();
         dm_->openGoods(GoodsSql::selectForCondition(sectionCondition_));
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-        return;
-    }
+    });
+    if (!opened) return;
     // An empty section opens with a new row ready for the first article.
     if (t.isEmpty() && !t.isEditing() && !t.isFiltered()) {
-        try {
-            t.insert();
-        } catch (const EAbort&) {
-        } catch (const Exception& e) {
-            ui::showError(e.message());
-        }
+        ui::guarded([&] { t.insert(); });
     }
     grid_->reapplySorting();
     RecalcFooters();
@@ -289,7 +270,7 @@ void TGoodsForm::DeleteSection() {
 
 void TGoodsForm::onSectionDropped(int idtype, int target, bool asSibling) {
     if (!dm_) return;
-    guarded([&] {
+    ui::guarded([&] {
         if (dm_->sections().moveSection(idtype, target, asSibling))
             tree_->showSections(dm_->sections().tree(), idtype);
     });
@@ -297,7 +278,7 @@ void TGoodsForm::onSectionDropped(int idtype, int target, bool asSibling) {
 
 void TGoodsForm::onGoodsDropped(const QList<qint64>& idgoods, int target) {
     if (!dm_) return;
-    guarded([&] {
+    ui::guarded([&] {
         if (dm_->sections().moveGoods(idgoods, target)) ReopenGoods();
     });
     grid_->clearRowSelection();
@@ -503,11 +484,11 @@ void TGoodsForm::GoodsTableChanged() {
 
 bool TGoodsForm::event(QEvent* e) {
     if (e->type() == reopenGoodsEventType()) {
-        guarded([this] { ReopenGoods(); });
+        ui::guarded([this] { ReopenGoods(); });
         return true;
     }
     if (e->type() == goodsChangedEventType()) {
-        guarded([this] { GoodsTableChanged(); });
+        ui::guarded([this] { GoodsTableChanged(); });
         return true;
     }
     return QMainWindow::event(e);
@@ -520,13 +501,7 @@ void TGoodsForm::showEvent(QShowEvent* e) {
 
 void TGoodsForm::closeEvent(QCloseEvent* e) {
     if (dm_ && dm_->mtbGds().isEditing()) {
-        try {
-            dm_->mtbGds().checkBrowseMode();
-        } catch (const EAbort&) {
-        } catch (const Exception& ex) {
-            ui::showError(ex.message());
-            dm_->mtbGds().cancel();
-        }
+        ui::guarded([this] { dm_->mtbGds().checkBrowseMode(); }, [this] { dm_->mtbGds().cancel(); });
     }
     if (goods::isOrderView(currentViewMode())) SetViewMode(ViewMode::Catalogue);
     TGoodsFormBars::saveLayout(*this);
@@ -553,7 +528,7 @@ QAction* TGoodsForm::ensureAction(const QString& name, const QString& caption, c
     a->setObjectName(name);
     a->setToolTip(hint.isEmpty() ? caption : hint);
     a->setStatusTip(hint);
-    if (handler) connect(a, &QAction::triggered, this, [handler] { guarded(handler); });
+    if (handler) connect(a, &QAction::triggered, this, [handler] { ui::guarded(handler); });
     addAction(a);
     return a;
 }
@@ -574,12 +549,10 @@ void TGoodsForm::createActions() {
     ensureAction(QStringLiteral("actPereuchetSelected"), QStringLiteral("Список переучета(выборочно)"), {},
                  [] { Broker::SendCommand(Broker::cmdPereuchetSelected); });
     ensureAction(QStringLiteral("actOpenGoodsRep"), QStringLiteral("Список товаров"), {}, [this] {
-        try {
+        ui::guarded([] {
             Mediator::TOpenGoodsRep cmd;
             Mediator::Send(cmd);
-        } catch (const Exception& e) {
-            ui::showError(e.message());
-        }
+        });
     });
     QAction* search = ensureAction(QStringLiteral("CtrlFSearch"), QStringLiteral("Поиск"),
                                    QStringLiteral("Поиск по фрагменту названия"), [this] { searchInGrid(); });

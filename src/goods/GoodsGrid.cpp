@@ -15,6 +15,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/data/Money.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 #include "shared/windows/WindowLayout.h"
 
 namespace goods {
@@ -322,16 +323,15 @@ QString TGoodsGrid::SelectedIdList() {
 void TGoodsGrid::clearCheckMarks() {
     data::Dataset* ds = dataset();
     if (!ds || !ds->isActive() || ds->isEmpty() || !ds->connection()) return;
-    try {
+    ui::guarded([&] {
         if (ds->isEditing()) ds->cancel();
         // Every article of the database, not only the ones shown.
         ds->connection()->execute(QStringLiteral("UPDATE Goods SET chk=false"));
         ds->close();
         ds->open();
         reapplySorting();
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
+    });
+
     emit checkMarksCleared();
 }
 
@@ -361,7 +361,8 @@ void TGoodsGrid::keyPressEvent(QKeyEvent* e) {
     const int key = e->key();
     if (ds && ds->isActive() && state() != QAbstractItemView::EditingState) {
         bool handled = false;
-        try {
+        // A key that failed or was refused is used up all the same.
+        const bool done = ui::guarded([&] {
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 handled = addToWaybill();
             } else if (key == Qt::Key_Left && !ds->isEditing()) {
@@ -369,12 +370,9 @@ void TGoodsGrid::keyPressEvent(QKeyEvent* e) {
                 handled = c == colRecnomer || c == colChk || c == colMark;
                 if (handled) emit treeFocusRequested();
             }
-        } catch (const EAbort&) {
-            handled = true;
-        } catch (const Exception& ex) {
-            ui::showError(ex.message());
-            handled = true;
-        }
+        });
+        if (!done) handled = true;
+
         if (handled) {
             e->accept();
             clearRowSelection();

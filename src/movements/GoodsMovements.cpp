@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "core/DatePeriod.h"
 #include "platform/data/ControlsDisabled.h"
 #include "platform/data/DatasetObserver.h"
 #include "platform/data/Field.h"
@@ -119,7 +120,8 @@ QString TGoodsMovements::DetailSql(const QString& idList, const QDate& from, con
                "from (Naklad n inner join Journal j on n.idnakl = j.idnakl) inner join Kind k on n.idk = "
                "k.idk "
                "where (n.data >= datevalue('") +
-           shortDate(from) + QStringLiteral("')) and (n.data < datevalue('") + shortDate(to.addDays(1)) +
+           shortDate(from) + QStringLiteral("')) and (n.data < datevalue('") +
+           shortDate(DatePeriod{from, to}.nextDayStart().date()) +
            QStringLiteral("')) and (n.done) and (j.idgoods in(") + idList +
            QStringLiteral(
                ")) group by n.data, j.saletime, n.idnakl, k.kind, j.price, j.frest, j.idgoods, j.idoper "

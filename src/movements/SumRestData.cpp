@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "core/DatePeriod.h"
 #include "movements/Nakind.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/Field.h"
@@ -62,8 +63,9 @@ void TSumRestData::Load(const QDate& from, const QDate& to) {
     if (!kinds->isActive()) kinds->open();
     data::Dataset* ds = GetDataSet();
     // The last day is taken whole: a posting at 23:59:59 of it counts.
-    ds->setParam(QStringLiteral("date1"), QDateTime(from, QTime(0, 0)));
-    ds->setParam(QStringLiteral("date2"), QDateTime(to, QTime(23, 59, 59, 999)));
+    const DatePeriod days{from, to};
+    ds->setParam(QStringLiteral("date1"), days.startTime());
+    ds->setParam(QStringLiteral("date2"), days.lastInstant());
     Refresh(false);
 }
 

@@ -15,6 +15,7 @@
 #include "core/Mediator.h"
 #include "movements/PromptGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 
 namespace movements {
 
@@ -87,17 +88,18 @@ TfrGoodsMvmnts::TfrGoodsMvmnts(QWidget* owner, QWidget* parent, sql::ConnectionP
         g->viewport()->installEventFilter(this);
     }
     connect(detail_, &QAbstractItemView::doubleClicked, this,
-            [this] { Guarded([this] { OpenCurrentLine(); }); });
-    connect(dateFrom_, &QDateEdit::dateChanged, this, [this] { Guarded([this] { RefreshMovements(); }); });
-    connect(dateTo_, &QDateEdit::dateChanged, this, [this] { Guarded([this] { RefreshMovements(); }); });
-    connect(clear, &QPushButton::clicked, this, [this] { Guarded([this] { ClearAll(); }); });
+            [this] { ui::guarded([this] { OpenCurrentLine(); }); });
+    connect(dateFrom_, &QDateEdit::dateChanged, this,
+            [this] { ui::guarded([this] { RefreshMovements(); }); });
+    connect(dateTo_, &QDateEdit::dateChanged, this, [this] { ui::guarded([this] { RefreshMovements(); }); });
+    connect(clear, &QPushButton::clicked, this, [this] { ui::guarded([this] { ClearAll(); }); });
     connect(print, &QPushButton::clicked, this, [this] { PrintDocument(); });
     connect(close, &QToolButton::clicked, this, [this] { emit closeRequested(); });
     movements_->OnArticlesAdded = [this] { RefreshMovements(); };
     movements_->OnGoodsCleared = [this] { RefreshMovements(); };
 
     // The empty lists with their prompts.
-    Guarded([this] { movements_->ClearGoods(); });
+    ui::guarded([this] { movements_->ClearGoods(); });
 }
 
 TfrGoodsMvmnts::~TfrGoodsMvmnts() {
@@ -106,15 +108,6 @@ TfrGoodsMvmnts::~TfrGoodsMvmnts() {
     // The grids go before the datasets they show.
     delete master_;
     delete detail_;
-}
-
-void TfrGoodsMvmnts::Guarded(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
 }
 
 bool TfrGoodsMvmnts::AcceptsDrag(const QObject* source, const QMimeData* mime) {
@@ -141,7 +134,7 @@ bool TfrGoodsMvmnts::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             e->acceptProposedAction();
-            Guarded([this] { DropGoods(); });
+            ui::guarded([this] { DropGoods(); });
             return true;
         }
         default:

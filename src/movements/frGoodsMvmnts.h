@@ -52,7 +52,6 @@ protected:
 
 private:
     void SetupDetailColumns();
-    void Guarded(const std::function<void()>& work);
 
     QWidget* owner_;
     std::unique_ptr<TGoodsMovements> movements_;

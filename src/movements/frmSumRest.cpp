@@ -19,6 +19,7 @@
 #include "platform/data/DisplayFormat.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 #include "shared/windows/StayOnTopInProgram.h"
 #include "shared/windows/WindowLayout.h"
 
@@ -95,13 +96,9 @@ TfrmSumRest::TfrmSumRest(QWidget* parent, datetree::TToday today) : QWidget(pare
     // The tree starts 180 days back and selects "Сегодня", which loads today's postings.
     dateTree_ = datetree::NewcxDateTreeVw(std::move(today));
     dateTree_->SetTreeView(tree_);
-    dateTree_->SetOnPeriodChange([this](const datetree::TDatePeriod& p) {
-        try {
-            LoadPeriod(p);
-        } catch (const Exception& e) {
-            ui::showError(e.message());
-        }
-    });
+    dateTree_->SetOnPeriodChange(
+        [this](const datetree::TDatePeriod& p) { ui::guarded([&] { LoadPeriod(p); }); });
+
     dateTree_->Build();
 }
 

@@ -30,6 +30,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 #include "shared/grid/DBGridEh.h"
 #include "shared/windows/WindowLayout.h"
 
@@ -145,13 +146,7 @@ TfrmBznal::TfrmBznal(QWidget* mainWindow)
     tmrCreate = new QTimer(this);
     tmrCreate->setSingleShot(true);
     tmrCreate->setInterval(100);
-    connect(tmrCreate, &QTimer::timeout, this, [this] {
-        try {
-            CreateProviders();
-        } catch (const Exception& e) {
-            ui::showError(e.message());
-        }
-    });
+    connect(tmrCreate, &QTimer::timeout, this, [this] { ui::guarded([this] { CreateProviders(); }); });
     tmrCreate->start();
 }
 
@@ -683,13 +678,11 @@ void TfrmBznal::BuyerChanged() {
     // The buyer is known by its number: two buyers may share a short name.
     buyer_ = tbxcmbxBuyer->currentIndex() >= 0 ? tbxcmbxBuyer->currentData().toInt() : 0;
     if (accounts_) {
-        try {
+        ui::guarded([this] {
             rawProd_->SetBuyer(buyer_);
             accounts_->SetBuyer(buyer_);
             rawVzvrt_->SetBuyer(buyer_);
-        } catch (const Exception& e) {
-            ui::showError(e.message());
-        }
+        });
     }
     windows::WindowLayout::writeInt(this, QStringLiteral("CurrBuyer"), tbxcmbxBuyer->currentIndex());
     Broker::SendCommand(Broker::cmdBuyerChanged);
@@ -963,13 +956,10 @@ void TfrmBznal::closeEvent(QCloseEvent* event) {
     SaveDoveren();
     for (data::Dataset* ds : {Lines(), Payments(), DolgOut()}) {
         if (!ds) continue;
-        try {
-            ds->checkBrowseMode();
-        } catch (const EAbort&) {
-        } catch (const Exception& e) {
-            ui::showError(e.message());
-            if (ds->isEditing()) ds->cancel();
-        }
+        ui::guarded([ds] { ds->checkBrowseMode(); },
+                    [ds] {
+                        if (ds->isEditing()) ds->cancel();
+                    });
     }
     SaveLayout();
     QMainWindow::closeEvent(event);

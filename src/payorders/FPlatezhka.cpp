@@ -24,6 +24,7 @@
 #include "payorders/FPlatezhkaDocument.h"
 #include "platform/reportengine/ReportFunctions.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 #include "shared/windows/WindowLayout.h"
 
 namespace payorders {
@@ -163,7 +164,7 @@ QWidget* TFPlatezhka::buildForm() {
     data->installEventFilter(this);
     connect(data, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (loading_ || !current_) return;
-        guarded([&] {
+        ui::guarded([&] {
             store_->SetDate(current_, d);
             BuildOrdersTree();
         });
@@ -299,20 +300,11 @@ QWidget* TFPlatezhka::buildNavigator() {
         t->setIcon(style()->standardIcon(b.icon));
         t->setToolTip(QString::fromUtf8(b.hint));
         t->setAutoRaise(true);
-        connect(t, &QToolButton::clicked, this, [this, work = b.work] { guarded(work); });
+        connect(t, &QToolButton::clicked, this, [this, work = b.work] { ui::guarded(work); });
         row->addWidget(t);
     }
     row->addStretch();
     return bar;
-}
-
-void TFPlatezhka::guarded(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
 }
 
 void TFPlatezhka::fillCounterparties(QComboBox* box, const QString& sql) {
@@ -345,7 +337,7 @@ void TFPlatezhka::fillCounterparties(QComboBox* box, const QString& sql) {
 }
 
 void TFPlatezhka::ReloadCounterparties() {
-    guarded([this] {
+    ui::guarded([this] {
         fillCounterparties(spdnamelookup,
                            QStringLiteral("select * from Rekvizit where (special=1)  order by name;"));
         fillCounterparties(recipname,
@@ -383,12 +375,7 @@ void TFPlatezhka::showWords(const QVariant& sum) {
 
 bool TFPlatezhka::ShowOrder(qint64 idplat) {
     std::optional<PlatezhkaOrder> o;
-    try {
-        o = store_->Read(idplat);
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-        return false;
-    }
+    if (!ui::guarded([&] { o = store_->Read(idplat); })) return false;
     if (!o) return false;
     loading_ = true;
     current_ = idplat;
@@ -434,12 +421,7 @@ void TFPlatezhka::selectNode(qint64 idplat) {
 
 void TFPlatezhka::BuildOrdersTree() {
     std::vector<OrderNode> nodes;
-    try {
-        nodes = store_->Tree();
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-        return;
-    }
+    if (!ui::guarded([&] { nodes = store_->Tree(); })) return;
     const bool was = loading_;
     loading_ = true;
     PlatTreeView->setUpdatesEnabled(false);
@@ -495,7 +477,7 @@ void TFPlatezhka::MoveToEnd(bool last) {
 }
 
 void TFPlatezhka::NewOrder() {
-    guarded([this] {
+    ui::guarded([this] {
         CommitSum();
         CommitText();
         current_ = store_->AddNew(QDate::currentDate());
@@ -505,7 +487,7 @@ void TFPlatezhka::NewOrder() {
 }
 
 void TFPlatezhka::DeleteOrder() {
-    guarded([this] {
+    ui::guarded([this] {
         // The last order is never deleted, and nothing is asked then.
         if (store_->Count() <= 1 || !current_) return;
         if (ui::Dialogs::instance().messageBox(QStringLiteral("Удалить эту платежку?"),
@@ -534,7 +516,7 @@ void TFPlatezhka::DeleteOrder() {
 }
 
 void TFPlatezhka::PrintDocument() {
-    guarded([this] {
+    ui::guarded([this] {
         CommitSum();
         CommitText();
         TFPlatezhkaDocument(data_.MakConn(), current_).Show();
@@ -542,7 +524,7 @@ void TFPlatezhka::PrintDocument() {
 }
 
 void TFPlatezhka::ChoosePayer(qint64 idr) {
-    guarded([&] {
+    ui::guarded([&] {
         store_->SetPayer(current_, idr ? QVariant(idr) : QVariant());
         const QSignalBlocker block(spdnamelookup);
         spdnamelookup->setCurrentIndex(idr ? spdnamelookup->findData(idr, kIdRole) : -1);
@@ -551,7 +533,7 @@ void TFPlatezhka::ChoosePayer(qint64 idr) {
 }
 
 void TFPlatezhka::ChooseRecipient(qint64 idr) {
-    guarded([&] {
+    ui::guarded([&] {
         store_->SetRecipient(current_, idr ? QVariant(idr) : QVariant());
         const QSignalBlocker block(recipname);
         const int row = idr ? recipname->findData(idr, kIdRole) : -1;
@@ -588,12 +570,7 @@ bool TFPlatezhka::CommitSum() {
                           ? o->suma.isNull()
                           : (!o->suma.isNull() && qAbs(o->suma.toDouble() - value.toDouble()) < 0.005);
     if (!same) {
-        try {
-            store_->SetSum(current_, value);
-        } catch (const Exception& e) {
-            ui::showError(e.message());
-            return false;
-        }
+        if (!ui::guarded([&] { store_->SetSum(current_, value); })) return false;
     }
     showWords(value);
     return true;
@@ -603,7 +580,7 @@ void TFPlatezhka::CommitText() {
     if (!current_ || loading_) return;
     const QString t = textbox->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const std::optional<PlatezhkaOrder> o = store_->Read(current_);
-    if (o && o->text != t) guarded([&] { store_->SetText(current_, t); });
+    if (o && o->text != t) ui::guarded([&] { store_->SetText(current_, t); });
 }
 
 bool TFPlatezhka::eventFilter(QObject* watched, QEvent* event) {

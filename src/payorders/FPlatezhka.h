@@ -89,7 +89,6 @@ private:
     void showRequisites(QComboBox* box, const std::vector<QLabel*>& labels);
     void selectNode(qint64 idplat);
     void showWords(const QVariant& sum);
-    void guarded(const std::function<void()>& work);
 
     db::TDataMod& data_;
     std::unique_ptr<TPlatezhkaStore> store_;

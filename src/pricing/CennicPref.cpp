@@ -18,6 +18,7 @@
 #include "core/ICatalogue.h"
 #include "platform/data/Dataset.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 #include "pricing/PricingActions.h"
 
 namespace pricing {
@@ -326,20 +327,12 @@ void TCennicPref::chooseFont(TMyFont& font, const QString& name) {
     if (!ui::Dialogs::instance().chooseFont(f)) return;
     font.Font = f;
     pnlCennic_->setFonts(s_);
-    try {
-        s_.saveFont(name, font);
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
+    ui::guarded([&] { s_.saveFont(name, font); });
 }
 
 void TCennicPref::saveAll() {
     s_.formSize = size();
-    try {
-        s_.save();
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
+    ui::guarded([this] { s_.save(); });
 }
 
 void TCennicPref::print() {

@@ -10,6 +10,7 @@
 #include "platform/data/DatasetModel.h"
 #include "platform/sql/Connection.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 #include "pricing/CennicPref.h"
 #include "pricing/CennicRep.h"
 #include "pricing/ExportReports.h"
@@ -23,18 +24,6 @@ namespace {
 
 void info(const QString& text) {
     ui::Dialogs::instance().messageBox(text, QStringLiteral("Информация"), ui::Icon::Information, ui::Ok);
-}
-
-template <class Work>
-void guarded(Work&& work, const QString& prefix = {}) {
-    try {
-        work();
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        ui::showError(prefix + e.message());
-    } catch (const std::exception& e) {
-        ui::showError(prefix + QString::fromUtf8(e.what()));
-    }
 }
 
 QString form(int n, const char* one, const char* few, const char* many) {
@@ -54,7 +43,7 @@ void ChangePrices(ICatalogue& c, PriceKind kind, double percent) {
     const sql::ConnectionPtr conn = c.catalogueConnection();
     if (!list || !conn) return;
     QList<qint64> ids;
-    guarded([&] { ids = c.selectedOrCurrentIds(); });
+    ui::guarded([&] { ids = c.selectedOrCurrentIds(); });
     if (ids.isEmpty()) {
         c.clearRowSelection();
         return;
@@ -75,7 +64,7 @@ void ChangePrices(ICatalogue& c, PriceKind kind, double percent) {
             progress->setAutoReset(false);
         }
         QProgressDialog* p = progress.get();
-        guarded([&] {
+        ui::guarded([&] {
             result = TPriceChange::apply(*conn, ids, kind, percent, c.roundPrices(), [p](int n, int) {
                 if (!p) return true;
                 p->setValue(n);
@@ -86,7 +75,7 @@ void ChangePrices(ICatalogue& c, PriceKind kind, double percent) {
     }
     // Also after a failure or a cancel: the selection goes and the list shows what is stored.
     c.clearRowSelection();
-    guarded([&] { c.goodsChangedBehind(); });
+    ui::guarded([&] { c.goodsChangedBehind(); });
     if (done && !result.withoutPurchasePrice.empty()) {
         const int n = int(result.withoutPurchasePrice.size());
         info(QStringLiteral("%1 %2 без закупочной цены: %3 цена не изменена.")
@@ -110,25 +99,25 @@ void ComputeOrder(ICatalogue& c, int weeks) {
         return;
     }
     // Entering the order view reads the list itself afterwards.
-    if (c.isOrderView()) guarded([&] { c.goodsChangedBehind(); });
+    if (c.isOrderView()) ui::guarded([&] { c.goodsChangedBehind(); });
 }
 
 void MarkForOrder(ICatalogue& c, bool include) {
     data::Dataset* list = c.goodsList();
     const sql::ConnectionPtr conn = c.catalogueConnection();
     if (!list || !conn || !c.isOrderView() || !list->isActive() || list->isEmpty()) return;
-    guarded([&] {
+    ui::guarded([&] {
         const QList<qint64> ids = c.selectedOrCurrentIds();
         TOrderPlan::MarkForOrder(*conn, ids, include);
     });
     c.clearRowSelection();
-    guarded([&] { c.goodsChangedBehind(); });
+    ui::guarded([&] { c.goodsChangedBehind(); });
 }
 
 void ZakazReport(ICatalogue& c) {
     const sql::ConnectionPtr conn = c.catalogueConnection();
     if (!conn) return;
-    guarded(
+    ui::guarded(
         [&] {
             TOrderPlan::FillExportTable(*conn, c.selectedSectionIds(), true);
             QString firm;
@@ -143,14 +132,14 @@ void ZakazReport(ICatalogue& c) {
             }
             report.Preview();
         },
-        QStringLiteral("Ошибка: "));
+        {}, QStringLiteral("Ошибка: "));
 }
 
 void SendListToSpreadsheet(ICatalogue& c) {
     data::Dataset* list = c.goodsList();
     const sql::ConnectionPtr conn = c.catalogueConnection();
     if (!list || !conn || !list->isActive() || list->isEmpty()) return;
-    guarded([&] {
+    ui::guarded([&] {
         TOrderPlan::FillExportTable(*conn, c.selectedSectionIds(), c.isOrderView());
         QString header;
         try {
@@ -175,7 +164,7 @@ void PriceList(ICatalogue& c) {
     data::Dataset* list = c.goodsList();
     const sql::ConnectionPtr conn = c.catalogueConnection();
     if (!list || !conn || !list->isActive() || c.isOrderView()) return;
-    guarded([&] {
+    ui::guarded([&] {
         TOrderPlan::FillExportTable(*conn, c.selectedSectionIds(), false);
         const QString firm = TOrderPlan::OwnFirmLine(*conn);
         TExportReport report(conn, TExportReport::Kind::PriceList, firm);
@@ -191,7 +180,7 @@ void PreviewCennic(ICatalogue& c) {
     data::Dataset* list = c.goodsList();
     const sql::ConnectionPtr conn = c.catalogueConnection();
     if (!list || !conn) return;
-    guarded([&] {
+    ui::guarded([&] {
         const TCennicSettings s = TCennicSettings::load();
         if (list->isEditing()) list->checkBrowseMode();
         const std::vector<TagRow> rows = TTagSources::fromGoodsList(*list, s.repeat);
@@ -201,7 +190,7 @@ void PreviewCennic(ICatalogue& c) {
 }
 
 void EditCennic(ICatalogue& c) {
-    guarded([&] { TCennicPref::openFor(c); });
+    ui::guarded([&] { TCennicPref::openFor(c); });
 }
 
 void NakladCennic(QWidget* owner, db::TDataMod& data) {
@@ -211,7 +200,7 @@ void NakladCennic(QWidget* owner, db::TDataMod& data) {
         info(QStringLiteral("Нет данных для отчета"));
         return;
     }
-    guarded([&] {
+    ui::guarded([&] {
         if (head.isEditing()) head.checkBrowseMode();
         const qint64 idnakl = head.value(QStringLiteral("idnakl")).toLongLong();
         const int idk = head.value(QStringLiteral("idk")).toInt();

@@ -12,10 +12,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/ShowWaybill.h"
 #include "db/DataMod.h"
 #include "platform/data/ControlsDisabled.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 #include "shared/grid/DBGridEh.h"
 #include "shared/grid/GridSorting.h"
 #include "shared/grid/JrnlFiltering.h"
@@ -192,12 +194,10 @@ void TFJournal::setUpGrid() {
 void TFJournal::buildTree() {
     const sql::ConnectionPtr conn = data_.MakConn();
     if (conn) {
-        try {
+        ui::guarded([&] {
             tree_->Build(*conn);
             treeJustBuilt_ = true;
-        } catch (const Exception& e) {
-            ui::showError(e.message());
-        }
+        });
     }
     // The node chosen by the building is taken as a chosen node is.
     NodeSelected();
@@ -212,17 +212,13 @@ void TFJournal::NodeSelected() {
     bool filtered = false;
     for (const QString& entry : grid_->filterTexts()) filtered = filtered || !entry.isEmpty();
     if (!filtered) return;
-    try {
-        grid_->ApplyColumnFilters();
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
+    ui::guarded([this] { grid_->ApplyColumnFilters(); });
 }
 
 void TFJournal::RefreshJournal() {
     const sql::ConnectionPtr conn = data_.MakConn();
     if (!conn) return;
-    try {
+    ui::guarded([&] {
         // A waybill of a day the tree does not have yet gets that day's node (a tree just built has
         // them all).
         if (!treeJustBuilt_) tree_->AddMissingNodes(*conn);
@@ -233,9 +229,7 @@ void TFJournal::RefreshJournal() {
         list_.setSql(journal_sql::Statement(tree_->SelectedPeriod()));
         list_.open();
         if (!list_.isEmpty()) list_.last();
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
+    });
 }
 
 void TFJournal::reopenList() {
@@ -263,22 +257,17 @@ void TFJournal::OpenCurrentNaklad() {
 
 void TFJournal::OpenNaklad(const QVariant& idnakl) {
     if (idnakl.isNull() || !idnakl.isValid()) return;
-    data_.EnsureWaybillWindow();
-    data::Dataset& headers = data_.NakladQuery;
-    try {
+    ui::guarded([&] {
+        if (ShowWaybill(data_, idnakl.toLongLong(), &data_.JournalQuery)) return;
+        // A waybill gone meanwhile: the window opens on the last one.
+        data::Dataset& headers = data_.NakladQuery;
         if (!headers.isActive()) return;
-        // What the waybill window is editing is stored before it moves to another waybill.
-        data_.JournalQuery.checkBrowseMode();
-        headers.checkBrowseMode();
-        data::ControlsDisabled held(headers);
-        if (!headers.locate(kIdnakl, idnakl) && !headers.isEmpty()) headers.last();
-    } catch (const EAbort&) {
-        return;
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-        return;
-    }
-    data_.ShowWaybillWindow();
+        if (!headers.isEmpty()) {
+            const data::ControlsDisabled held(headers);
+            headers.last();
+        }
+        data_.ShowWaybillWindow();
+    });
 }
 
 bool TFJournal::eventFilter(QObject* watched, QEvent* event) {

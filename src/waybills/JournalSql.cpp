@@ -4,19 +4,6 @@
 
 namespace waybills {
 
-QDate JournalPeriod::start() const {
-    if (isAll()) return {};
-    return QDate(year, month > 0 ? month : 1, month > 0 && day > 0 ? day : 1);
-}
-
-QDate JournalPeriod::next() const {
-    const QDate first = start();
-    if (!first.isValid()) return {};
-    if (month <= 0) return first.addYears(1);
-    if (day <= 0) return first.addMonths(1);
-    return first.addDays(1);
-}
-
 namespace journal_sql {
 
 namespace {
@@ -71,9 +58,10 @@ QString dateLiteral(const QDate& d) {
 
 }  // namespace
 
-QString PeriodCondition(const JournalPeriod& period) {
-    const QDate from = period.start();
-    const QDate to = period.next();
+QString PeriodCondition(const DateNode& period) {
+    const DatePeriod days = period.period();
+    const QDate from = days.start;
+    const QDate to = days.nextDayStart().date();
     if (!from.isValid() || !to.isValid()) return {};
     // The year's condition is written without the blank the month's and the day's have; both read
     // the same.
@@ -82,7 +70,7 @@ QString PeriodCondition(const JournalPeriod& period) {
         .arg(ge, dateLiteral(from), dateLiteral(to));
 }
 
-QString Statement(const JournalPeriod& period) {
+QString Statement(const DateNode& period) {
     const QString condition = PeriodCondition(period);
     QStringList selects;
     for (const char* select : kKindSelects)
@@ -106,13 +94,6 @@ QString DaysStatement() {
 QString DayNumbersStatement() {
     // Fix, not Int: before 1900 the whole part is negative and the time still counts forward.
     return QStringLiteral("select distinct Fix(data) from Naklad where not data is null");
-}
-
-QString MonthName(int month) {
-    static const char* const kNames[] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
-                                         "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
-    if (month < 1 || month > 12) return QStringLiteral("нет данных");
-    return QString::fromUtf8(kNames[month - 1]);
 }
 
 }  // namespace journal_sql

@@ -14,12 +14,14 @@
 
 #include "core/Mediator.h"
 #include "core/ModuleSeams.h"
+#include "core/ShowWaybill.h"
 #include "core/WindowFunctions.h"
 #include "core/WindowMessages.h"
 #include "db/DataMod.h"
 #include "platform/data/ControlsDisabled.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 #include "shared/windows/WindowLayout.h"
 #include "waybills/LinePrices.h"
 #include "waybills/NakladFormBars.h"
@@ -211,7 +213,7 @@ void TNakladForm::DeleteNaklad() {
     grid_->ResetPickers();
     data::Dataset& headers = data_.NakladQuery;
     data::Dataset& lines = data_.JournalQuery;
-    try {
+    ui::guarded([&] {
         if (lines.isEditing()) lines.cancel();
         if (headers.isEditing()) headers.cancel();
         const qint64 number = currentNumber();
@@ -225,9 +227,7 @@ void TNakladForm::DeleteNaklad() {
         headers.open();
         if (headers.isEmpty() || !headers.locate(QStringLiteral("idnakl"), remembered)) headers.last();
         reopen(lines);
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
+    });
     if (QAction* last = action(QStringLiteral("ShowLastNaklad"))) last->setEnabled(hasWaybill());
     SetToolbarEnabled(hasWaybill());
     stateFromHeader();
@@ -334,14 +334,7 @@ bool TNakladForm::finishEdits() {
     grid_->ResetPickers();
     data::Dataset& lines = data_.JournalQuery;
     if (!lines.isActive() || !lines.isEditing()) return true;
-    try {
-        lines.checkBrowseMode();
-    } catch (const EAbort&) {
-        return false;
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-        return false;
-    }
+    if (!ui::guarded([&lines] { lines.checkBrowseMode(); })) return false;
     return !lines.isEditing();
 }
 
@@ -356,7 +349,7 @@ void TNakladForm::DoneBtnClick() {
 
 void TNakladForm::afterPosting(int kind, int place) {
     const qint64 number = currentNumber();
-    try {
+    ui::guarded([&] {
         // The stock columns and the units, then the waybill again, now posted.
         reopen(data_.GoodsTable);
         reopen(data_.EdizmQuery);
@@ -367,9 +360,7 @@ void TNakladForm::afterPosting(int kind, int place) {
             if (!headers.locate(QStringLiteral("idnakl"), number)) headers.last();
         }
         reopenLines();
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
+    });
     ApplyNakladState(kind, place, true);
     if (links_.catalogueWindow)
         if (QWidget* catalogue = links_.catalogueWindow())
@@ -400,28 +391,16 @@ void TNakladForm::pour(PourSource source, const QList<qint64>& ids) {
     if (!hasWaybill() || IsDone() || ids.isEmpty() || !conn) return;
     grid_->ResetPickers();
     data::Dataset& lines = data_.JournalQuery;
-    try {
+    const bool stored = ui::guarded([&lines] {
         // An empty new line gives way to the poured ones; a line being edited is stored first.
         if (lines.state() == data::DatasetState::Insert && lines.field(QStringLiteral("idgoods")).isNull())
             lines.cancel();
         else
             lines.checkBrowseMode();
-    } catch (const EAbort&) {
-        return;
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-        return;
-    }
-    try {
-        TNakladLines::Pour(*conn, currentNumber(), kind_, place_, source, ids);
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
-    try {
-        reopenLines();
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
+    });
+    if (!stored) return;
+    ui::guarded([&] { TNakladLines::Pour(*conn, currentNumber(), kind_, place_, source, ids); });
+    ui::guarded([&] { reopenLines(); });
     // The new lines wait for their quantities (a stocktaking's for the counted stock).
     grid_->setFocus();
     grid_->setCurrentColumn(
@@ -432,13 +411,10 @@ void TNakladForm::AddGoods(const QList<qint64>& idgoods) {
     const sql::ConnectionPtr conn = data_.MakConn();
     if (!conn || !hasWaybill() || IsDone()) return;
     QList<qint64> ids = idgoods;
-    try {
-        // A selection of several articles leaves out those a sale or transfer cannot take.
-        if (ids.size() > 1) ids = TNakladLines::WithoutEmptyStock(*conn, ids, kind_, place_);
-    } catch (const Exception& e) {
-        ui::showError(e.message());
+    // A selection of several articles leaves out those a sale or transfer cannot take.
+    if (ids.size() > 1 &&
+        !ui::guarded([&] { ids = TNakladLines::WithoutEmptyStock(*conn, ids, kind_, place_); }))
         return;
-    }
     pour(PourSource::Articles, ids);
 }
 
@@ -446,12 +422,7 @@ void TNakladForm::AddSections(const QList<int>& sections) {
     const sql::ConnectionPtr conn = data_.MakConn();
     if (!conn || !hasWaybill() || IsDone() || sections.isEmpty()) return;
     QList<qint64> ids;
-    try {
-        ids = TNakladLines::WithSubsections(*conn, sections);
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-        return;
-    }
+    if (!ui::guarded([&] { ids = TNakladLines::WithSubsections(*conn, sections); })) return;
     pour(PourSource::Sections, ids);
 }
 
@@ -466,13 +437,11 @@ void TNakladForm::ClearNaklad() {
     if (hasWaybill() && !IsDone() && conn &&
         ui::confirm(QStringLiteral("Удалить все записи из накладной?"))) {
         grid_->ResetPickers();
-        try {
+        ui::guarded([&] {
             if (data_.JournalQuery.isEditing()) data_.JournalQuery.cancel();
             TNakladLines::Clear(*conn, currentNumber());
             reopenLines();
-        } catch (const Exception& e) {
-            ui::showError(e.message());
-        }
+        });
     }
     grid_->setFocus();
     grid_->columnMenu().ApplyVisibleCols();
@@ -533,19 +502,19 @@ void TNakladForm::newArticleFromName(const QString& text) {
         grid_->ClearLineFields();
         return;
     }
-    try {
-        conn->execute(
-            QStringLiteral("insert into Goods(idtype, mark, ided) values(:idtype, :mark, 1)"),
-            {{QStringLiteral("idtype"), choice->idtype}, {QStringLiteral("mark"), choice->name.trimmed()}});
-        const qint64 id = conn->lastInsertId();
-        reopen(data_.GooLKP);
-        reopen(data_.GoodsTable);
-        grid_->TakeArticle(id, false);
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-        grid_->ClearLineFields();
-        return;
-    }
+    const bool made = ui::guarded(
+        [&] {
+            conn->execute(QStringLiteral("insert into Goods(idtype, mark, ided) values(:idtype, :mark, 1)"),
+                          {{QStringLiteral("idtype"), choice->idtype},
+                           {QStringLiteral("mark"), choice->name.trimmed()}});
+            const qint64 id = conn->lastInsertId();
+            reopen(data_.GooLKP);
+            reopen(data_.GoodsTable);
+            grid_->TakeArticle(id, false);
+        },
+        [this] { grid_->ClearLineFields(); });
+    if (!made) return;
+
     if (links_.catalogueWindow)
         if (QWidget* catalogue = links_.catalogueWindow())
             QCoreApplication::postEvent(catalogue, new QEvent(ReopenGoodsMessage()));
@@ -555,7 +524,7 @@ void TNakladForm::newArticleFromName(const QString& text) {
 
 void TNakladForm::FindNaklad(int idnakl) {
     finishEdits();
-    if (!data_.NakladQuery.isActive() || !data_.NakladQuery.locate(QStringLiteral("idnakl"), idnakl))
+    if (!ShowWaybill(data_, idnakl, &data_.JournalQuery))
         throw Exception(QStringLiteral("Накладная не найдена"));
 }
 
@@ -581,15 +550,12 @@ void TNakladForm::MoveToWaybill(int delta) {
     const int row = ds.currentRow();
     if ((delta < 0 && row <= 0) || (delta > 0 && row >= ds.recordCount() - 1)) return;
     if (!finishEdits()) return;
-    try {
+    ui::guarded([&] {
         if (delta < 0)
             ds.prior();
         else
             ds.next();
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
+    });
 }
 
 void TNakladForm::AutoRefreshTick() {

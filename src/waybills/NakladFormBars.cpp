@@ -18,6 +18,7 @@
 #include "platform/sql/Connection.h"
 #include "platform/ui/DBNavigator.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/MenuButton.h"
 #include "waybills/NakladForm.h"
 #include "waybills/NakladKinds.h"
@@ -50,15 +51,7 @@ QAction* TNakladFormBars::ensureAction(TNakladForm& f, const QString& name, cons
     a->setObjectName(name);
     a->setToolTip(hint.isEmpty() ? caption : hint);
     a->setStatusTip(hint);
-    if (work)
-        QObject::connect(a, &QAction::triggered, &f, [work] {
-            try {
-                work();
-            } catch (const EAbort&) {
-            } catch (const Exception& e) {
-                ui::showError(e.message());
-            }
-        });
+    if (work) QObject::connect(a, &QAction::triggered, &f, [work] { ui::guarded([&] { work(); }); });
     f.addAction(a);
     return a;
 }
@@ -223,7 +216,7 @@ void TNakladFormBars::firmMenu(TNakladForm& f, QMenu* menu, const QString& actio
     QObject::connect(menu, &QMenu::aboutToShow, &f, [&f, menu, actionName, print] {
         const sql::ConnectionPtr conn = f.data_.MakConn();
         if (!conn) return;
-        try {
+        ui::guarded([&] {
             const sql::ResultSet rs =
                 conn->select(QStringLiteral("select nik,idr from Rekvizit where special=1"));
             for (int i = 0; i < rs.size(); ++i) {
@@ -234,19 +227,11 @@ void TNakladFormBars::firmMenu(TNakladForm& f, QMenu* menu, const QString& actio
                 item->setObjectName(name);
                 item->setData(idr);
                 item->setProperty("action", actionName);
-                QObject::connect(item, &QAction::triggered, &f, [print, idr] {
-                    try {
-                        print(idr);
-                    } catch (const EAbort&) {
-                    } catch (const Exception& e) {
-                        ui::showError(e.message());
-                    }
-                });
+                QObject::connect(item, &QAction::triggered, &f,
+                                 [print, idr] { ui::guarded([&] { print(idr); }); });
                 menu->addAction(item);
             }
-        } catch (const Exception& e) {
-            ui::showError(e.message());
-        }
+        });
     });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/UserFolders.h"
 #include "platform/reportengine/ReportViewer.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 #include "shared/reportmaker/IFRExport.h"
 #include "waybills/LinePrices.h"
 #include "waybills/NakladForm.h"
@@ -81,31 +82,25 @@ void TNakladForm::PrintWithRequisites(qint64 idr) {
     const sql::ConnectionPtr conn = data_.MakConn();
     if (!conn || !hasWaybill() || kind_ != kSale) return;
     if (!finishEdits()) return;
-    try {
+    ui::guarded([&] {
         const qint64 firm = firmOrFirst(idr);
         // The chosen firm becomes the current own firm.
         if (data_.qrySPD.isActive()) data_.qrySPD.locate(QStringLiteral("idr"), firm);
         TNakladPrinting printing(conn);
         const reportengine::PreparedReport report = printing.RequisitesWaybill(firm, currentNumber());
         preview(report, printing.Title());
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
+    });
 }
 
 void TNakladForm::PrintInternal() {
     const sql::ConnectionPtr conn = data_.MakConn();
     if (!conn || !hasWaybill()) return;
     if (!finishEdits()) return;
-    try {
+    ui::guarded([&] {
         TNakladPrinting printing(conn);
         const reportengine::PreparedReport report = printing.InternalWaybill(currentNumber());
         preview(report, printing.Title());
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
+    });
 }
 
 }  // namespace waybills

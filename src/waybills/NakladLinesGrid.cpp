@@ -16,6 +16,7 @@
 #include "platform/data/DisplayFormat.h"
 #include "platform/data/Money.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 #include "shared/windows/WindowLayout.h"
 #include "waybills/ArticlePicker.h"
 #include "waybills/NakladKinds.h"
@@ -297,17 +298,6 @@ bool TNakladLinesGrid::isArticleColumn(int c) const {
     return c >= 0 && (c == column(kName) || c == column(kCode));
 }
 
-bool TNakladLinesGrid::guarded(const std::function<void()>& work) {
-    try {
-        work();
-        return true;
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
-    return false;
-}
-
 // ---------------------------------------------------------------- look
 
 void TNakladLinesGrid::styleCell(int row, int c, data::DatasetModel::CellStyle& s) const {
@@ -390,7 +380,7 @@ void TNakladLinesGrid::RecalcTotals() {
 void TNakladLinesGrid::TakeArticle(qint64 idgoods, bool focusQuantity) {
     data::Dataset* ds = dataset();
     if (!canEditLines() || idgoods <= 0) return;
-    const bool taken = guarded([&] {
+    const bool taken = ui::guarded([&] {
         if (!ds->isEditing()) {
             if (ds->isEmpty())
                 ds->append();
@@ -419,7 +409,7 @@ void TNakladLinesGrid::TakeFromGoodsTable() {
     if (!codePicker_->isPicking() || !ds || !ds->isEditing() || !goods.isActive() || goods.isEmpty()) return;
     const QVariant id = goods.value(QStringLiteral("idgoods"));
     if (id.isNull()) return;
-    guarded([&] {
+    ui::guarded([&] {
         ds->setValue(QStringLiteral("idgoods"), id);
         for (const char* name : {"price", "zak", "catnomer"}) {
             const QString field = QString::fromLatin1(name);
@@ -440,7 +430,7 @@ void TNakladLinesGrid::ResetPickers() {
 void TNakladLinesGrid::ClearLineFields() {
     data::Dataset* ds = dataset();
     if (!ds || !ds->isEditing()) return;
-    guarded([&] {
+    ui::guarded([&] {
         for (const char* name : {"idgoods", "price", "zak", "ided", "catnomer"})
             ds->field(QString::fromLatin1(name)).clear();
     });
@@ -459,7 +449,7 @@ QRect TNakladLinesGrid::cellRect(int c) const {
 void TNakladLinesGrid::OpenPicker(int c, const QString& text, bool showList) {
     data::Dataset* ds = dataset();
     if (!canEditLines() || !isArticleColumn(c) || isColumnHidden(c)) return;
-    if (ds->isEmpty() && !guarded([ds] { ds->append(); })) return;
+    if (ds->isEmpty() && !ui::guarded([ds] { ds->append(); })) return;
     setCurrentColumn(c);
     scrollTo(currentIndex());
     TArticlePicker* picker = c == column(kName) ? namePicker_ : codePicker_;
@@ -488,7 +478,7 @@ QList<qint64> TNakladLinesGrid::selectedIdopers() const {
 void TNakladLinesGrid::countedEntered() {
     data::Dataset* ds = dataset();
     if (!ds || !ds->isEditing()) return;
-    guarded([&] {
+    ui::guarded([&] {
         const double counted = ds->field(QStringLiteral("frest")).asFloat();
         ds->setValue(QStringLiteral("amount"),
                      TNakladLines::CountedDifference(counted, ds->value(restField(place_))));
@@ -515,7 +505,7 @@ void TNakladLinesGrid::OpenUnitPicker() {
         const QVariant id = combo->itemData(i);
         combo->hide();
         combo->deleteLater();
-        guarded([&] {
+        ui::guarded([&] {
             data::Dataset* lines = dataset();
             if (!lines->isEditing()) lines->edit();
             lines->setValue(QStringLiteral("ided"), id);
@@ -546,7 +536,7 @@ void TNakladLinesGrid::keyPressEvent(QKeyEvent* e) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         e->accept();
         // An empty waybill gets its first line at once.
-        if (editable && ds->isEmpty() && !ds->isEditing() && !guarded([ds] { ds->append(); })) return;
+        if (editable && ds->isEmpty() && !ds->isEditing() && !ui::guarded([ds] { ds->append(); })) return;
         const bool inserting = ds->state() == data::DatasetState::Insert;
         const int stored = ds->recordCount() - (inserting ? 1 : 0);
         if (editable && inserting && ds->field(QStringLiteral("idgoods")).isNull() &&
@@ -569,7 +559,7 @@ void TNakladLinesGrid::keyPressEvent(QKeyEvent* e) {
             !ds->field(QStringLiteral("idgoods")).isNull()) {
             // Down after the last line starts a new one.
             e->accept();
-            if (guarded([ds] {
+            if (ui::guarded([ds] {
                     ds->checkBrowseMode();
                     ds->append();
                 }))
@@ -650,16 +640,16 @@ void TNakladLinesGrid::moveToNextColumn() {
 void TNakladLinesGrid::enterNextLine() {
     data::Dataset* ds = dataset();
     if (!ds || !ds->isActive() || ds->isEmpty()) return;
-    if (!guarded([ds] { ds->checkBrowseMode(); }) || ds->isEditing()) return;
+    if (!ui::guarded([ds] { ds->checkBrowseMode(); }) || ds->isEditing()) return;
     // The next line waits for its quantity (or counted stock); a new one for its article.
     if (ds->currentRow() < ds->recordCount() - 1) {
-        guarded([ds] { ds->next(); });
+        ui::guarded([ds] { ds->next(); });
         if (canEditLines())
             FocusQuantity();
         else
             setCurrentColumn(0);
     } else if (canEditLines() && !ds->field(QStringLiteral("idgoods")).isNull()) {
-        guarded([ds] { ds->append(); });
+        ui::guarded([ds] { ds->append(); });
         setCurrentColumn(column(kName));
     }
 }

@@ -110,7 +110,6 @@ private:
     QRect cellRect(int column) const;
     // The name column takes the room the other columns leave, never less than a readable width.
     void fitNameColumn();
-    bool guarded(const std::function<void()>& work);
 
     db::TDataMod& data_;
     int kind_ = 0;

@@ -114,7 +114,7 @@ TNakladPosting::Result TNakladPosting::Post(qint64 idnakl) {
     }
     r.outcome = Outcome::Posted;
 
-    const NakladHeader& h = r.header;
+    const WaybillRow& h = r.header;
     if (h.idk == kSale && h.komu.toLongLong() > 0) Broker::SendCommand(Broker::cmdSalePosted);
     if (h.idk == kCustomerReturn && h.otkogo.toLongLong() > 0) Broker::SendCommand(Broker::cmdReturnPosted);
     emit TPostingEvents::instance().posted(h.idnakl, h.idk, h.idow);
@@ -125,7 +125,7 @@ void TNakladPosting::postInTransaction(Result& r) {
     sql::Transaction t(c_);
     // The header again, now under the write lock: another copy of the program may have posted or
     // changed the waybill since it was checked.
-    NakladHeader& h = r.header;
+    WaybillRow& h = r.header;
     h = TNakladStore::Require(c_, h.idnakl);
     if (h.done) throw ENakladRefused(TNakladStore::PostedMessage(h.idnakl));
     const RequiredFieldsCheck check = CheckRequiredFields(h.idk, h.otkogo, h.komu);

@@ -35,7 +35,7 @@ public:
         QString newPriceFile;
         // The posting moment; by default the database's time (SrvrTime), read inside the
         // transaction. The demo dates its history with it.
-        std::function<double(const NakladHeader&)> postingMoment;
+        std::function<double(const WaybillRow&)> postingMoment;
         // The caller wrote the lines itself and knows them sound (the demo's history of a hundred
         // thousand waybills): the checks of their numbers and the count of their lines over the
         // whole lines table are skipped.
@@ -52,7 +52,7 @@ public:
     struct Result {
         Outcome outcome = Outcome::Failed;
         QString message;  // the text shown for Incomplete and Failed, or a warning after posting
-        NakladHeader header;
+        WaybillRow header;
         double moment = 0;     // the posting moment written into the lines
         int newPriceRows = 0;  // rows written to the new-price list
     };

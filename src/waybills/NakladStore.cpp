@@ -19,13 +19,13 @@ QString TNakladStore::PostedMessage(qint64 idnakl) {
     return QStringLiteral("Накладная № %1 уже проведена").arg(idnakl);
 }
 
-std::optional<NakladHeader> TNakladStore::Read(sql::Connection& c, qint64 idnakl) {
+std::optional<WaybillRow> TNakladStore::Read(sql::Connection& c, qint64 idnakl) {
     const sql::ResultSet r = c.select(
         QStringLiteral("select idnakl, data, idk, idow, otkogo, komu, done from Naklad where idnakl=:idnakl"),
         number(idnakl));
     if (r.isEmpty()) return std::nullopt;
     const QVariantList& row = r.rows.front();
-    NakladHeader h;
+    WaybillRow h;
     h.idnakl = row[0].toLongLong();
     h.data = row[1].toDouble();
     h.idk = row[2].toInt();
@@ -36,8 +36,8 @@ std::optional<NakladHeader> TNakladStore::Read(sql::Connection& c, qint64 idnakl
     return h;
 }
 
-NakladHeader TNakladStore::Require(sql::Connection& c, qint64 idnakl) {
-    std::optional<NakladHeader> h = Read(c, idnakl);
+WaybillRow TNakladStore::Require(sql::Connection& c, qint64 idnakl) {
+    std::optional<WaybillRow> h = Read(c, idnakl);
     if (!h) throw ENakladRefused(NotFoundMessage(idnakl));
     return *h;
 }
@@ -57,7 +57,7 @@ qint64 TNakladStore::Create(sql::Connection& c, int idk, const QDateTime& date) 
 
 void TNakladStore::Delete(sql::Connection& c, qint64 idnakl) {
     sql::Transaction t(c);
-    const std::optional<NakladHeader> h = Read(c, idnakl);
+    const std::optional<WaybillRow> h = Read(c, idnakl);
     if (h && h->done)
         throw ENakladRefused(QStringLiteral("Накладная № %1 проведена, её нельзя удалить").arg(idnakl));
     c.execute(QStringLiteral("delete * from Journal where idnakl=:idnakl"), number(idnakl));

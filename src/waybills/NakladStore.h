@@ -14,7 +14,7 @@ TOVARIX_EXCEPTION(ENakladRefused, Exception)
 
 // The header of one waybill as posting and deletion need it. Null numbers read as 0, except the
 // two parties, which the required-field check tells apart.
-struct NakladHeader {
+struct WaybillRow {
     qint64 idnakl = 0;
     double data = 0;  // day number
     int idk = 0;
@@ -26,9 +26,9 @@ struct NakladHeader {
 
 class TNakladStore {
 public:
-    static std::optional<NakladHeader> Read(sql::Connection& c, qint64 idnakl);
+    static std::optional<WaybillRow> Read(sql::Connection& c, qint64 idnakl);
     // Like Read, but a missing waybill raises ENakladRefused ("Накладная № 5 не найдена").
-    static NakladHeader Require(sql::Connection& c, qint64 idnakl);
+    static WaybillRow Require(sql::Connection& c, qint64 idnakl);
 
     // A new unposted waybill of the kind with the kind's place and parties, dated `date`; returns
     // its number. Raises ENakladRefused for a kind outside 1..8.

@@ -123,9 +123,7 @@ TEST_F(StockSums, TodaysOwnPostingIsListed) {
     shop.db.addLine({.idgoods = shop.nails, .amount = 1, .price = 3, .idnakl = sale});
     waybills::TUnattendedPosting answers;
     waybills::TNakladPosting::Options options;
-    options.postingMoment = [](const waybills::NakladHeader&) {
-        return MovementsShop::at(2009, 3, 15, 12, 4);
-    };
+    options.postingMoment = [](const waybills::WaybillRow&) { return MovementsShop::at(2009, 3, 15, 12, 4); };
     ASSERT_EQ(waybills::TNakladPosting(shop.db.conn(), answers, options).Post(sale).outcome,
               waybills::TNakladPosting::Outcome::Posted);
     form->Tree()->setCurrentItem(node(*form->Tree(), QStringLiteral("Вчера")));

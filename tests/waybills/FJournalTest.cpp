@@ -75,7 +75,7 @@ protected:
         return out;
     }
     qint64 current() { return journal->list().value("idnakl").toLongLong(); }
-    void select(const JournalPeriod& p) { ASSERT_TRUE(journal->tree()->SelectPeriod(p)); }
+    void select(const DateNode& p) { ASSERT_TRUE(journal->tree()->SelectPeriod(p)); }
 
     TempSettings settings;
     ScriptedDialogsScope dialogs;
@@ -112,7 +112,7 @@ TEST_F(FJournalTest, NamesTakeTheFreeWidth) {
 TEST_F(FJournalTest, OpensOnTheLatestDayWithItsLastRowCurrentAndAutoRefreshOn) {
     TFJournal& j = open();
     EXPECT_EQ(j.windowTitle(), "Журнал накладных");
-    EXPECT_EQ(j.tree()->SelectedPeriod(), (JournalPeriod{2008, 12, 31}));
+    EXPECT_EQ(j.tree()->SelectedPeriod(), (DateNode{2008, 12, 31}));
     EXPECT_EQ(rows(), numbers({dec1, dec2, dec3}));
     EXPECT_EQ(current(), dec3);
     EXPECT_TRUE(j.refreshBox()->isChecked());
@@ -181,7 +181,7 @@ TEST_F(FJournalTest, RefreshAddsTheNodesOfANewDayAndKeepsTheChosenOne) {
     const qint64 nextYear = saleAt(at(2009, 1, 2, 10));
     const qint64 leapMorning = saleAt(at(2008, 2, 29, 8));
     j.RefreshJournal();
-    EXPECT_EQ(j.tree()->SelectedPeriod(), (JournalPeriod{2008, 2, 29}));
+    EXPECT_EQ(j.tree()->SelectedPeriod(), (DateNode{2008, 2, 29}));
     EXPECT_EQ(rows(), numbers({leapMorning, feb}));
     ASSERT_NE(j.tree()->NodeOf({2009, 1, 2}), nullptr);
     EXPECT_EQ(j.tree()->topLevelItem(1)->text(0), "2009");
@@ -200,7 +200,7 @@ TEST_F(FJournalTest, OpensTheChosenWaybillByEnterDoubleClickAndPopup) {
     EXPECT_EQ(waybillWindowsMade, 1);
     EXPECT_EQ(headers.value("idnakl").toLongLong(), dec1);
     // The tree kept its node: Enter went to the window, not the tree.
-    EXPECT_EQ(j.tree()->SelectedPeriod(), (JournalPeriod{2008, 12, 31}));
+    EXPECT_EQ(j.tree()->SelectedPeriod(), (DateNode{2008, 12, 31}));
 
     j.list().next();
     emit j.grid()->doubleClicked(j.grid()->model()->index(1, 2));

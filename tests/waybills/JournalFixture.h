@@ -31,7 +31,7 @@ protected:
                               .idk = waybills::kSale});
     }
     // The numbers the journal lists for the period, in its order.
-    QStringList listed(const waybills::JournalPeriod& period) const {
+    QStringList listed(const DateNode& period) const {
         QStringList numbers;
         const sql::ResultSet rows = db.conn().select(waybills::journal_sql::Statement(period));
         for (const QVariantList& row : rows.rows) numbers << row.value(rows.columnIndex("idnakl")).toString();

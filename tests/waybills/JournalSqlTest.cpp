@@ -1,4 +1,5 @@
 #include "JournalFixture.h"
+#include "core/CommonFunctions.h"
 #include "fixtures/CaseName.h"
 
 using namespace waybills;
@@ -9,7 +10,7 @@ namespace {
 
 struct PeriodCase {
     const char* name;
-    JournalPeriod period;
+    DateNode period;
     QStringList listed;  // names of the waybills below, in the journal's order
 };
 
@@ -26,7 +27,7 @@ protected:
         names.insert(saleAt(at(2008, 3, 1)), QStringLiteral("march"));
         names.insert(saleAt(at(2008, 1, 31, 23, 59)), QStringLiteral("january"));
     }
-    QStringList listedNames(const JournalPeriod& period) const {
+    QStringList listedNames(const DateNode& period) const {
         QStringList out;
         for (const QString& n : listed(period)) out << names.value(n.toLongLong());
         return out;
@@ -61,8 +62,8 @@ TEST(JournalPeriodText, DatesAreLiteralsOfThePeriodsNumbers) {
     EXPECT_EQ(journal_sql::PeriodCondition({2008}),
               " and ((Naklad.data>=datevalue('01.01.2008')) and (Naklad.data <datevalue('01.01.2009')))");
     EXPECT_EQ(journal_sql::PeriodCondition({}), "");
-    EXPECT_EQ(journal_sql::MonthName(2), "Февраль");
-    EXPECT_EQ(journal_sql::MonthName(13), "нет данных");
+    EXPECT_EQ(MonthName(2), "Февраль");
+    EXPECT_EQ(MonthName(13), "нет данных");
 }
 
 // ---------------------------------------------------------------- counterparties of each kind

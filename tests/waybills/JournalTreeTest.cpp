@@ -38,7 +38,7 @@ TEST_F(JournalTreeTest, BuildsYearsMonthsAndDaysInOrderAndSelectsTheLatestDay) {
 
     tree.Build(db.conn());
     EXPECT_EQ(shape(), (QStringList{"2008: Февраль(29) Март(1 15) Декабрь(31)", "2009: Январь(1)"}));
-    EXPECT_EQ(tree.SelectedPeriod(), (JournalPeriod{2009, 1, 1}));
+    EXPECT_EQ(tree.SelectedPeriod(), (DateNode{2009, 1, 1}));
     ASSERT_NE(tree.currentItem(), nullptr);
     EXPECT_TRUE(tree.currentItem()->isSelected());
 

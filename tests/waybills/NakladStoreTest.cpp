@@ -60,7 +60,7 @@ TEST_F(NakladStoreTest, NewWaybillsTakeTheKindsPlaceAndParties) {
                                 {2, 2, 1}, {1, 0, 1}, {1, 1, 0}, {1, 1, 0}};
     for (int idk = 1; idk <= 8; ++idk) {
         const qint64 n = TNakladStore::Create(db.conn(), idk, QDateTime(QDate(2024, 3, 5), QTime(10, 30)));
-        const NakladHeader h = TNakladStore::Require(db.conn(), n);
+        const WaybillRow h = TNakladStore::Require(db.conn(), n);
         EXPECT_EQ(h.idk, idk);
         EXPECT_EQ(h.idow, expected[idk - 1][0]) << idk;
         EXPECT_EQ(h.otkogo.toInt(), expected[idk - 1][1]) << idk;

@@ -33,14 +33,11 @@ public:
     bool isConnected() const override { return data_.IsConnected(); }
     shell::IMainDataModule* dataModule() const override { return const_cast<TestShell*>(this); }
     QWidget* workingWindow(const QString& key) const override { return windows_.value(key).data(); }
-    void setWorkingWindow(const QString& key, QWidget* window) override { windows_.insert(key, window); }
     void openWorkingWindow(const QString& key) override {
         const shell::TActionRegistry::WorkingWindow* def = registry_.workingWindow(key);
         if (!def || workingWindow(key)) return;
         if (QWidget* w = def->create(*this)) windows_.insert(key, w);
     }
-    void ShowRestored(QWidget*) override {}
-    void SetActionsEnabled(bool) override {}
 
     bool IsConnected() const override { return data_.IsConnected(); }
     QString DbPath() const override { return data_.DbPath(); }

@@ -15,6 +15,7 @@
 #include "platform/reportengine/ReportPainter.h"
 #include "platform/reportengine/ReportProgress.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 
 namespace reportengine {
 
@@ -114,12 +115,7 @@ void ReportPreview::exportPdf() {
     // The progress window lets events through: the preview waits until the document is written.
     setEnabled(false);
     const auto enable = qScopeGuard([this] { setEnabled(true); });
-    try {
-        exportPdf_(report_);
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
+    ui::guarded([&] { exportPdf_(report_); });
 }
 
 void ReportPreview::printDocument() {
@@ -132,13 +128,10 @@ void ReportPreview::printDocument() {
     if (dialog.exec() != QDialog::Accepted) return;
     setEnabled(false);
     const auto enable = qScopeGuard([this] { setEnabled(true); });
-    try {
+    ui::guarded([&] {
         ReportProgress progress(QStringLiteral("Печать"), this);
         printReport(report_, printer, progress.callback());
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        ui::showError(e.message());
-    }
+    });
 }
 
 }  // namespace reportengine

@@ -6,6 +6,7 @@
 
 #include "platform/data/DataSource.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guarded.h"
 
 namespace ui {
 
@@ -88,7 +89,7 @@ void DBNavigator::setVisibleButtons(const std::vector<Button>& visible) {
 void DBNavigator::press(Button b) {
     data::Dataset* ds = source_ ? source_->dataset() : nullptr;
     if (!ds || !ds->isActive()) return;
-    try {
+    ui::guarded([&] {
         switch (b) {
             case First:
                 ds->first();
@@ -128,10 +129,7 @@ void DBNavigator::press(Button b) {
             case ButtonCount:
                 break;
         }
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        showError(e.message());
-    }
+    });
     updateButtons();
 }
 

@@ -13,6 +13,8 @@
 #include "platform/ui/DataGridDelegate.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FrozenColumns.h"
+#include "platform/ui/Guarded.h"
+
 #include "platform/ui/GridFooter.h"
 #include "platform/ui/RowSelection.h"
 
@@ -768,13 +770,9 @@ bool DataGrid::event(QEvent* e) {
     return QTableView::event(e);
 }
 
+// Work the grid starts itself (filtering, sorting): a failure is shown as at any window's edge.
 void DataGrid::showFailure(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        showError(e.message());
-    }
+    guarded(action);
 }
 
 }  // namespace ui

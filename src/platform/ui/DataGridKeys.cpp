@@ -7,6 +7,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FrozenColumns.h"
+#include "platform/ui/Guarded.h"
 #include "platform/ui/RowSelection.h"
 
 namespace ui {
@@ -32,13 +33,10 @@ void DataGrid::followDatasetRow(int row) {
 void DataGrid::postPendingRow() {
     data::Dataset* ds = dataset();
     if (!ds || !ds->isEditing()) return;
-    try {
-        ds->checkBrowseMode();
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        showError(e.message());
-        if (options_.dropRefusedRow && ds->isEditing()) ds->cancel();
-    }
+    guarded([ds] { ds->checkBrowseMode(); },
+            [&] {
+                if (options_.dropRefusedRow && ds->isEditing()) ds->cancel();
+            });
 }
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -47,12 +45,7 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     data::Dataset* ds = dataset();
     if (syncing_ || !ds || !ds->isActive() || !current.isValid() || current.row() == ds->currentRow()) return;
     if (options_.dropRefusedRow && previous.isValid() && previous.row() != current.row()) postPendingRow();
-    try {
-        ds->moveTo(current.row());
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        showError(e.message());
-    }
+    guarded([&] { ds->moveTo(current.row()); });
     if (ds->currentRow() != current.row()) {
         // The dataset stayed where it was (a refused post): so does the grid.
         syncing_ = true;
@@ -122,17 +115,17 @@ void DataGrid::toggleCheckMark(int row, int column) {
     if (!ds || !f || !ds->isActive() || isReadOnly() || row < 0 || row >= ds->recordCount() ||
         ds->isPendingInsertRow(row))
         return;
-    try {
-        postPendingRow();
-        ds->moveTo(row);
-        ds->edit();
-        f->setValue(!f->asBoolean());
-        ds->post();
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-        if (ds->isEditing()) ds->cancel();
-        showError(e.message());
-    }
+    guarded(
+        [&] {
+            postPendingRow();
+            ds->moveTo(row);
+            ds->edit();
+            f->setValue(!f->asBoolean());
+            ds->post();
+        },
+        [ds] {
+            if (ds->isEditing()) ds->cancel();
+        });
 }
 
 void DataGrid::cellClicked(const QModelIndex& index, Qt::KeyboardModifiers modifiers) {
@@ -172,15 +165,11 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     // takes no keys.
     if (trigger == QAbstractItemView::AnyKeyPressed && takesTyping(index)) {
         data::Dataset* ds = dataset();
-        try {
+        const bool editing = guarded([&] {
             if (index.row() != ds->currentRow()) ds->moveTo(index.row());
             if (!ds->isEditing() && !ds->isEmpty()) ds->edit();
-        } catch (const EAbort&) {
-            return false;
-        } catch (const Exception& e) {
-            showError(e.message());
-            return false;
-        }
+        });
+        if (!editing) return false;
     }
     return QTableView::edit(index, trigger, event);
 }
@@ -239,7 +228,7 @@ void DataGrid::keyPressEvent(QKeyEvent* e) {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     bool handled = true;
     bool dropsSelection = options_.movesSelectNothing;
-    try {
+    guarded([&] {
         if (key == Qt::Key_Escape) {
             searchText_.clear();
             if (ds->isEditing()) ds->cancel();
@@ -267,10 +256,8 @@ void DataGrid::keyPressEvent(QKeyEvent* e) {
         } else {
             handled = false;
         }
-    } catch (const EAbort&) {
-    } catch (const Exception& ex) {
-        showError(ex.message());
-    }
+    });
+
     if (handled) {
         e->accept();
         if (dropsSelection) clearRowSelection();

@@ -93,20 +93,16 @@ TDatePeriod TcxDateTreeVw::PeriodOf(const TDateNodeData& node,
         if (back <= 1) return {today.addDays(-back), today.addDays(-back)};
         return {today.addDays(-back), today};
     }
-    const auto monthPeriod = [](int year, int month) {
-        const QDate first(year, month, 1);
-        return TDatePeriod{first, QDate(year, month, first.daysInMonth())};
-    };
-    if (node.isMonth()) return monthPeriod(node.year, node.month);
+    if (node.isMonth()) return DatePeriod::ofMonth(node.year, node.month);
     // A year: from its first listed month to its last.
     TDatePeriod period;
     for (const auto& n : nodes) {
         if (n->parent != &node) continue;
-        const TDatePeriod month = monthPeriod(n->year, n->month);
+        const TDatePeriod month = DatePeriod::ofMonth(n->year, n->month);
         if (period.start.isNull()) period.start = month.start;
         period.end = month.end;
     }
-    if (period.start.isNull()) period = {QDate(node.year, 1, 1), QDate(node.year, 12, 31)};
+    if (period.start.isNull()) period = DatePeriod::ofYear(node.year);
     return period;
 }
 

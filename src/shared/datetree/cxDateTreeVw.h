@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/DatePeriod.h"
 #include "shared/datetree/DateTreeVwData.h"
 
 class QTreeWidget;
@@ -13,13 +14,8 @@ class QTreeWidgetItem;
 
 namespace datetree {
 
-// A period of whole days: start and end at midnight, the end day included. Both null: no period.
-struct TDatePeriod {
-    QDate start;
-    QDate end;
-    bool isNull() const { return start.isNull() && end.isNull(); }
-    bool operator==(const TDatePeriod&) const = default;
-};
+// The period a node reports: whole days, the end day included (core/DatePeriod.h).
+using TDatePeriod = DatePeriod;
 
 using TPeriodChange = std::function<void(const TDatePeriod&)>;
 

@@ -32,13 +32,9 @@ public:
     T* workingWindowAs(const QString& key) const {
         return qobject_cast<T*>(workingWindow(key));
     }
-    // Keeps a window the module created by itself (the waybill window) under the key.
-    virtual void setWorkingWindow(const QString& key, QWidget* window) = 0;
     // The common way of an action that opens a working window: nothing without a database (unless the
     // window does not need one); create it when absent; show it; bring it back from minimized.
     virtual void openWorkingWindow(const QString& key) = 0;
-    virtual void ShowRestored(QWidget* window) = 0;
-    virtual void SetActionsEnabled(bool value) = 0;
 };
 
 }  // namespace shell

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "counterparties/PersonStore.h"
-#include "counterparties/RekvizitStore.h"
+#include "counterparties/RequisitesStore.h"
 #include "fixtures/TestDatabase.h"
 
 using namespace counterparties;
@@ -16,7 +16,7 @@ QStringList captions(const CounterpartyGroup& g) {
 
 }  // namespace
 
-TEST(TRekvizitStore, GroupsInTreeOrderWithCaptionsSortedIgnoringCase) {
+TEST(RequisitesStore, GroupsInTreeOrderWithCaptionsSortedIgnoringCase) {
     TestDatabase db;
     db.addRequisites(3, QStringLiteral("яблоко"), QStringLiteral("ООО Яблоко"));
     db.addRequisites(3, QVariant(), QStringLiteral("Бета полное"));
@@ -24,7 +24,7 @@ TEST(TRekvizitStore, GroupsInTreeOrderWithCaptionsSortedIgnoringCase) {
     db.addRequisites(3, QStringLiteral("Альфа"), QStringLiteral("ООО Альфа"));
     db.addRequisites(4, QStringLiteral("Налоговая"), QString());
     db.addRequisites(1, QStringLiteral("ИП Петров"), QString());
-    TRekvizitStore store(db.connPtr());
+    RequisitesStore store(db.connPtr());
 
     const auto groups = store.loadGroups();
     ASSERT_EQ(groups.size(), 4u);
@@ -40,12 +40,12 @@ TEST(TRekvizitStore, GroupsInTreeOrderWithCaptionsSortedIgnoringCase) {
                            QStringLiteral("имя не назначено"), QStringLiteral("яблоко")}));
 }
 
-TEST(TRekvizitStore, AddRenameSaveAndDeleteSurviveReopeningTheFile) {
+TEST(RequisitesStore, AddRenameSaveAndDeleteSurviveReopeningTheFile) {
     TestDatabase db;
     const QString quoted = QStringLiteral("ТОВ \"Сонце\" О'Брайен; drop table Rekvizit; --");
     qint64 payee = 0, buyer = 0;
     {
-        TRekvizitStore store(db.connPtr());
+        RequisitesStore store(db.connPtr());
         EXPECT_FALSE(store.hasAny());
         payee = store.add(Payees, QStringLiteral("Пенсионный фонд"));
         buyer = store.add(Buyers, QStringLiteral("д'Артаньян"));
@@ -61,13 +61,13 @@ TEST(TRekvizitStore, AddRenameSaveAndDeleteSurviveReopeningTheFile) {
         EXPECT_EQ(store.rename(buyer, QStringLiteral("Д'Арт")), QStringLiteral("Д'Арт"));
 
         QStringList values = *store.requisites(buyer);
-        values[TRekvizitStore::RowName] = quoted;
-        values[TRekvizitStore::RowNik] = QString();
+        values[RequisitesStore::RowName] = quoted;
+        values[RequisitesStore::RowNik] = QString();
         values[2] = QStringLiteral("12345678");
         values[10] = QStringLiteral("НДС 'A'");
         EXPECT_TRUE(store.differsFromStored(buyer, values));
         store.save(buyer, values);
-        EXPECT_EQ(values[TRekvizitStore::RowNik], quoted.left(50));  // the short name takes the full one
+        EXPECT_EQ(values[RequisitesStore::RowNik], quoted.left(50));  // the short name takes the full one
         EXPECT_FALSE(store.differsFromStored(buyer, values));
 
         store.remove(payee);
@@ -75,10 +75,10 @@ TEST(TRekvizitStore, AddRenameSaveAndDeleteSurviveReopeningTheFile) {
     }
     db.close();
 
-    TRekvizitStore reopened(db.open());
+    RequisitesStore reopened(db.open());
     const auto stored = reopened.requisites(buyer);
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->at(TRekvizitStore::RowName), quoted);
+    EXPECT_EQ(stored->at(RequisitesStore::RowName), quoted);
     EXPECT_EQ(stored->at(2), QStringLiteral("12345678"));
     EXPECT_EQ(stored->at(10), QStringLiteral("НДС 'A'"));
     EXPECT_FALSE(reopened.requisites(payee).has_value());
@@ -88,15 +88,15 @@ TEST(TRekvizitStore, AddRenameSaveAndDeleteSurviveReopeningTheFile) {
     EXPECT_EQ(groups[3].children[0].caption, quoted.left(50));
 }
 
-TEST(TRekvizitStore, CompletesTheMissingName) {
+TEST(RequisitesStore, CompletesTheMissingName) {
     QStringList onlyShort(11), onlyFull(11), both(11);
     onlyShort[1] = QStringLiteral("Краткое");
     onlyFull[0] = QStringLiteral("Полное");
     both[0] = QStringLiteral("A");
     both[1] = QStringLiteral("B");
-    TRekvizitStore::completeNames(onlyShort);
-    TRekvizitStore::completeNames(onlyFull);
-    TRekvizitStore::completeNames(both);
+    RequisitesStore::completeNames(onlyShort);
+    RequisitesStore::completeNames(onlyFull);
+    RequisitesStore::completeNames(both);
     EXPECT_EQ(onlyShort[0], QStringLiteral("Краткое"));
     EXPECT_EQ(onlyFull[1], QStringLiteral("Полное"));
     EXPECT_EQ(both.mid(0, 2), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));

@@ -10,7 +10,7 @@
 namespace counterparties {
 
 // The four groups of counterparties. The tree index is the group's place in the code (and
-// Rekvizit.special - 1); the tree shows them in another order (see TRekvizitStore::displayOrder()).
+// Rekvizit.special - 1); the tree shows them in another order (see RequisitesStore::displayOrder()).
 enum GroupIndex : int { Seller = 0, Suppliers = 1, Buyers = 2, Payees = 3 };
 
 // One requisite of a counterparty: its caption in the grid and its column in Rekvizit.
@@ -34,9 +34,9 @@ struct CounterpartyGroup {
 // Reads and changes the requisites of the own firm and of the counterparties (table Rekvizit).
 // Texts typed by the user reach the database as bound parameters only, so any character,
 // an apostrophe included, is stored as typed.
-class TRekvizitStore {
+class RequisitesStore {
 public:
-    explicit TRekvizitStore(sql::ConnectionPtr connection);
+    explicit RequisitesStore(sql::ConnectionPtr connection);
 
     // The eleven grid rows in order: full name, short name, ОКПО, registration, ИНН, address,
     // telephone, account, МФО, bank, VAT certificate.

@@ -1,4 +1,4 @@
-#include "counterparties/RekvizitStore.h"
+#include "counterparties/RequisitesStore.h"
 
 #include <algorithm>
 
@@ -22,9 +22,9 @@ QString groupQuery(int treeIndex) {
 
 }  // namespace
 
-TRekvizitStore::TRekvizitStore(sql::ConnectionPtr connection) : connection_(std::move(connection)) {}
+RequisitesStore::RequisitesStore(sql::ConnectionPtr connection) : connection_(std::move(connection)) {}
 
-const std::vector<RequisiteRow>& TRekvizitStore::rows() {
+const std::vector<RequisiteRow>& RequisitesStore::rows() {
     static const std::vector<RequisiteRow> list = {
         {QStringLiteral("Полное название "), QStringLiteral("name"), 255},
         {QStringLiteral("Краткое название "), QStringLiteral("nik"), 50},
@@ -41,7 +41,7 @@ const std::vector<RequisiteRow>& TRekvizitStore::rows() {
     return list;
 }
 
-QString TRekvizitStore::groupCaption(int treeIndex) {
+QString RequisitesStore::groupCaption(int treeIndex) {
     switch (treeIndex) {
         case Seller:
             return QStringLiteral("Продавец");
@@ -54,18 +54,18 @@ QString TRekvizitStore::groupCaption(int treeIndex) {
     }
 }
 
-const std::vector<int>& TRekvizitStore::displayOrder() {
+const std::vector<int>& RequisitesStore::displayOrder() {
     static const std::vector<int> order = {Seller, Payees, Suppliers, Buyers};
     return order;
 }
 
-QString TRekvizitStore::nodeCaption(const QString& nik, const QString& name) {
+QString RequisitesStore::nodeCaption(const QString& nik, const QString& name) {
     if (!nik.trimmed().isEmpty()) return nik;
     if (!name.trimmed().isEmpty()) return name;
     return QStringLiteral("имя не назначено");
 }
 
-std::vector<CounterpartyGroup> TRekvizitStore::loadGroups() {
+std::vector<CounterpartyGroup> RequisitesStore::loadGroups() {
     std::vector<CounterpartyGroup> groups;
     for (int index : displayOrder()) {
         CounterpartyGroup group{index, groupCaption(index), {}};
@@ -85,7 +85,7 @@ std::vector<CounterpartyGroup> TRekvizitStore::loadGroups() {
     return groups;
 }
 
-std::optional<QStringList> TRekvizitStore::requisites(qint64 idr) {
+std::optional<QStringList> RequisitesStore::requisites(qint64 idr) {
     const sql::ResultSet rs = connection_->select(QStringLiteral("select * from Rekvizit where idr=:idr"),
                                                   {{QStringLiteral("idr"), idr}});
     if (rs.isEmpty()) return std::nullopt;
@@ -94,11 +94,11 @@ std::optional<QStringList> TRekvizitStore::requisites(qint64 idr) {
     return values;
 }
 
-bool TRekvizitStore::hasAny() {
+bool RequisitesStore::hasAny() {
     return !connection_->select(QStringLiteral("select idr from Rekvizit")).isEmpty();
 }
 
-qint64 TRekvizitStore::add(int treeIndex, const QString& nik) {
+qint64 RequisitesStore::add(int treeIndex, const QString& nik) {
     connection_->execute(
         QStringLiteral("insert into Rekvizit (nik, name, special) values (:nik, :name, :special)"),
         {{QStringLiteral("nik"), nik.left(rows()[RowNik].maxLength)},
@@ -107,7 +107,7 @@ qint64 TRekvizitStore::add(int treeIndex, const QString& nik) {
     return connection_->lastInsertId();
 }
 
-QString TRekvizitStore::rename(qint64 idr, const QString& nik) {
+QString RequisitesStore::rename(qint64 idr, const QString& nik) {
     const QString stored = nik.left(rows()[RowNik].maxLength);
     connection_->execute(QStringLiteral("update Rekvizit set nik=:nik where idr=:idr"),
                          {{QStringLiteral("nik"), stored}, {QStringLiteral("idr"), idr}});
@@ -116,7 +116,7 @@ QString TRekvizitStore::rename(qint64 idr, const QString& nik) {
         .toString();
 }
 
-void TRekvizitStore::completeNames(QStringList& values) {
+void RequisitesStore::completeNames(QStringList& values) {
     QString& name = values[RowName];
     QString& nik = values[RowNik];
     if (name.trimmed().isEmpty() && !nik.trimmed().isEmpty())
@@ -125,7 +125,7 @@ void TRekvizitStore::completeNames(QStringList& values) {
         nik = name.left(rows()[RowNik].maxLength);
 }
 
-void TRekvizitStore::save(qint64 idr, QStringList& values) {
+void RequisitesStore::save(qint64 idr, QStringList& values) {
     completeNames(values);
     sql::Params params;
     QStringList assignments;
@@ -140,12 +140,12 @@ void TRekvizitStore::save(qint64 idr, QStringList& values) {
                          params);
 }
 
-void TRekvizitStore::remove(qint64 idr) {
+void RequisitesStore::remove(qint64 idr) {
     connection_->execute(QStringLiteral("delete from Rekvizit where idr=:idr"),
                          {{QStringLiteral("idr"), idr}});
 }
 
-bool TRekvizitStore::differsFromStored(qint64 idr, const QStringList& values) {
+bool RequisitesStore::differsFromStored(qint64 idr, const QStringList& values) {
     const auto stored = requisites(idr);
     if (!stored) return false;
     for (int i = 0; i < stored->size(); ++i)
