@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "QuietWindows.h"
 #include "app/MainForm.h"
@@ -47,7 +48,16 @@ double ms(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// One run: prints "startup_ms peak_mb held_bytes_per_article [catalogue_ms peak_mb held_per_article]".
+// Processor time of the whole process (every thread): on a busy machine the wall time grows with
+// the queue, this tells what the work itself costs.
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// One run: prints "startup_ms cpu_ms peak_mb held_bytes_per_article" and, with the catalogue, the same
+// four figures for opening it.
 int runOnce(const QString& shop, int goods, bool catalogue) {
     QuietWindows quiet;
     db::StoredDbPath::write(shop);
@@ -55,6 +65,7 @@ int runOnce(const QString& shop, int goods, bool catalogue) {
     const double before = residentBytes();
     QElapsedTimer t;
     t.start();
+    const double cpu0 = cpuMs();
     int rc = 0;
     {
         app::TMainForm form;
@@ -67,14 +78,16 @@ int runOnce(const QString& shop, int goods, bool catalogue) {
         }
         const double startup = ms(t);
         const double held = residentBytes() - before;
-        std::printf("%.1f %.1f %.0f", startup, peakBytes() / 1e6, held / goods);
+        std::printf("%.1f %.1f %.1f %.0f", startup, cpuMs() - cpu0, peakBytes() / 1e6, held / goods);
         if (catalogue) {
             QElapsedTimer c;
             c.start();
+            const double cpu1 = cpuMs();
             form.openWorkingWindow(QStringLiteral("OpenGoodsAction"));
             QApplication::processEvents();
             if (!form.workingWindow(QStringLiteral("OpenGoodsAction"))) rc = 1;
-            std::printf(" %.1f %.1f %.0f", ms(c), peakBytes() / 1e6, (residentBytes() - before) / goods);
+            std::printf(" %.1f %.1f %.1f %.0f", ms(c), cpuMs() - cpu1, peakBytes() / 1e6,
+                        (residentBytes() - before) / goods);
         }
         std::printf("\n");
         std::fflush(stdout);
@@ -89,7 +102,7 @@ struct Shop {
     const char* what;
 };
 
-double median(std::vector<double> v) {
+double median(QList<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
@@ -115,8 +128,8 @@ int main(int argc, char** argv) {
                           {100000, 100000, "100 000 articles, 1 000 000 lines"},
                           {1000000, 0, "1 000 000 articles, no history"}};
     const int runs = 3;
-    std::printf("%-36s %22s %28s %12s %12s\n", "shop", "start-up (peak)", "+ catalogue (peak)", "B/article",
-                "B/art. cat.");
+    std::printf("%-34s %26s %26s %9s %9s\n", "shop", "start-up: wall/CPU, peak",
+                "+ catalogue: wall/CPU, peak", "B/art.", "B/art.+c");
     for (const Shop& s : shops) {
         const QString file =
             QDir(folder).filePath(QStringLiteral("tovarix-bench-shop-%1-%2.db").arg(s.goods).arg(s.waybills));
@@ -132,7 +145,7 @@ int main(int argc, char** argv) {
             }
             std::printf("(%s made in %.0f s)\n", qPrintable(file), ms(t) / 1000);
         }
-        std::vector<double> start, peak, held, cat, catPeak, catHeld;
+        QList<double> start, startCpu, peak, held, cat, catCpu, catPeak, catHeld;
         for (int i = 0; i < runs * 2; ++i) {
             const bool withCatalogue = i % 2 == 1;
             QProcess p;
@@ -142,22 +155,25 @@ int main(int argc, char** argv) {
             p.start(QApplication::applicationFilePath(), a);
             p.waitForFinished(-1);
             const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
-            if (p.exitCode() != 0 || f.size() < 3) {
+            if (p.exitCode() != 0 || f.size() < 4) {
                 std::printf("%-36s run failed: %s\n", s.what, p.readAllStandardError().constData());
                 break;
             }
             if (!withCatalogue) {
                 start << f[0].toDouble();
-                peak << f[1].toDouble();
-                held << f[2].toDouble();
-            } else if (f.size() >= 6) {
-                cat << f[3].toDouble();
-                catPeak << f[4].toDouble();
-                catHeld << f[5].toDouble();
+                startCpu << f[1].toDouble();
+                peak << f[2].toDouble();
+                held << f[3].toDouble();
+            } else if (f.size() >= 8) {
+                cat << f[4].toDouble();
+                catCpu << f[5].toDouble();
+                catPeak << f[6].toDouble();
+                catHeld << f[7].toDouble();
             }
         }
-        std::printf("%-36s %11.0f ms %4.0f MB %17.0f ms %4.0f MB %12.0f %12.0f\n", s.what, median(start),
-                    median(peak), median(cat), median(catPeak), median(held), median(catHeld));
+        std::printf("%-34s %7.0f/%5.0f ms %5.0f MB %7.0f/%5.0f ms %5.0f MB %9.0f %9.0f\n", s.what,
+                    median(start), median(startCpu), median(peak), median(cat), median(catCpu),
+                    median(catPeak), median(held), median(catHeld));
         std::fflush(stdout);
     }
     return 0;

@@ -77,6 +77,7 @@ void Dataset::first() {
 }
 
 void Dataset::last() {
+    ensureRows();  // the row count is taken before the move
     moveTo(int(view_.size()) - 1);
     eof_ = true;
     bof_ = view_.empty();

@@ -26,7 +26,9 @@ TEST_P(RowValuesRoundTrip, ValueComesBackUnchanged) {
     EXPECT_EQ(row.at(1).typeId(), v.typeId());
     EXPECT_EQ(row.at(1), v);
     EXPECT_EQ(row.at(1).isNull(), v.isNull());
-    if (v.typeId() == QMetaType::QString) EXPECT_EQ(row.at(1).toString().isNull(), v.toString().isNull());
+    if (v.typeId() == QMetaType::QString) {
+        EXPECT_EQ(row.at(1).toString().isNull(), v.toString().isNull());
+    }
     // Set into a row that held a long text there, and into a new column at the end.
     RowValues edited(QVariantList{QString(40, u'ж'), QString(40, u'ж')});
     edited.set(1, v);
@@ -104,18 +106,39 @@ TEST_F(ReadingOnDemand, EveryWayInReadsTheRows) {
     const std::vector<std::pair<const char*, std::function<void(Dataset&)>>> ways = {
         {"value", [](Dataset& d) { EXPECT_EQ(d.field(QStringLiteral("idgoods")).asInteger(), 1); }},
         {"eof", [](Dataset& d) { EXPECT_FALSE(d.eof()); }},
-        {"next", [](Dataset& d) { d.next(), EXPECT_EQ(d.recNo(), 2); }},
+        {"last",
+         [](Dataset& d) {
+             d.last();
+             EXPECT_EQ(d.recNo(), 6);
+         }},
+        {"next",
+         [](Dataset& d) {
+             d.next();
+             EXPECT_EQ(d.recNo(), 2);
+         }},
         {"locate", [](Dataset& d) { EXPECT_TRUE(d.locate(QStringLiteral("idgoods"), 3)); }},
         {"lookup", [](Dataset& d) { EXPECT_EQ(d.lookupValue("idgoods", {2}, "idgoods").toInt(), 2); }},
         {"value at", [](Dataset& d) { EXPECT_EQ(d.valueAt(1, 0).toInt(), 2); }},
         {"filter",
-         [](Dataset& d) { d.applyFilter(QStringLiteral("idgoods > 4")), EXPECT_EQ(d.recordCount(), 2); }},
+         [](Dataset& d) {
+             d.applyFilter(QStringLiteral("idgoods > 4"));
+             EXPECT_EQ(d.recordCount(), 2);
+         }},
         {"sort",
          [](Dataset& d) {
-             d.setSort(QStringLiteral("idgoods DESC")), EXPECT_EQ(d.valueAt(0, 0).toInt(), 6);
+             d.setSort(QStringLiteral("idgoods DESC"));
+             EXPECT_EQ(d.valueAt(0, 0).toInt(), 6);
          }},
-        {"edit", [](Dataset& d) { d.edit(), EXPECT_EQ(d.field(QStringLiteral("idgoods")).asInteger(), 1); }},
-        {"append", [](Dataset& d) { d.append(), EXPECT_EQ(d.recordCount(), 7); }},
+        {"edit",
+         [](Dataset& d) {
+             d.edit();
+             EXPECT_EQ(d.field(QStringLiteral("idgoods")).asInteger(), 1);
+         }},
+        {"append",
+         [](Dataset& d) {
+             d.append();
+             EXPECT_EQ(d.recordCount(), 7);
+         }},
     };
     for (const auto& [name, way] : ways) {
         SCOPED_TRACE(name);
