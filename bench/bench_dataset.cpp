@@ -1,7 +1,7 @@
 // Timing of the dataset layer on a 100 000-article goods table: open, sort and filter through
-// data::Dataset next to the same query run directly on SQLite (rows read into memory), and the
-// filtering grid showing all the rows. Prints one line per figure and fails when the dataset is
-// more than three times slower than the direct query.
+// data::Dataset next to the same query read by a plain reader into typed arrays on the same
+// connection, and the filtering grid showing all the rows. Prints one line per figure (the aim is
+// 1.5 times the plain reader at most) and fails when the dataset is more than three times slower.
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -9,7 +9,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/Exception.h"
@@ -69,47 +71,57 @@ void generateGoods(sql::Connection& c) {
     t.commit();
 }
 
-// The query run directly on SQLite (one connection kept open, so its page cache is warm), every
-// row read into memory as values.
-size_t direct(const QString& path, const char* text) {
-    static sqlite3* db = nullptr;
-    if (!db) sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+// The limit the dataset stands for: a plain reader of the same query on the same connection (so on
+// the same page cache), every row read into typed arrays: a type, eight bytes of value per cell and
+// the texts one after another, no object per cell.
+struct PlainRows {
+    std::vector<unsigned char> types;
+    std::vector<qint64> values;
+    std::string texts;
+};
+
+size_t direct(sql::Connection& c, const char* text) {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, text, -1, &st, nullptr);
+    sqlite3_prepare_v2(c.handle(), text, -1, &st, nullptr);
     const int n = sqlite3_column_count(st);
-    std::vector<QVariantList> rows;
+    PlainRows rows;
+    size_t count = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
-        QVariantList row;
-        row.reserve(n);
-        for (int c = 0; c < n; ++c) {
-            switch (sqlite3_column_type(st, c)) {
+        ++count;
+        for (int col = 0; col < n; ++col) {
+            const int type = sqlite3_column_type(st, col);
+            rows.types.push_back(static_cast<unsigned char>(type));
+            switch (type) {
                 case SQLITE_INTEGER:
-                    row << QVariant(qlonglong(sqlite3_column_int64(st, c)));
+                    rows.values.push_back(sqlite3_column_int64(st, col));
                     break;
-                case SQLITE_FLOAT:
-                    row << QVariant(sqlite3_column_double(st, c));
+                case SQLITE_FLOAT: {
+                    const double d = sqlite3_column_double(st, col);
+                    qint64 bits;
+                    std::memcpy(&bits, &d, sizeof d);
+                    rows.values.push_back(bits);
                     break;
+                }
                 case SQLITE_NULL:
-                    row << QVariant();
+                    rows.values.push_back(0);
                     break;
                 default:
-                    row << QVariant(
-                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                          sqlite3_column_bytes(st, c)));
+                    rows.values.push_back(qint64(rows.texts.size()));
+                    rows.texts.append(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                                      size_t(sqlite3_column_bytes(st, col)));
             }
         }
-        rows.push_back(std::move(row));
     }
     sqlite3_finalize(st);
-    return rows.size();
+    return count;
 }
 
 bool compare(const QString& what, double datasetMs, double directMs) {
     const double ratio = directMs > 0 ? datasetMs / directMs : 0;
     const bool ok = ratio <= 3.0;
-    out << what << ": dataset " << QString::number(datasetMs, 'f', 1) << " ms, direct SQLite "
+    out << what << ": dataset " << QString::number(datasetMs, 'f', 1) << " ms, plain reader "
         << QString::number(directMs, 'f', 1) << " ms, ratio " << QString::number(ratio, 'f', 2)
-        << (ok ? "" : "  <-- more than 3x") << '\n';
+        << (ok ? (ratio <= 1.5 ? "" : "  <-- more than 1.5x") : "  <-- more than 3x") << '\n';
     out.flush();
     return ok;
 }
@@ -135,25 +147,25 @@ int run(int argc, char* argv[]) {
     ds.addField(QStringLiteral("price"), data::FieldType::Float).setDisplayFormat(QStringLiteral("0.00"));
     ds.setSql(selectAll);
 
-    const double openDirect = bestOf([&] { direct(path, "select * from Goods order by idgoods"); });
+    const double openDirect = bestOf([&] { direct(*conn, "select * from Goods order by idgoods"); });
     const double openDataset = bestOf([&] { ds.open(); }, [&] { ds.close(); });
     out << "rows: " << ds.recordCount() << '\n';
     ok &= compare(QStringLiteral("open"), openDataset, openDirect);
 
     const double sortDirect =
-        bestOf([&] { direct(path, "select * from Goods order by price, mark, rest1"); });
+        bestOf([&] { direct(*conn, "select * from Goods order by price, mark, rest1"); });
     const double sortDataset =
         bestOf([&] { ds.setSort(QStringLiteral("price,mark,rest1")); }, [&] { ds.setSort(QString()); });
     ok &= compare(QStringLiteral("sort price,mark,rest1"), sortDataset, sortDirect);
 
-    const double sortTextDirect = bestOf([&] { direct(path, "select * from Goods order by mark desc"); });
+    const double sortTextDirect = bestOf([&] { direct(*conn, "select * from Goods order by mark desc"); });
     const double sortTextDataset =
         bestOf([&] { ds.setSort(QStringLiteral("mark DESC")); }, [&] { ds.setSort(QString()); });
     ok &= compare(QStringLiteral("sort mark DESC"), sortTextDataset, sortTextDirect);
     ds.setSort(QString());
 
     const double filterDirect = bestOf([&] {
-        direct(path, "select * from Goods where (mark like '%abc %') and (price >= 100) order by idgoods");
+        direct(*conn, "select * from Goods where (mark like '%abc %') and (price >= 100) order by idgoods");
     });
     const double filterDataset =
         bestOf([&] { ds.applyFilter(QStringLiteral("(mark Like '%abc %') and (price >= 100)")); },
@@ -163,7 +175,7 @@ int run(int argc, char* argv[]) {
                   filterDirect);
 
     const double numDirect = bestOf([&] {
-        direct(path, "select * from Goods where (price >= 4.995) and (price < 5.005) order by idgoods");
+        direct(*conn, "select * from Goods where (price >= 4.995) and (price < 5.005) order by idgoods");
     });
     const double numDataset =
         bestOf([&] { ds.applyFilter(QStringLiteral("(price >= 4,995) and (price < 5,005)")); },

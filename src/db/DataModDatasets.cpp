@@ -89,6 +89,12 @@ TDataModDatasets::TDataModDatasets() {
     JournalQuery.setMasterSource(&NakladDataSrc);
     qrySumAmnt.setMasterSource(&NakladDataSrc);
 
+    // The lists as long as the goods or the waybills are read when a window first needs them, not
+    // at connect time.
+    for (data::Dataset* ds : {&NakladQuery, &JournalQuery, &AnyDataSet, &EdizmQuery, &GoodsTable, &ZakazTable,
+                              &qrySumAmnt, &GooLKP})
+        ds->setFetchOnDemand(true);
+
     declareFields();
     installJournalRules();
     installOtherRules();
@@ -154,7 +160,9 @@ void TDataModDatasets::RegisterListener(QObject* module) {
 bool TDataModDatasets::ReopenWaybillsHasRows() {
     if (!NakladQuery.connection()) return false;
     reopen(NakladQuery);
-    return !NakladQuery.isEmpty();
+    if (NakladQuery.rowsFetched()) return !NakladQuery.isEmpty();
+    // The waybills are not read for this question.
+    return !NakladQuery.connection()->scalar(QStringLiteral("select min(idnakl) from Naklad")).isNull();
 }
 
 void TDataModDatasets::EnsureWaybillWindow() {

@@ -64,12 +64,15 @@ sql::Params DataDriver::bindParams(Statement which, const Dataset& ds) {
 sql::ResultSet DataDriver::selectRows(const Dataset& ds) {
     if (sql_[int(Statement::Select)].trimmed().isEmpty())
         throw EDatasetError(QStringLiteral("Не задан запрос выборки для набора данных '%1'").arg(ds.name()));
-    // Select parameters come from the assigned values and the dataset's own parameters.
+    return requireConnection().select(sql_[int(Statement::Select)], selectParams(ds));
+}
+
+sql::Params DataDriver::selectParams(const Dataset& ds) const {
     sql::Params p;
     const sql::Params& assigned = params_[int(Statement::Select)];
     for (const QString& name : parseParamNames(sql_[int(Statement::Select)]))
         p[name] = assigned.contains(name) ? assigned.value(name) : ds.params().value(name);
-    return requireConnection().select(sql_[int(Statement::Select)], p);
+    return p;
 }
 
 void DataDriver::insertRecord(Dataset& ds) {
@@ -86,7 +89,7 @@ void DataDriver::insertRecord(Dataset& ds) {
         const QVariant v = f->value();
         if (v.isNull() || (f->type() == FieldType::AutoInc && v.toLongLong() < 0) ||
             (isIntegerType(f->type()) && v.toLongLong() < 0)) {
-            ds.activeRecord()->values[f->slot_] = id;
+            ds.activeRecord()->values.set(f->slot_, id);
         }
         break;
     }

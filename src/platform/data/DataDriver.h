@@ -44,6 +44,9 @@ public:
     bool readBackCounter() const { return readBackCounter_; }
 
     virtual sql::ResultSet selectRows(const Dataset& ds);
+    // The select's parameters for the dataset: the values assigned through params(), else the
+    // dataset's own parameters of the same names.
+    sql::Params selectParams(const Dataset& ds) const;
     virtual void insertRecord(Dataset& ds);
     virtual void updateRecord(Dataset& ds);
     virtual void deleteRecord(Dataset& ds);

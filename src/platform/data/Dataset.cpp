@@ -1,6 +1,9 @@
 #include "platform/data/Dataset.h"
 
+#include <sqlite3.h>
+
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 
 #include "platform/data/DataDriver.h"
@@ -8,6 +11,8 @@
 #include "platform/data/DatasetObserver.h"
 #include "platform/data/FilterExpression.h"
 #include "platform/data/MasterLink.h"
+#include "platform/sql/EngineError.h"
+#include "platform/sql/Translator.h"
 
 namespace data {
 
@@ -186,9 +191,10 @@ QStringList Dataset::fieldNames() const {
     return out;
 }
 
-void Dataset::bindFields(const sql::ResultSet& rs) {
-    resultColumns_ = rs.columns;
-    columnCount_ = int(rs.columns.size());
+void Dataset::bindFields(const QStringList& columns, const QStringList& declaredTypes,
+                         const std::vector<QVariantList>* rows) {
+    resultColumns_ = columns;
+    columnCount_ = int(columns.size());
     std::vector<bool> bound(size_t(columnCount_), false);
     // Declared and reused automatic fields.
     for (auto it = fields_.begin(); it != fields_.end();) {
@@ -197,7 +203,9 @@ void Dataset::bindFields(const sql::ResultSet& rs) {
             ++it;
             continue;
         }
-        const int col = rs.columnIndex(f.name());
+        int col = -1;
+        for (int c = 0; c < columnCount_ && col < 0; ++c)
+            if (columns[c].compare(f.name(), Qt::CaseInsensitive) == 0) col = c;
         if (col < 0 || bound[size_t(col)]) {
             if (f.isAutomatic()) {
                 it = fields_.erase(it);
@@ -208,21 +216,16 @@ void Dataset::bindFields(const sql::ResultSet& rs) {
         }
         f.slot_ = col;
         bound[size_t(col)] = true;
+        if (f.isAutomatic() && typeFromDeclared(declaredTypes.value(col)) == FieldType::Unknown)
+            f.type_ = typeOfValues(col, rows);
         ++it;
     }
     for (int col = 0; col < columnCount_; ++col) {
-        if (bound[size_t(col)] || findField(rs.columns[col])) continue;
-        FieldType type = typeFromDeclared(rs.declaredTypes.value(col));
-        if (type == FieldType::Unknown) {
-            type = FieldType::String;
-            for (const auto& row : rs.rows)
-                if (!row[col].isNull()) {
-                    type = typeFromValue(row[col]);
-                    break;
-                }
-        }
-        auto f = std::make_unique<Field>(this, rs.columns[col], type,
-                                         sizeFromDeclared(rs.declaredTypes.value(col)), FieldKind::Data);
+        if (bound[size_t(col)] || findField(columns[col])) continue;
+        FieldType type = typeFromDeclared(declaredTypes.value(col));
+        if (type == FieldType::Unknown) type = typeOfValues(col, rows);
+        auto f = std::make_unique<Field>(this, columns[col], type, sizeFromDeclared(declaredTypes.value(col)),
+                                         FieldKind::Data);
         f->automatic_ = true;
         f->slot_ = col;
         fields_.push_back(std::move(f));
@@ -244,20 +247,188 @@ sql::ResultSet Dataset::fetchRows() {
     return connection_->select(sql_, bound);
 }
 
+// The type of a column without a declared one: its first value that is not null tells.
+FieldType Dataset::typeOfValues(int col, const std::vector<QVariantList>* rows) const {
+    if (rows) {
+        for (const auto& row : *rows)
+            if (!row[col].isNull()) return typeFromValue(row[col]);
+    } else {
+        for (const auto& r : records_)
+            if (!r->values.isNull(col)) return typeFromValue(r->values.at(col));
+    }
+    return FieldType::String;
+}
+
+// The own statement straight into the row cache: without parameters it is read on the connection's
+// engine handle, a row at a time into compact rows; with them through the connection, which binds
+// them as the program does.
+void Dataset::readOwnRows(sql::Connection& connection, const QString& text, const sql::Params& params,
+                          QStringList& columns, QStringList& declaredTypes) {
+    const sql::Translation t = sql::Translator::translate(text);
+    sqlite3_stmt* stmt = nullptr;
+    if (t.kind == sql::Translation::Kind::Statement && t.returnsRows) {
+        const QByteArray utf8 = t.sql.toUtf8();
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(connection.handle(), utf8.constData(), int(utf8.size()), &stmt, &tail) !=
+                SQLITE_OK ||
+            !QByteArray(tail).trimmed().isEmpty()) {
+            // The connection below raises the engine's error, or refuses a second statement.
+            sqlite3_finalize(stmt);
+            stmt = nullptr;
+        }
+    }
+    const auto finalize = qScopeGuard([&] { sqlite3_finalize(stmt); });
+    if (stmt) {
+        const int n = sqlite3_column_count(stmt);
+        columns.clear();
+        declaredTypes.clear();
+        for (int i = 0; i < n; ++i) {
+            columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
+            const char* type = sqlite3_column_decltype(stmt, i);
+            declaredTypes << (type ? QString::fromUtf8(type) : QString());
+        }
+        if (sqlite3_bind_parameter_count(stmt) == 0) {
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                auto r = std::make_unique<Record>();
+                r->values = RowValues::fromStatement(stmt, n);
+                r->serial = nextSerial_++;
+                records_.push_back(std::move(r));
+            }
+            if (rc != SQLITE_DONE) {
+                records_.clear();
+                throw sql::engineError(connection.handle(), text);
+            }
+            return;
+        }
+    }
+    QStringList names;
+    connection.forEachRow(
+        text, params,
+        [&](const QVariantList& row) {
+            auto r = std::make_unique<Record>();
+            r->values = RowValues(row);
+            r->serial = nextSerial_++;
+            records_.push_back(std::move(r));
+            return true;
+        },
+        &names);
+    if (names != columns) declaredTypes = QStringList();
+    columns = names;
+}
+
+bool Dataset::checkOwnStatement() {
+    if (!connection_)
+        throw EDatasetError(
+            QStringLiteral("Нет соединения с базой данных для набора данных '%1'").arg(name_));
+    if (!connection_->returnsRows(sql_))
+        throw EDatasetError(QStringLiteral("Запрос набора данных '%1' не возвращает строк").arg(name_));
+    const sql::Translation t = sql::Translator::translate(sql_);
+    if (t.kind != sql::Translation::Kind::Statement) return false;  // a stored query is read at once
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = t.sql.toUtf8();
+    const auto finalize = qScopeGuard([&] { sqlite3_finalize(stmt); });
+    if (sqlite3_prepare_v2(connection_->handle(), text.constData(), int(text.size()), &stmt, nullptr) !=
+        SQLITE_OK)
+        throw sql::engineError(connection_->handle(), sql_);
+    QStringList columns, declaredTypes;
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const char* type = sqlite3_column_decltype(stmt, i);
+        declaredTypes << (type ? QString::fromUtf8(type) : QString());
+    }
+    // The fields are there before the rows: missing declared ones fail now, as on a full open.
+    clearRows();
+    bindFields(columns, declaredTypes, nullptr);
+    return true;
+}
+
+void Dataset::loadRows() {
+    clearRows();
+    if (readsOwnStatement() && (!driver_ || driver_->connection())) {
+        QStringList columns, declaredTypes;
+        try {
+            if (driver_) {
+                const QString& text = driver_->sql(DataDriver::Statement::Select);
+                if (text.trimmed().isEmpty()) (void)driver_->selectRows(*this);  // raises the driver's error
+                readOwnRows(*driver_->connection(), text, driver_->selectParams(*this), columns,
+                            declaredTypes);
+            } else {
+                if (!connection_)
+                    throw EDatasetError(
+                        QStringLiteral("Нет соединения с базой данных для набора данных '%1'").arg(name_));
+                if (sql_.trimmed().isEmpty())
+                    throw EDatasetError(
+                        QStringLiteral("Не задан текст запроса набора данных '%1'").arg(name_));
+                sql::Params bound;
+                for (const QString& p : paramNames_) bound[p] = params_.value(p);
+                readOwnRows(*connection_, sql_, bound, columns, declaredTypes);
+            }
+        } catch (...) {
+            records_.clear();
+            throw;
+        }
+        try {
+            bindFields(columns, declaredTypes, nullptr);
+        } catch (...) {
+            records_.clear();
+            throw;
+        }
+    } else {
+        sql::ResultSet rs = fetchRows();
+        bindFields(rs.columns, rs.declaredTypes, &rs.rows);
+        records_.reserve(rs.rows.size());
+        for (auto& row : rs.rows) {
+            auto r = std::make_unique<Record>();
+            r->values = RowValues(row);
+            row = QVariantList();
+            r->serial = nextSerial_++;
+            records_.push_back(std::move(r));
+        }
+    }
+}
+
+void Dataset::fetchPending() {
+    pendingFetch_ = false;
+    try {
+        if (masterLink_) masterLink_->fillParams();
+        loadRows();
+    } catch (...) {
+        // The dataset stays open and empty; the next need reads again.
+        records_.clear();
+        pendingFetch_ = true;
+        throw;
+    }
+    view_.clear();
+    view_.reserve(records_.size());
+    for (auto& r : records_)
+        if (recordMatches(r.get())) view_.push_back(r.get());
+    sortView();
+    ++calcGeneration_;
+    ++dataGeneration_;
+    cur_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+}
+
 void Dataset::open() {
     if (active_) return;
     if (beforeOpen) beforeOpen(*this);
-    if (masterLink_) masterLink_->fillParams();
-    sql::ResultSet rs = fetchRows();
-    bindFields(rs);
-    clearRows();
-    records_.reserve(rs.rows.size());
-    for (auto& row : rs.rows) {
-        auto r = std::make_unique<Record>();
-        r->values = std::move(row);
-        r->serial = nextSerial_++;
-        records_.push_back(std::move(r));
+    // A detail whose rows wait takes its master's values when it reads them.
+    if (fetchOnDemand_ && !driver_ && readsOwnStatement() && checkOwnStatement()) {
+        pendingFetch_ = true;
+        active_ = true;
+        state_ = DatasetState::Browse;
+        modified_ = false;
+        ++calcGeneration_;
+        ++dataGeneration_;
+        notifyReset();
+        if (afterOpen) afterOpen(*this);
+        if (afterScroll) afterScroll(*this);
+        return;
     }
+    if (masterLink_) masterLink_->fillParams();
+    loadRows();
     active_ = true;
     state_ = DatasetState::Browse;
     modified_ = false;
@@ -286,6 +457,7 @@ void Dataset::clearRows() {
 
 void Dataset::removeAllRows() {
     if (!active_) return;
+    pendingFetch_ = false;
     notify([&](DatasetObserver& o) { o.datasetAboutToReset(*this); });
     clearRows();
     state_ = DatasetState::Browse;
@@ -299,6 +471,7 @@ void Dataset::removeAllRows() {
 
 void Dataset::close() {
     if (!active_) return;
+    pendingFetch_ = false;
     if (beforeClose) beforeClose(*this);
     notify([&](DatasetObserver& o) { o.datasetAboutToReset(*this); });
     clearRows();
@@ -323,9 +496,23 @@ QVariantList Dataset::keyValuesOfCurrent(QStringList& names) const {
 }
 
 void Dataset::refresh() {
-    requireActive();
+    if (!active_) requireActive();
     checkBrowseMode();
     if (beforeRefresh) beforeRefresh(*this);
+    if (pendingFetch_) {
+        // Nothing read yet, so nothing to return to: the rows are read when needed.
+        disableControls();
+        try {
+            close();
+            open();
+        } catch (...) {
+            enableControls();
+            throw;
+        }
+        enableControls();
+        if (afterRefresh) afterRefresh(*this);
+        return;
+    }
     QStringList keyNames;
     const QVariantList keys = keyValuesOfCurrent(keyNames);
     const int oldRow = cur_;
@@ -365,7 +552,7 @@ QVariant Dataset::readFieldOf(const Field& f, Record* r, int row) const {
     if (!r) return {};
     switch (f.kind()) {
         case FieldKind::Data:
-            return f.slot_ >= 0 && f.slot_ < r->values.size() ? r->values[f.slot_] : QVariant();
+            return r->values.at(f.slot_);
         case FieldKind::Calculated:
             ensureCalc(r, row);
             return f.slot_ < r->calc.size() ? r->calc[f.slot_] : QVariant();
@@ -458,7 +645,7 @@ void Dataset::writeField(Field& f, const QVariant& v) {
     if (f.onValidate) f.onValidate(f, stored);
     if (f.isData()) {
         if (editRec_.values.size() < columnCount_) editRec_.values.resize(columnCount_);
-        editRec_.values[f.slot_] = stored;
+        editRec_.values.set(f.slot_, stored);
         modified_ = true;
     } else {
         ensureCalc(&editRec_, cur_);
@@ -470,12 +657,14 @@ void Dataset::writeField(Field& f, const QVariant& v) {
 }
 
 QVariant Dataset::valueAt(int row, int fieldIndex) const {
+    ensureRows();
     if (row < 0 || row >= int(view_.size()) || fieldIndex < 0 || fieldIndex >= fieldCount()) return {};
     Record* r = (isEditing() && row == cur_) ? const_cast<Record*>(&editRec_) : view_[size_t(row)];
     return readFieldOf(*fields_[size_t(fieldIndex)], r, row);
 }
 
 QString Dataset::displayTextAt(int row, int fieldIndex) const {
+    ensureRows();
     if (fieldIndex < 0 || fieldIndex >= fieldCount()) return {};
     const Field& f = *fields_[size_t(fieldIndex)];
     QString text = f.formatValue(valueAt(row, fieldIndex));
@@ -494,6 +683,7 @@ QString Dataset::displayTextAt(int row, int fieldIndex) const {
 }
 
 bool Dataset::isPendingInsertRow(int row) const {
+    ensureRows();
     return row >= 0 && row < int(view_.size()) && view_[size_t(row)]->pendingInsert;
 }
 
@@ -530,6 +720,7 @@ bool Dataset::recordMatches(Record* r) const {
 
 void Dataset::rebuildView() {
     if (!active_) return;
+    ensureRows();
     checkBrowseMode();
     Record* current = currentRecord();
     notify([&](DatasetObserver& o) { o.datasetAboutToReset(*this); });
@@ -643,8 +834,14 @@ void Dataset::sortView() {
     std::vector<Key> keys(n * k);
     for (size_t i = 0; i < n; ++i)
         for (size_t j = 0; j < k; ++j) {
-            const QVariant v = readFieldOf(*fields_[size_t(sortKeys_[j].field)], view_[i], -1);
+            const Field& f = *fields_[size_t(sortKeys_[j].field)];
             Key& key = keys[i * k + j];
+            // Stored numbers are compared without a QVariant.
+            if (f.isData() && view_[i]->values.number(f.slot_, key.num)) {
+                key.kind = 1;
+                continue;
+            }
+            const QVariant v = readFieldOf(f, view_[i], -1);
             if (v.isNull()) {
                 key.kind = 0;
             } else if (v.typeId() == QMetaType::QString) {

@@ -104,6 +104,12 @@ public:
     void close();
     void setActive(bool on) { on ? open() : close(); }
     bool isActive() const { return active_; }
+    // Reading the rows waits until something needs them (a value, a count, a move, a lookup): the
+    // dataset opens at once, its statement checked, and costs nothing until then. Off by default.
+    void setFetchOnDemand(bool on) { fetchOnDemand_ = on; }
+    bool fetchOnDemand() const { return fetchOnDemand_; }
+    // Whether the rows of the open dataset are in memory.
+    bool rowsFetched() const { return active_ && !pendingFetch_; }
     // Reads the rows again and returns to the row with the same key (or bookmark position).
     void refresh();
     // Reads the active row again (driver's re-read statement, or a generated select by key) and
@@ -114,15 +120,30 @@ public:
     DatasetState state() const { return state_; }
     bool isEditing() const { return state_ == DatasetState::Edit || state_ == DatasetState::Insert; }
     bool isModified() const { return modified_; }
-    int recordCount() const { return int(view_.size()); }
-    bool isEmpty() const { return view_.empty(); }
+    int recordCount() const {
+        ensureRows();
+        return int(view_.size());
+    }
+    bool isEmpty() const {
+        ensureRows();
+        return view_.empty();
+    }
     // 1-based position of the active row; -1 for a row being inserted; 0 when there is none.
     int recNo() const;
     void setRecNo(int recNo) { moveTo(recNo - 1); }
     // 0-based position of the cursor in the current order, -1 when empty.
-    int currentRow() const { return cur_; }
-    bool bof() const { return bof_; }
-    bool eof() const { return eof_; }
+    int currentRow() const {
+        ensureRows();
+        return cur_;
+    }
+    bool bof() const {
+        ensureRows();
+        return bof_;
+    }
+    bool eof() const {
+        ensureRows();
+        return eof_;
+    }
     void first();
     void last();
     void next();
@@ -212,6 +233,9 @@ public:
 protected:
     // Reads the rows: the driver's select or the own statement. MemTable overrides.
     virtual sql::ResultSet fetchRows();
+    // Whether the rows come from a statement (the own one or the driver's select), read straight
+    // into the row cache, rather than from fetchRows.
+    virtual bool readsOwnStatement() const { return true; }
     // Writes the active row (edit buffer) or deletes it.
     virtual void writeInsert();
     virtual void writeUpdate();
@@ -232,7 +256,21 @@ private:
 
     // field storage
     Field& addFieldOfKind(const QString& name, FieldType type, int size, FieldKind kind);
-    void bindFields(const sql::ResultSet& rs);
+    void bindFields(const QStringList& columns, const QStringList& declaredTypes,
+                    const std::vector<QVariantList>* rows);
+    // Reads the statement into records_; columns and their declared types come back.
+    void readOwnRows(sql::Connection& connection, const QString& text, const sql::Params& params,
+                     QStringList& columns, QStringList& declaredTypes);
+    // Checks the own statement and binds the fields to its columns, reading no row; false when the
+    // statement cannot wait (a stored query).
+    bool checkOwnStatement();
+    // Reads the rows of an open dataset whose reading waited.
+    void ensureRows() const {
+        if (pendingFetch_) const_cast<Dataset*>(this)->fetchPending();
+    }
+    void fetchPending();
+    void loadRows();
+    FieldType typeOfValues(int col, const std::vector<QVariantList>* rows) const;
     void renumberCalcSlots();
     void discardEdit();
     QVariantList keyValuesOfCurrent(QStringList& names) const;
@@ -263,6 +301,7 @@ private:
     void runWrite(const std::function<void()>& write, const ErrorHook& errorHook);
     void finishPost();
     Record* currentRecord() const {
+        ensureRows();
         return cur_ >= 0 && cur_ < int(view_.size()) ? view_[size_t(cur_)] : nullptr;
     }
 
@@ -296,6 +335,8 @@ private:
     mutable quint64 lookupIndexGeneration_ = 0;
 
     bool active_ = false;
+    bool fetchOnDemand_ = false;
+    bool pendingFetch_ = false;
     DatasetState state_ = DatasetState::Inactive;
     bool modified_ = false;
     int cur_ = -1;

@@ -38,9 +38,11 @@ QString indexKey(const QVariant& v) {
 
 void Dataset::requireActive() const {
     if (!active_) throw EDatasetError(QStringLiteral("Набор данных '%1' закрыт").arg(name_));
+    ensureRows();
 }
 
 int Dataset::recNo() const {
+    ensureRows();
     if (ctxRecord_) return ctxRecord_->pendingInsert ? -1 : ctxRow_ + 1;
     if (state_ == DatasetState::Insert) return -1;
     return cur_ + 1;
@@ -75,6 +77,7 @@ void Dataset::first() {
 }
 
 void Dataset::last() {
+    ensureRows();  // the row count is taken before the move
     moveTo(int(view_.size()) - 1);
     eof_ = true;
     bof_ = view_.empty();
@@ -121,6 +124,7 @@ Bookmark Dataset::bookmark() const {
 }
 
 Bookmark Dataset::bookmarkAt(int row) const {
+    ensureRows();
     return row >= 0 && row < int(view_.size()) ? view_[size_t(row)]->serial : 0;
 }
 
@@ -144,6 +148,7 @@ void Dataset::gotoBookmark(Bookmark b) {
 
 int Dataset::findRow(const QString& keyFields, const QVariantList& values, LocateOptions options,
                      int fromRow) const {
+    ensureRows();
     std::vector<const Field*> fs;
     for (const QString& n : keyFields.split(u';', Qt::SkipEmptyParts)) fs.push_back(&field(n.trimmed()));
     if (fs.empty() || int(fs.size()) != values.size())
@@ -170,6 +175,7 @@ bool Dataset::locate(const QString& keyFields, const QVariantList& values, Locat
 QVariant Dataset::lookupValue(const QString& keyFields, const QVariantList& values,
                               const QString& resultField) const {
     if (!active_) return {};
+    ensureRows();
     const Field* result = findField(resultField);
     if (!result) return {};
     QList<const Field*> fs;

@@ -59,7 +59,7 @@ void Dataset::beginInsert(bool atEnd) {
     if (beforeInsert) beforeInsert(*this);
     if (beforeScroll) beforeScroll(*this);
     auto rec = std::make_unique<Record>();
-    rec->values = QVariantList(columnCount_);
+    rec->values = RowValues(columnCount_);
     rec->serial = nextSerial_++;
     rec->pendingInsert = true;
     Record* r = rec.get();
@@ -81,9 +81,9 @@ void Dataset::beginInsert(bool atEnd) {
                 QString expr = f->defaultExpression().trimmed();
                 if (expr.size() >= 2 && (expr.startsWith(u'\'') || expr.startsWith(u'"')))
                     expr = expr.mid(1, expr.size() - 2);
-                editRec_.values[f->slot_] = f->coerce(expr);
+                editRec_.values.set(f->slot_, f->coerce(expr));
             } else if (tempCounterCodes_ && f->type() == FieldType::AutoInc) {
-                editRec_.values[f->slot_] = nextTempCode_--;
+                editRec_.values.set(f->slot_, nextTempCode_--);
             }
         }
         notify([&](DatasetObserver& o) { o.stateChanged(*this); });
@@ -272,8 +272,7 @@ bool Dataset::refreshRecord() {
         Field* f = findField(rs.columns[c]);
         if (!f || !f->isData()) continue;
         const int col = f->slot_;
-        if (r->values.size() <= col) r->values.resize(col + 1);
-        r->values[col] = rs.rows.front()[c];
+        r->values.set(col, rs.rows.front()[c]);
     }
     r->calcGeneration = 0;
     ++dataGeneration_;

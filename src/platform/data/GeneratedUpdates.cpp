@@ -81,7 +81,7 @@ void GeneratedUpdates::insertRow() {
         const bool emptyKey =
             (f->updateFlags() & InKey) && (f->value().isNull() || f->value().toLongLong() < 0);
         if ((counter || emptyKey) && id > 0) {
-            r->values[f->slot_] = id;
+            r->values.set(f->slot_, id);
             break;
         }
     }
@@ -149,7 +149,7 @@ void GeneratedUpdates::resync() {
     Record* r = ds_.activeRecord();
     for (int c = 0; c < rs.columns.size(); ++c) {
         Field* f = ds_.findField(rs.columns[c]);
-        if (f && f->isData() && f->slot_ >= 0) r->values[f->slot_] = rs.rows.front()[c];
+        if (f && f->isData() && f->slot_ >= 0) r->values.set(f->slot_, rs.rows.front()[c]);
     }
 }
 

@@ -34,6 +34,22 @@ void MasterLink::rowChanged(Dataset& ds, int row) {
 
 void MasterLink::follow(bool always) {
     if (!master_) return;
+    // A master whose rows wait is not read for a detail that can wait too: the detail opens again
+    // and takes the master's values when its own rows are needed.
+    const bool masterWaits = master_->isActive() && !master_->rowsFetched() && detail_->fetchOnDemand();
+    if (masterWaits) {
+        if (!detail_->isActive()) return;
+        detail_->disableControls();
+        try {
+            detail_->close();
+            detail_->open();
+        } catch (...) {
+            detail_->enableControls();
+            throw;
+        }
+        detail_->enableControls();
+        return;
+    }
     const bool changed = fillParams();
     if (!detail_->isActive() || (!changed && !always)) return;
     // Reopen with display updates held, so views see one reset.

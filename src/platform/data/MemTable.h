@@ -20,6 +20,7 @@ public:
 
 protected:
     sql::ResultSet fetchRows() override;
+    bool readsOwnStatement() const override { return dataDriver() != nullptr; }
     void writeInsert() override;
     void writeUpdate() override;
     void writeDelete() override;
