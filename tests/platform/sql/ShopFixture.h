@@ -4,15 +4,58 @@
 
 #include <QDateTime>
 
+#include "fixtures/ServerDatabase.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/sql/Connection.h"
 
+// The shop's database under test with the calls its statements make: the file (sql::Connection) or
+// the PostgreSQL server (sql::PgEngine), so the same statements run on both with the same results.
+class ShopDb {
+public:
+    virtual ~ShopDb() = default;
+    virtual sql::ResultSet select(const QString& jet, const sql::Params& params = {}) = 0;
+    virtual int execute(const QString& jet, const sql::Params& params = {}) = 0;
+    virtual QVariant scalar(const QString& jet, const sql::Params& params = {}) = 0;
+    virtual qint64 lastInsertId() = 0;
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+};
+
+template <class Db>
+class ShopDbOn : public ShopDb {
+public:
+    explicit ShopDbOn(Db& db) : db_(db) {}
+    sql::ResultSet select(const QString& jet, const sql::Params& params) override {
+        return db_.select(jet, params);
+    }
+    int execute(const QString& jet, const sql::Params& params) override { return db_.execute(jet, params); }
+    QVariant scalar(const QString& jet, const sql::Params& params) override {
+        return db_.scalar(jet, params);
+    }
+    qint64 lastInsertId() override { return db_.lastInsertId(); }
+    void begin() override { db_.begin(); }
+    void commit() override { db_.commit(); }
+
+private:
+    Db& db_;
+};
+
+enum class Engine { File, Server };
+
 // A test database with a small shop in it: three articles (one hidden), a supplier, a buyer, the own
-// firm and waybills of several kinds, nothing posted yet.
+// firm and waybills of several kinds, nothing posted yet. On the file unless setUpOn(Engine::Server).
 class ShopFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        db = testDb_.connPtr();
+    void SetUp() override { setUpOn(Engine::File); }
+
+    void setUpOn(Engine engine) {
+        if (engine == Engine::Server) {
+            server_ = std::make_unique<ServerDatabase>();
+            db = std::make_unique<ShopDbOn<sql::PgEngine>>(server_->db());
+        } else {
+            file_ = std::make_unique<TestDatabase>();
+            db = std::make_unique<ShopDbOn<sql::Connection>>(file_->conn());
+        }
         for (
             const char* s : {
                 "insert into Types(idtype, prnt, name) values(1, 0, 'Инструмент')",
@@ -63,7 +106,7 @@ protected:
         const sql::ResultSet h =
             db->select(QStringLiteral("select idk, idow from Naklad where idnakl=%1").arg(idnakl));
         const int kind = h.rows[0][0].toInt(), place = h.rows[0][1].toInt(), other = place == 1 ? 2 : 1;
-        sql::Transaction t(*db);
+        db->begin();
         const QVariant moment = QDateTime(QDate(2024, 3, 5), QTime(10, 15));
         const QString p = QString::number(place), o = QString::number(other), n = QString::number(idnakl);
         QString s;
@@ -112,9 +155,19 @@ protected:
                 .arg(p, n),
             {{QStringLiteral("saletime"), moment}});
         db->execute(QStringLiteral("update Naklad set done = true where idnakl=") + n);
-        t.commit();
+        db->commit();
     }
 
-    TestDatabase testDb_;
-    sql::ConnectionPtr db;
+    std::unique_ptr<TestDatabase> file_;
+    std::unique_ptr<ServerDatabase> server_;
+    std::unique_ptr<ShopDb> db;
+};
+
+// The same shop on the test server.
+class ServerShopFixture : public ShopFixture {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_SERVER();
+        setUpOn(Engine::Server);
+    }
 };
