@@ -220,7 +220,8 @@ EDatabaseError connectError(pg_conn* conn, const QString& address) {
             QStringLiteral("Сервер базы данных не знает пользователя, указанного в адресе «%1».").arg(shown);
     } else if (text.contains(QLatin1String("invalid")) ||
                text.contains(QLatin1String("definition of service")) ||
-               text.contains(QLatin1String("missing"))) {
+               text.contains(QLatin1String("missing")) || text.contains(QLatin1String("URI")) ||
+               text.contains(QLatin1String("could not translate host name"))) {
         what = QStringLiteral(
                    "Неверный адрес сервера базы данных «%1»: ожидается postgresql://сервер/база "
                    "или service=имя.")
