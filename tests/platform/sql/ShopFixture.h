@@ -19,6 +19,7 @@ public:
     virtual qint64 lastInsertId() = 0;
     virtual void begin() = 0;
     virtual void commit() = 0;
+    virtual void rollback() = 0;
 };
 
 template <class Db>
@@ -35,6 +36,7 @@ public:
     qint64 lastInsertId() override { return db_.lastInsertId(); }
     void begin() override { db_.begin(); }
     void commit() override { db_.commit(); }
+    void rollback() override { db_.rollback(); }
 
 private:
     Db& db_;
@@ -101,12 +103,18 @@ protected:
             db->execute(QString::fromUtf8(s));
     }
 
-    // The posting of one waybill as the waybill window runs it, statement by statement.
-    void post(int idnakl) {
+    // The posting of one waybill as the waybill window runs it, statement by statement: the header is
+    // read again inside the transaction, and a waybill found posted is left as it is (false).
+    bool post(int idnakl) { return postOn(*db, idnakl); }
+    static bool postOn(ShopDb& db, int idnakl) {
+        db.begin();
         const sql::ResultSet h =
-            db->select(QStringLiteral("select idk, idow from Naklad where idnakl=%1").arg(idnakl));
+            db.select(QStringLiteral("select idk, idow, done from Naklad where idnakl=%1").arg(idnakl));
+        if (h.rows[0][2].toInt() != 0) {
+            db.rollback();
+            return false;
+        }
         const int kind = h.rows[0][0].toInt(), place = h.rows[0][1].toInt(), other = place == 1 ? 2 : 1;
-        db->begin();
         const QVariant moment = QDateTime(QDate(2024, 3, 5), QTime(10, 15));
         const QString p = QString::number(place), o = QString::number(other), n = QString::number(idnakl);
         QString s;
@@ -148,14 +156,15 @@ protected:
                         .arg(p, n);
                 break;
         }
-        db->execute(s);
-        db->execute(
+        db.execute(s);
+        db.execute(
             QStringLiteral("update Goods g inner join Journal j on g.idgoods=j.idgoods set j.frest=g.rest%1, "
                            "j.saletime = :saletime where j.idnakl=%2")
                 .arg(p, n),
             {{QStringLiteral("saletime"), moment}});
-        db->execute(QStringLiteral("update Naklad set done = true where idnakl=") + n);
-        db->commit();
+        db.execute(QStringLiteral("update Naklad set done = true where idnakl=") + n);
+        db.commit();
+        return true;
     }
 
     std::unique_ptr<TestDatabase> file_;

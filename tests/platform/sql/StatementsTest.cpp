@@ -1,6 +1,7 @@
 // Statements of the program's business rules, run through the dialect layer against a database file
 // of the current structure; each case checks the rows it gives.
 #include <QDate>
+#include <thread>
 #include <tuple>
 
 #include "ShopFixture.h"
@@ -254,6 +255,36 @@ TEST_P(ShopStatements, SectionsAndCounterpartiesAreEdited) {
     EXPECT_EQ(db->execute(QStringLiteral(
                   "update Goods set hidden = true where idgoods =1 and (rest1=0 and rest2=0)")),
               0);
+}
+
+// Two workstations post the same sale at once, twenty times: each sale is posted by one of them, the
+// stock falls by each sale once, and the stock value is recorded once per posting.
+TEST_F(ServerShopFixture, RacingWorkstationsPostEachWaybillOnce) {
+    const std::unique_ptr<sql::PgEngine> secondSession = server_->openAnother();
+    ShopDbOn<sql::PgEngine> second(*secondSession);
+    int won[2] = {0, 0};
+    for (int race = 0; race < 20; ++race) {
+        const int idnakl = 100 + race;
+        db->execute(
+            QStringLiteral("insert into Naklad(idnakl, data, idow, otkogo, komu, idk, done) values(%1, "
+                           "45360, 1, 1, 0, 2, false)")
+                .arg(idnakl));
+        db->execute(QStringLiteral(
+                        "insert into Journal(idgoods, amount, price, zak, idnakl) values(2, 1, 100, 60, %1)")
+                        .arg(idnakl));
+        bool posted[2] = {false, false};
+        std::thread other([&] { posted[1] = postOn(second, idnakl); });
+        posted[0] = post(idnakl);
+        other.join();
+        EXPECT_NE(posted[0], posted[1]) << "race " << race;
+        won[0] += posted[0];
+        won[1] += posted[1];
+    }
+    EXPECT_EQ(won[0] + won[1], 20);
+    EXPECT_EQ(db->scalar(QStringLiteral("select rest1 from Goods where idgoods = 2")).toDouble(), -20.0);
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from RestSuma")).toInt(), 20);
+    EXPECT_EQ(db->scalar(QStringLiteral("select count(*) from Naklad where idnakl >= 100 and done")).toInt(),
+              20);
 }
 
 INSTANTIATE_TEST_SUITE_P(OnEngine, ShopStatements, ::testing::Values(Engine::File, Engine::Server),
