@@ -119,7 +119,8 @@ void ServerSchema::install(sql::PgEngine& db, const QString& version) {
             "пустую базу данных или базу данных магазина."));
     db.begin();
     try {
-        for (const QString& statement : structureStatements()) db.executeNative(statement);
+        // One round trip for the whole structure.
+        db.executeNative(structureStatements().join(QStringLiteral(";\n")));
         if (!db.hasStoredQuery(QStringLiteral("QWSold"))) {
             const QStringList steps = Schema::qwsoldServerStatements();
             for (int i = 0; i < steps.size(); ++i)
