@@ -31,8 +31,9 @@ build: configure
 run: build
 	@scripts/run-program $(BUILD_DIR)
 
+# The database-level tests also run on a throwaway PostgreSQL cluster, started before and stopped after.
 test: build
-	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@scripts/pg-test-cluster run sh -c 'cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)'
 
 configure-sanitize: deps
 	@if [ ! -f $(ASAN_BUILD_DIR)/build.ninja ]; then \
@@ -41,7 +42,7 @@ configure-sanitize: deps
 
 test-sanitize: configure-sanitize
 	@cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
-	@cd $(ASAN_BUILD_DIR) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+	@scripts/pg-test-cluster run sh -c 'cd $(ASAN_BUILD_DIR) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)'
 
 # Mutated statements through the translator under the sanitizers (FUZZ_ARGS: see fuzz/fuzz_translator.cpp).
 FUZZ_ARGS ?= --statements 300000

@@ -190,4 +190,11 @@ QStringList Schema::qwsoldStatements() {
     return {QStringLiteral("delete from WSold"), statement};
 }
 
+QStringList Schema::qwsoldServerStatements() {
+    QStringList steps = qwsoldStatements();
+    steps[1].replace(QStringLiteral("cast((t.now - n.data) / 7 as integer)"),
+                     QStringLiteral("trunc((t.now - n.data) / 7)::integer"));
+    return steps;
+}
+
 }  // namespace db

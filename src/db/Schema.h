@@ -40,6 +40,8 @@ public:
     static QString storedQueriesTable() { return QStringLiteral("StoredQueries"); }
     // The statements of the stored action query QWSold, in order.
     static QStringList qwsoldStatements();
+    // The same statements in the server's text (a whole number of weeks is truncated, not rounded).
+    static QStringList qwsoldServerStatements();
     // Weeks of posted sales that QWSold looks at.
     static constexpr int kWeeklySalesWeeks = 8;
 

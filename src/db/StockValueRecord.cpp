@@ -29,4 +29,26 @@ QString stockValueTriggerSql() {
         .arg(quoteIdent(stockValueTriggerName()));
 }
 
+QString stockValueTriggerServerSql() {
+    // The same record on the server: a trigger function (the moment, when the lines carry none, is the
+    // server's clock).
+    return QStringLiteral(
+        "CREATE OR REPLACE FUNCTION naklad_posted_restsuma() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "IF NEW.done <> 0 AND (OLD.done IS NULL OR OLD.done = 0) THEN "
+        "INSERT INTO restsuma (idnakl, instrestsuma, restsuma, operdate, opertime) "
+        "SELECT NEW.idnakl, "
+        "round(coalesce((SELECT restsuma FROM restsuma ORDER BY idrs DESC LIMIT 1) + m.moved, "
+        "t.total)::numeric, 2), "
+        "round(t.total::numeric, 2), NEW.data, coalesce(m.moment, jet_now()) "
+        "FROM (SELECT coalesce(sum((coalesce(rest1, 0) + coalesce(rest2, 0)) * coalesce(price, 0)), 0) AS "
+        "total "
+        "FROM goods) t, "
+        "(SELECT max(saletime) AS moment, coalesce(sum(coalesce(amount, 0) * coalesce(price, 0)), 0) * "
+        "CASE NEW.idk WHEN 5 THEN 0 WHEN 2 THEN -1 WHEN 7 THEN -1 WHEN 8 THEN -1 ELSE 1 END AS moved "
+        "FROM journal WHERE idnakl = NEW.idnakl) m; "
+        "END IF; RETURN NULL; END $$; "
+        "CREATE OR REPLACE TRIGGER naklad_posted_restsuma AFTER UPDATE OF done ON naklad FOR EACH ROW "
+        "EXECUTE FUNCTION naklad_posted_restsuma()");
+}
+
 }  // namespace db

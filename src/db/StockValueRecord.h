@@ -13,5 +13,7 @@ namespace db {
 // running value is the counted one. Every new file has it; the upgrade adds it where missing.
 QString stockValueTriggerSql();
 QString stockValueTriggerName();
+// The same record on a PostgreSQL server (a trigger function and its trigger).
+QString stockValueTriggerServerSql();
 
 }  // namespace db

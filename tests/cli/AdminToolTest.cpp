@@ -22,6 +22,7 @@
 #include "fixtures/DamagedDb.h"
 #include "fixtures/FileAccess.h"
 #include "fixtures/PdfText.h"
+#include "fixtures/ServerDatabase.h"
 #include "fixtures/TempSettings.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/sql/JetDate.h"
@@ -85,6 +86,30 @@ TEST_F(AdminToolTest, CreateRefusesAnExistingFile) {
     const Result again = run({QStringLiteral("create"), file});
     EXPECT_EQ(again.code, 1);
     EXPECT_EQ(again.err, QStringLiteral("Ошибка: Файл «%1» уже существует\n").arg(file));
+}
+
+// create and upgrade take a server address as well as a file: a new shop in an empty database, the
+// structure brought up to date; a database that is not empty is not created over.
+TEST_F(AdminToolTest, CreateAndUpgradeAShopOnAServer) {
+    SKIP_WITHOUT_SERVER();
+    const QString schema = QStringLiteral("admin_") + QString::number(QDateTime::currentMSecsSinceEpoch());
+    sql::PgEngine::open(ServerDatabase::serverAddress())
+        ->executeNative(QStringLiteral("CREATE SCHEMA ") + schema);
+    const QString address =
+        ServerDatabase::serverAddress() + QStringLiteral("&options=-csearch_path%3D") + schema;
+    const Result created = run({QStringLiteral("create"), address});
+    EXPECT_EQ(created.code, 0) << created.err.toStdString();
+    EXPECT_TRUE(created.out.startsWith(QStringLiteral("Создана база данных на сервере")));
+    EXPECT_EQ(sql::PgEngine::open(address)
+                  ->scalar(QStringLiteral("select kind from Kind where idk = 8"))
+                  .toString(),
+              QStringLiteral("Возврат поставщику"));
+    const Result again = run({QStringLiteral("create"), address});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("не пуста"))) << again.err.toStdString();
+    EXPECT_EQ(run({QStringLiteral("upgrade"), address}).code, 0);
+    sql::PgEngine::open(ServerDatabase::serverAddress())
+        ->executeNative(QStringLiteral("DROP SCHEMA ") + schema + QStringLiteral(" CASCADE"));
 }
 
 // Writes a file with SQLite alone, as another program would.

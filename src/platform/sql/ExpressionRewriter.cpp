@@ -47,8 +47,12 @@ QString numberText(double v) {
     return QString::number(v, 'g', 17);
 }
 
-// The SQLite expression of the current local date-time (or midnight of today) as a day number.
-Node clockNode(bool dateOnly) {
+// The SQLite expression of the current local date-time (or midnight of today) as a day number; on
+// the server, its functions of its own clock.
+Node clockNode(bool dateOnly, Dialect dialect) {
+    if (dialect == Dialect::Postgres)
+        return Node::group(Seq{Node::word(dateOnly ? QStringLiteral("jet_date") : QStringLiteral("jet_now")),
+                               Node::group({})});
     Seq args{Node::string(QStringLiteral("now")), Node::comma(), Node::string(QStringLiteral("localtime"))};
     if (dateOnly) {
         args.push_back(Node::comma());
@@ -67,6 +71,8 @@ bool isPrimaryLeaf(const Node& n) {
     return isNameNode(n) || n.is(TokenKind::Number) || n.is(TokenKind::String) || n.is(TokenKind::Param) ||
            n.isWord("null");
 }
+
+}  // namespace
 
 // Start of the additive expression that ends right before `end` (the left operand of &).
 size_t operandStart(const Seq& seq, size_t end) {
@@ -127,8 +133,6 @@ size_t operandEnd(const Seq& seq, size_t begin) {
         return k;
     }
 }
-
-}  // namespace
 
 bool Rewriter::isColumnRef(const Seq& e) {
     if (e.size() == 1) return isNameNode(e[0]);
@@ -263,6 +267,26 @@ bool Rewriter::rewriteFunctionCall(Node& fn, Node& argGroup) {
         {QStringLiteral("format"), {"jet_format", {1, 2}}},
     };
 
+    if (postgres() && name == QLatin1String("iif")) {
+        arity(3, 3);
+        std::vector<Seq> args = splitByComma(std::move(inside));
+        Seq c{Node::word(QStringLiteral("CASE")), Node::word(QStringLiteral("WHEN"))};
+        const size_t condFrom = c.size();
+        std::move(args[0].begin(), args[0].end(), std::back_inserter(c));
+        condition(c, condFrom, c.size());
+        c.push_back(Node::word(QStringLiteral("THEN")));
+        std::move(args[1].begin(), args[1].end(), std::back_inserter(c));
+        c.push_back(Node::word(QStringLiteral("ELSE")));
+        std::move(args[2].begin(), args[2].end(), std::back_inserter(c));
+        c.push_back(Node::word(QStringLiteral("END")));
+        replaceCall(Node::group(std::move(c)));
+        return replaced;
+    }
+    if (postgres() && name == QLatin1String("instr")) {
+        arity(2, 2);
+        rename("strpos");
+        return false;
+    }
     if (auto it = same.find(name); it != same.end()) {
         arity(size_t(it->lo), size_t(it->hi));
         if ((name == QLatin1String("sum") || name == QLatin1String("avg")) && inside.size() == 2 &&
@@ -298,7 +322,7 @@ bool Rewriter::rewriteFunctionCall(Node& fn, Node& argGroup) {
             rename(name == QLatin1String("str") ? "jet_str" : "jet_cstr");
     } else if (name == QLatin1String("date") || name == QLatin1String("now")) {
         arity(0, 0);
-        replaceCall(clockNode(name == QLatin1String("date")));
+        replaceCall(clockNode(name == QLatin1String("date"), dialect_));
     } else if (name == QLatin1String("len")) {
         arity(1, 1);
         rename("length");
@@ -334,7 +358,8 @@ bool isCalledOperator(const Node& n) {
 // so a long expression costs no stack.
 class Arithmetic {
 public:
-    Arithmetic(Seq& in, const Rewriter& r) : in_(in), r_(r) {}
+    Arithmetic(Seq& in, const Rewriter& r, bool serverDivision)
+        : in_(in), r_(r), serverDivision_(serverDivision) {}
 
     Seq run() {
         Seq out;
@@ -400,9 +425,21 @@ private:
     }
 
     // a * b / c: copied as it stands.
+    // On the server a / b is jet_div(a, b): real division, Null for a division by zero as SQLite gives.
     Seq product() {
         Seq e = signed_();
         while (!e.empty() && at(isProduct)) {
+            if (serverDivision_ && in_[pos_].isOp("/")) {
+                const Token op = in_[pos_++].token;
+                Seq next = signed_();
+                if (next.empty())
+                    r_.failAt(QStringLiteral("нет правой части операции '%1'").arg(op.text), op);
+                Seq inside = std::move(e);
+                inside.push_back(Node::comma());
+                append(inside, std::move(next));
+                e = Seq{Node::word(QStringLiteral("jet_div")), Node::group(std::move(inside))};
+                continue;
+            }
             e.push_back(std::move(in_[pos_++]));
             append(e, signed_());
         }
@@ -454,6 +491,7 @@ private:
 
     Seq& in_;
     const Rewriter& r_;
+    bool serverDivision_ = false;
     size_t pos_ = 0;
 };
 
@@ -468,7 +506,9 @@ void Rewriter::rewriteArithmetic(Seq& seq) {
     }
     // The dialect's / always divides as real numbers, where SQLite divides two integers as integers:
     // a / b → a * 1.0 / b (* and / share one precedence, so the product so far is what is divided).
-    if (divisions > 0) {
+    if (divisions > 0 && postgres()) {
+        called = true;
+    } else if (divisions > 0) {
         Seq out;
         out.reserve(seq.size() + 2 * divisions);
         for (Node& n : seq) {
@@ -480,7 +520,7 @@ void Rewriter::rewriteArithmetic(Seq& seq) {
         }
         seq = std::move(out);
     }
-    if (called) seq = Arithmetic(seq, *this).run();
+    if (called) seq = Arithmetic(seq, *this, postgres()).run();
 }
 
 void Rewriter::rewriteConcat(Seq& seq) {
@@ -513,11 +553,14 @@ void Rewriter::rewriteConcat(Seq& seq) {
             pos = end;
         }
         for (Seq& operand : operands) {
-            if (!isDateColumn(operand)) continue;
-            Seq date;
-            date.push_back(Node::word(QStringLiteral("jet_datestr")));
-            date.push_back(Node::group(std::move(operand)));
-            operand = std::move(date);
+            // The server's jet_cat takes texts: every operand is given as the dialect's text of it.
+            const bool date = isDateColumn(operand);
+            if (!date && !(postgres() && !(operand.size() == 1 && operand[0].is(TokenKind::String))))
+                continue;
+            Seq text;
+            text.push_back(Node::word(date ? QStringLiteral("jet_datestr") : QStringLiteral("jet_cstr")));
+            text.push_back(Node::group(std::move(operand)));
+            operand = std::move(text);
         }
         const auto call = [tokPos](std::vector<Seq>::iterator first, std::vector<Seq>::iterator last) {
             Seq inside;

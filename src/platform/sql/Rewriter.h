@@ -13,7 +13,8 @@ namespace sql::jet {
 // result in one pass, so the time of a statement grows with its length.
 class Rewriter {
 public:
-    explicit Rewriter(QString statement) : statement_(std::move(statement)) {}
+    explicit Rewriter(QString statement, Dialect dialect = Dialect::Sqlite)
+        : statement_(std::move(statement)), dialect_(dialect) {}
 
     Translation run(Seq tree);
 
@@ -55,12 +56,28 @@ private:
     void rewriteUpdate(Seq& seq);
     Translation multiTableUpdate(Seq& seq, size_t setAt);
 
+    // PostgreSQL (PostgresRewriter.cpp): conditions as truth values, aliases of subqueries, the
+    // order of a union or a distinct select, Like.
+    bool postgres() const { return dialect_ == Dialect::Postgres; }
+    void rewriteLike(Seq& seq);
+    void postgresConditions(Seq& seq);
+    void condition(Seq& seq, size_t from, size_t to);
+    void postgresSubqueryAliases(Seq& seq);
+    // ORDER BY terms [o + 2, end) of core for the server: text in the program's order, qualifiers
+    // dropped when the order applies to the rows of a union or a distinct select.
+    void postgresOrder(Seq& core, bool outputNames);
+
     QString statement_;
+    Dialect dialect_ = Dialect::Sqlite;
+    int subqueryAliases_ = 0;
 };
 
 // Splits seq at its top-level commas, moving its nodes.
 std::vector<Seq> splitByComma(Seq&& seq);
 // Index of the first top-level word in [from, to) equal to one of words, or `to`.
 size_t findWord(const Seq& seq, size_t from, size_t to, std::initializer_list<const char*> words);
+// Start (end) of the operand of a binary text operator that ends (starts) at `at`.
+size_t operandStart(const Seq& seq, size_t end);
+size_t operandEnd(const Seq& seq, size_t begin);
 
 }  // namespace sql::jet

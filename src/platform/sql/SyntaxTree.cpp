@@ -54,14 +54,16 @@ bool isFunctionName(const Node& n) {
     return n.is(TokenKind::Word) && !isKeyword(n.token);
 }
 
-void write(const Seq& seq, QString& out);
+void write(const Seq& seq, QString& out, Dialect dialect);
 
-QString text(const Node& n) {
+QString text(const Node& n, Dialect dialect) {
     switch (n.token.kind) {
         case TokenKind::Word:
+            if (dialect == Dialect::Postgres)
+                return needsQuotes(n.token.text) ? quoteName(n.token.text.toLower()) : n.token.text;
             return needsQuotes(n.token.text) ? quoteName(n.token.text) : n.token.text;
         case TokenKind::Name:
-            return quoteName(n.token.text);
+            return quoteName(dialect == Dialect::Postgres ? n.token.text.toLower() : n.token.text);
         case TokenKind::String:
             return quoteString(n.token.text);
         case TokenKind::Param:
@@ -73,7 +75,7 @@ QString text(const Node& n) {
     }
 }
 
-void write(const Seq& seq, QString& out) {
+void write(const Seq& seq, QString& out, Dialect dialect) {
     const Node* prev = nullptr;
     bool prevUnary = false;
     for (const Node& n : seq) {
@@ -84,10 +86,10 @@ void write(const Seq& seq, QString& out) {
         }
         if (n.isGroup()) {
             out += u'(';
-            write(n.children, out);
+            write(n.children, out, dialect);
             out += u')';
         } else {
-            out += text(n);
+            out += text(n, dialect);
         }
         // A sign right after an operator, a comma, a keyword or at the start is unary: keep it on
         // its operand.
@@ -138,10 +140,10 @@ Seq buildTree(const std::vector<Token>& tokens, const QString& statement) {
     return std::move(stack.front());
 }
 
-QString generate(const Seq& seq) {
+QString generate(const Seq& seq, Dialect dialect) {
     QString out;
     out.reserve(256);
-    write(seq, out);
+    write(seq, out, dialect);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/sql/Tokenizer.h"
+#include "platform/sql/Translation.h"
 
 namespace sql::jet {
 
@@ -44,7 +45,9 @@ Seq buildTree(const std::vector<Token>& tokens, const QString& statement);
 
 // Writes the sequence as SQLite text: literals single-quoted, identifiers that need it double-quoted,
 // one blank between tokens except around dots, before commas and inside parentheses.
-QString generate(const Seq& seq);
+// For PostgreSQL every identifier is written in lower case (the server folds unquoted names, and the
+// dialect ignores letter case), quoted where it needs quotes.
+QString generate(const Seq& seq, Dialect dialect = Dialect::Sqlite);
 
 // True for the words of the SQL grammar (select, from, join, and, ...), which never name a function.
 bool isKeyword(const Token& t);

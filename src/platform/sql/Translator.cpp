@@ -72,6 +72,7 @@ void Rewriter::rewriteSeq(Seq& seq) {
     rewriteFunctions(seq);
     rewriteArithmetic(seq);
     rewriteConcat(seq);
+    if (postgres()) rewriteLike(seq);
     rewriteInLists(seq);
     if (seq.empty()) return;
     if (seq[0].isWord("select")) {
@@ -170,13 +171,17 @@ void Rewriter::rewriteSelect(Seq& seq) {
                 findWord(core, from + 1, core.size(), {"where", "group", "having", "order", "limit"});
             rewriteJoins(core, from + 1, end);
         }
-        collateTextOrder(core);
+        if (!postgres()) collateTextOrder(core);
         if (!top.isEmpty()) {
             core.push_back(Node::word(QStringLiteral("LIMIT")));
             core.push_back(Node::number(top));
             if (cores.size() > 1) {
                 Seq w{Node::word(QStringLiteral("select")), Node::op(QStringLiteral("*")),
                       Node::word(QStringLiteral("from")), Node::group(std::move(core))};
+                if (postgres()) {
+                    w.push_back(Node::word(QStringLiteral("AS")));
+                    w.push_back(Node::word(QStringLiteral("jet_top%1").arg(c)));
+                }
                 core = std::move(w);
                 wrapped[c] = true;
             }
@@ -216,10 +221,38 @@ void Rewriter::rewriteSelect(Seq& seq) {
         std::move(cores[c].begin() + long(o), cores[c].end(), std::back_inserter(cores.back()));
         cores[c].erase(cores[c].begin() + long(o), cores[c].end());
     }
+    // The server orders a union or a distinct select only by its output columns: the rows are
+    // selected first and ordered outside.
+    Seq outerOrder;
+    if (postgres()) {
+        Seq& last = cores.back();
+        const size_t o = orderByAt(last);
+        const bool outside = cores.size() > 1 || (last.size() > 1 && last[1].isWord("distinct"));
+        if (o < last.size() && outside) {
+            const size_t end = findWord(last, o, last.size(), {"limit"});
+            outerOrder = takeRange(last, o, end);
+            last.erase(last.begin() + long(o), last.begin() + long(end));
+            postgresOrder(outerOrder, true);
+        } else if (o < last.size()) {
+            Seq order = takeRange(last, o, findWord(last, o, last.size(), {"limit"}));
+            const size_t at = o;
+            last.erase(last.begin() + long(o), last.begin() + long(o + order.size()));
+            postgresOrder(order, false);
+            last.insert(last.begin() + long(at), std::make_move_iterator(order.begin()),
+                        std::make_move_iterator(order.end()));
+        }
+    }
     seq.clear();
     for (size_t c = 0; c < cores.size(); ++c) {
         if (c) std::move(unions[c - 1].begin(), unions[c - 1].end(), std::back_inserter(seq));
         std::move(cores[c].begin(), cores[c].end(), std::back_inserter(seq));
+    }
+    if (!outerOrder.empty()) {
+        Seq outer{Node::word(QStringLiteral("select")), Node::op(QStringLiteral("*")),
+                  Node::word(QStringLiteral("from")),   Node::group(std::move(seq)),
+                  Node::word(QStringLiteral("AS")),     Node::word(QStringLiteral("jet_rows"))};
+        std::move(outerOrder.begin(), outerOrder.end(), std::back_inserter(outer));
+        seq = std::move(outer);
     }
 }
 
@@ -270,17 +303,22 @@ Translation Rewriter::multiTableUpdate(Seq& seq, size_t setAt) {
         if (t) pairs.push_back(Node::comma());
         pairs.push_back(aliasNode(t));
         pairs.push_back(Node{Token{TokenKind::Dot, QStringLiteral("."), 0}, {}});
-        pairs.push_back(Node::word(QStringLiteral("rowid")));
+        pairs.push_back(Node::word(postgres() ? QStringLiteral("ctid") : QStringLiteral("rowid")));
     }
     pairs.push_back(Node::word(QStringLiteral("from")));
     pairs.insert(pairs.end(), seq.begin() + 1, seq.begin() + long(setAt));
     pairs.insert(pairs.end(), seq.begin() + long(whereAt), seq.end());
     rewriteSeq(pairs);
+    if (postgres()) {
+        postgresConditions(pairs);
+        postgresSubqueryAliases(pairs);
+    }
 
     Translation tr;
     tr.kind = Translation::Kind::MultiTableUpdate;
+    tr.dialect = dialect_;
     for (const TableRef& r : tables) tr.update.tables << r.table[0].token.text;
-    tr.update.pairSelect = generate(pairs);
+    tr.update.pairSelect = generate(pairs, dialect_);
 
     struct Assignment {
         size_t table;
@@ -304,6 +342,10 @@ Translation Rewriter::multiTableUpdate(Seq& seq, size_t setAt) {
         }
         Seq rhs(a.begin() + long(eq) + 1, a.end());
         rewriteSeq(rhs);
+        if (postgres()) {
+            postgresConditions(rhs);
+            postgresSubqueryAliases(rhs);
+        }
         assignments.push_back({table, lhs.back().token.text, std::move(rhs)});
     }
 
@@ -330,24 +372,33 @@ Translation Rewriter::multiTableUpdate(Seq& seq, size_t setAt) {
         while (a < assignments.size() && assignments[a].table == target &&
                !written.contains(assignments[a].column.toLower()) && !mentions(assignments[a].rhs, written)) {
             if (!sets.isEmpty()) sets += QStringLiteral(", ");
-            sets += generate(Seq{Node::word(assignments[a].column)}) + QStringLiteral(" = ") +
-                    generate(assignments[a].rhs);
+            sets += generate(Seq{Node::word(assignments[a].column)}, dialect_) + QStringLiteral(" = ") +
+                    generate(assignments[a].rhs, dialect_);
             written.insert(assignments[a].column.toLower());
             ++a;
         }
-        QString step = QStringLiteral("UPDATE ") + generate(tables[target].table) + QStringLiteral(" AS ") +
-                       generate(Seq{Node::word(tables[target].alias)}) + QStringLiteral(" SET ") + sets;
+        QString step = QStringLiteral("UPDATE ") + generate(tables[target].table, dialect_) +
+                       QStringLiteral(" AS ") + generate(Seq{Node::word(tables[target].alias)}, dialect_) +
+                       QStringLiteral(" SET ") + sets;
         QString others, where;
         for (size_t t = 0; t < tables.size(); ++t) {
-            const QString alias = generate(Seq{Node::word(tables[t].alias)});
+            const QString alias = generate(Seq{Node::word(tables[t].alias)}, dialect_);
             if (t != target) {
                 others += others.isEmpty() ? QStringLiteral(" FROM ") : QStringLiteral(", ");
-                others += generate(tables[t].table) + QStringLiteral(" AS ") + alias;
+                others += generate(tables[t].table, dialect_) + QStringLiteral(" AS ") + alias;
             }
             where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
-            where += alias + QStringLiteral(".rowid = :jet_rowid") + QString::number(t);
+            where +=
+                alias +
+                (postgres() ? QStringLiteral(".ctid = :jet_rowid") : QStringLiteral(".rowid = :jet_rowid")) +
+                QString::number(t);
         }
+        // The server gives the new place of the updated row.
+        if (postgres())
+            where += QStringLiteral(" RETURNING ") +
+                     generate(Seq{Node::word(tables[target].alias)}, dialect_) + QStringLiteral(".ctid");
         tr.update.steps << step + others + where;
+        tr.update.stepTables.push_back(int(target));
     }
     tr.sql = tr.text();
     return tr;
@@ -384,7 +435,12 @@ Translation Rewriter::run(Seq tree) {
         failAt(QStringLiteral("неизвестный оператор '%1'").arg(first.token.text), first.token);
     }
     rewriteSeq(tree);
-    tr.sql = generate(tree);
+    if (postgres()) {
+        postgresConditions(tree);
+        postgresSubqueryAliases(tree);
+    }
+    tr.sql = generate(tree, dialect_);
+    tr.dialect = dialect_;
     tr.returnsRows = first.isWord("select");
     return tr;
 }
@@ -397,10 +453,14 @@ QHash<QString, Translation>& cache() {
     static QHash<QString, Translation> c;
     return c;
 }
+QHash<QString, Translation>& serverCache() {
+    static QHash<QString, Translation> c;
+    return c;
+}
 constexpr int kCacheLimit = 4000;
 }  // namespace
 
-Translation Translator::translateUncached(const QString& jetSql) {
+Translation Translator::translateUncached(const QString& jetSql, Dialect dialect) {
     // Structure statements are written for the engine itself (the dialect's own structure changes
     // went through another interface); they pass unchanged, triggers with their inner ';' included.
     static const QRegularExpression structure(
@@ -410,33 +470,36 @@ Translation Translator::translateUncached(const QString& jetSql) {
         Translation tr;
         tr.sql = jetSql;
         tr.native = true;
+        tr.dialect = dialect;
         tr.returnsRows = m.captured(1).compare(QLatin1String("pragma"), Qt::CaseInsensitive) == 0;
         return tr;
     }
-    jet::Rewriter r(jetSql);
+    jet::Rewriter r(jetSql, dialect);
     return r.run(jet::buildTree(jet::tokenize(jetSql), jetSql));
 }
 
-Translation Translator::translate(const QString& jetSql) {
+Translation Translator::translate(const QString& jetSql, Dialect dialect) {
+    QHash<QString, Translation>& c = dialect == Dialect::Postgres ? serverCache() : cache();
     {
         QMutexLocker lock(&cacheMutex);
-        auto it = cache().constFind(jetSql);
-        if (it != cache().constEnd()) return *it;
+        auto it = c.constFind(jetSql);
+        if (it != c.constEnd()) return *it;
     }
-    Translation t = translateUncached(jetSql);
+    Translation t = translateUncached(jetSql, dialect);
     QMutexLocker lock(&cacheMutex);
-    if (cache().size() >= kCacheLimit) cache().clear();
-    cache().insert(jetSql, t);
+    if (c.size() >= kCacheLimit) c.clear();
+    c.insert(jetSql, t);
     return t;
 }
 
 void Translator::clearCache() {
     QMutexLocker lock(&cacheMutex);
     cache().clear();
+    serverCache().clear();
 }
 
-QString translate(const QString& jetSql) {
-    return Translator::translate(jetSql).text();
+QString translate(const QString& jetSql, Dialect dialect) {
+    return Translator::translate(jetSql, dialect).text();
 }
 
 }  // namespace sql

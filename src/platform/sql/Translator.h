@@ -12,13 +12,13 @@ namespace sql {
 // statement costs one hash lookup.
 class Translator {
 public:
-    static Translation translate(const QString& jetSql);
+    static Translation translate(const QString& jetSql, Dialect dialect = Dialect::Sqlite);
     // Without the cache (for tests and for texts that are known to be one-off).
-    static Translation translateUncached(const QString& jetSql);
+    static Translation translateUncached(const QString& jetSql, Dialect dialect = Dialect::Sqlite);
     static void clearCache();
 };
 
-// The SQLite text of a Jet statement (Translation::text()).
-QString translate(const QString& jetSql);
+// The SQLite (or PostgreSQL) text of a Jet statement (Translation::text()).
+QString translate(const QString& jetSql, Dialect dialect = Dialect::Sqlite);
 
 }  // namespace sql

@@ -4,15 +4,60 @@
 
 #include <QDateTime>
 
+#include "fixtures/ServerDatabase.h"
 #include "fixtures/TestDatabase.h"
 #include "platform/sql/Connection.h"
 
+// The shop's database under test with the calls its statements make: the file (sql::Connection) or
+// the PostgreSQL server (sql::PgEngine), so the same statements run on both with the same results.
+class ShopDb {
+public:
+    virtual ~ShopDb() = default;
+    virtual sql::ResultSet select(const QString& jet, const sql::Params& params = {}) = 0;
+    virtual int execute(const QString& jet, const sql::Params& params = {}) = 0;
+    virtual QVariant scalar(const QString& jet, const sql::Params& params = {}) = 0;
+    virtual qint64 lastInsertId() = 0;
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+};
+
+template <class Db>
+class ShopDbOn : public ShopDb {
+public:
+    explicit ShopDbOn(Db& db) : db_(db) {}
+    sql::ResultSet select(const QString& jet, const sql::Params& params) override {
+        return db_.select(jet, params);
+    }
+    int execute(const QString& jet, const sql::Params& params) override { return db_.execute(jet, params); }
+    QVariant scalar(const QString& jet, const sql::Params& params) override {
+        return db_.scalar(jet, params);
+    }
+    qint64 lastInsertId() override { return db_.lastInsertId(); }
+    void begin() override { db_.begin(); }
+    void commit() override { db_.commit(); }
+    void rollback() override { db_.rollback(); }
+
+private:
+    Db& db_;
+};
+
+enum class Engine { File, Server };
+
 // A test database with a small shop in it: three articles (one hidden), a supplier, a buyer, the own
-// firm and waybills of several kinds, nothing posted yet.
+// firm and waybills of several kinds, nothing posted yet. On the file unless setUpOn(Engine::Server).
 class ShopFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        db = testDb_.connPtr();
+    void SetUp() override { setUpOn(Engine::File); }
+
+    void setUpOn(Engine engine) {
+        if (engine == Engine::Server) {
+            server_ = std::make_unique<ServerDatabase>();
+            db = std::make_unique<ShopDbOn<sql::PgEngine>>(server_->db());
+        } else {
+            file_ = std::make_unique<TestDatabase>();
+            db = std::make_unique<ShopDbOn<sql::Connection>>(file_->conn());
+        }
         for (
             const char* s : {
                 "insert into Types(idtype, prnt, name) values(1, 0, 'Инструмент')",
@@ -58,12 +103,18 @@ protected:
             db->execute(QString::fromUtf8(s));
     }
 
-    // The posting of one waybill as the waybill window runs it, statement by statement.
-    void post(int idnakl) {
+    // The posting of one waybill as the waybill window runs it, statement by statement: the header is
+    // read again inside the transaction, and a waybill found posted is left as it is (false).
+    bool post(int idnakl) { return postOn(*db, idnakl); }
+    static bool postOn(ShopDb& db, int idnakl) {
+        db.begin();
         const sql::ResultSet h =
-            db->select(QStringLiteral("select idk, idow from Naklad where idnakl=%1").arg(idnakl));
+            db.select(QStringLiteral("select idk, idow, done from Naklad where idnakl=%1").arg(idnakl));
+        if (h.rows[0][2].toInt() != 0) {
+            db.rollback();
+            return false;
+        }
         const int kind = h.rows[0][0].toInt(), place = h.rows[0][1].toInt(), other = place == 1 ? 2 : 1;
-        sql::Transaction t(*db);
         const QVariant moment = QDateTime(QDate(2024, 3, 5), QTime(10, 15));
         const QString p = QString::number(place), o = QString::number(other), n = QString::number(idnakl);
         QString s;
@@ -105,16 +156,27 @@ protected:
                         .arg(p, n);
                 break;
         }
-        db->execute(s);
-        db->execute(
+        db.execute(s);
+        db.execute(
             QStringLiteral("update Goods g inner join Journal j on g.idgoods=j.idgoods set j.frest=g.rest%1, "
                            "j.saletime = :saletime where j.idnakl=%2")
                 .arg(p, n),
             {{QStringLiteral("saletime"), moment}});
-        db->execute(QStringLiteral("update Naklad set done = true where idnakl=") + n);
-        t.commit();
+        db.execute(QStringLiteral("update Naklad set done = true where idnakl=") + n);
+        db.commit();
+        return true;
     }
 
-    TestDatabase testDb_;
-    sql::ConnectionPtr db;
+    std::unique_ptr<TestDatabase> file_;
+    std::unique_ptr<ServerDatabase> server_;
+    std::unique_ptr<ShopDb> db;
+};
+
+// The same shop on the test server.
+class ServerShopFixture : public ShopFixture {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_SERVER();
+        setUpOn(Engine::Server);
+    }
 };
