@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "expenses/ChargesPeriod.h"
+#include "shared/datetree/DayTree.h"
 
 class QAction;
 class QSplitter;
@@ -19,9 +20,6 @@ class DataSource;
 }  // namespace data
 namespace db {
 class TDataMod;
-}
-namespace datetree {
-class DayTree;
 }
 namespace ui {
 class DBNavigator;
