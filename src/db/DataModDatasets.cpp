@@ -90,9 +90,10 @@ TDataModDatasets::TDataModDatasets() {
     qrySumAmnt.setMasterSource(&NakladDataSrc);
 
     // The lists as long as the goods or the waybills are read when a window first needs them, not
-    // at connect time.
-    for (data::Dataset* ds : {&NakladQuery, &JournalQuery, &AnyDataSet, &EdizmQuery, &GoodsTable, &ZakazTable,
-                              &qrySumAmnt, &GooLKP})
+    // at connect time. GoodsTable is the one kept from connect time on: the catalogue reopens it after
+    // each stored change of an article, and until then the pickers show the goods as they were.
+    for (data::Dataset* ds :
+         {&NakladQuery, &JournalQuery, &AnyDataSet, &EdizmQuery, &ZakazTable, &qrySumAmnt, &GooLKP})
         ds->setFetchOnDemand(true);
 
     declareFields();
