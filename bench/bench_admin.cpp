@@ -174,7 +174,7 @@ QString dayNumber(const QDate& d) {
 // The journal of a period as the command reads it: the staff names, then the period's waybills (the
 // program's statement as the engine runs it, its date literals as the day numbers the program's
 // function gives).
-QString journalByShell(const waybills::JournalPeriod& p) {
+QString journalByShell(const DateNode& p) {
     QString text = sql::translate(waybills::journal_sql::Statement(p));
     static const QRegularExpression literal(
         QStringLiteral("jet_datevalue\\('(\\d\\d)\\.(\\d\\d)\\.(\\d{4})'\\)"));
@@ -279,7 +279,7 @@ int main(int argc, char* argv[]) {
     out << "shop: " << kShop << ", " << qint64(number(kShop, "select count(*) from Goods")) << " articles, "
         << qint64(number(kShop, "select count(*) from Naklad")) << " waybills, "
         << qint64(number(kShop, "select count(*) from Journal")) << " lines, "
-        << QFileInfo(kShop).size() / (1024 * 1024) << " MB\n";
+        << QFileInfo(kShop).size() / (qint64(1024) * 1024) << " MB\n";
     out.flush();
 
     // The periods: the last full month of the shop's history, and its year.
@@ -298,7 +298,7 @@ int main(int argc, char* argv[]) {
         QStringLiteral("opening alone (sql \"select 1\")"),
         [&](int) { return QStringList{QStringLiteral("sql")} + shopArgs({QStringLiteral("select 1")}); },
         [&](int) { return shopArgs({QStringLiteral("select 1;")}); });
-    const waybills::JournalPeriod journalMonth{month.year(), month.month()}, journalYear{month.year()};
+    const DateNode journalMonth{month.year(), month.month()}, journalYear{month.year()};
     compare(
         QStringLiteral("journal of a month"),
         [&](int) {
@@ -369,10 +369,10 @@ int main(int argc, char* argv[]) {
     compare(
         QStringLiteral("post of a sale of 1 000 lines"),
         [&](int i) {
-            return QStringList{QStringLiteral("post"), copy, QString::number(sales[size_t(2 * i)])};
+            return QStringList{QStringLiteral("post"), copy, QString::number(sales[2 * size_t(i)])};
         },
         [&](int i) {
-            return QStringList{copy, postByShell(sales[size_t(2 * i + 1)])};
+            return QStringList{copy, postByShell(sales[2 * size_t(i) + 1])};
         });
     const qint64 posted = qint64(number(copy,
                                         "select count(*) from Naklad where done <> 0 and idnakl >= (select "

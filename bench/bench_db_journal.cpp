@@ -9,6 +9,7 @@
 
 #include "cli/DemoCommand.h"
 #include "db/DbFile.h"
+#include "db/FileChecks.h"
 #include "db/StoredQueries.h"
 
 namespace {
@@ -103,8 +104,8 @@ int main(int argc, char* argv[]) {
         reportOpening(file, QStringLiteral("the shop with its journal"));
         c = db::DbFile::open(file);
         timer.restart();
-        db::DbFile::requireIntact(*c);
-        report(QStringLiteral("quick integrity check alone"), timer.elapsed());
+        db::requireSound(*c);
+        report(QStringLiteral("full integrity check alone"), timer.elapsed());
 
         QRandomGenerator random(3);
         const int runs = 1000;

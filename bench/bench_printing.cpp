@@ -128,9 +128,10 @@ int main(int argc, char* argv[]) {
            }));
 
     const int invoice = writeInvoice(*c, 1000);
-    for (const auto& [name, document] :
-         {std::pair{QStringLiteral("invoice"), noncash::BznDocument::Invoice},
-          std::pair{QStringLiteral("delivery note"), noncash::BznDocument::Bill}}) {
+    for (const auto& entry : {std::pair{QStringLiteral("invoice"), noncash::BznDocument::Invoice},
+                              std::pair{QStringLiteral("delivery note"), noncash::BznDocument::Bill}}) {
+        const QString& name = entry.first;
+        const noncash::BznDocument document = entry.second;
         figure(QStringLiteral("non-cash %1, 1 000 lines, prepare + PDF").arg(name),
                bench::MedianMs(kRuns, [&] {
                    noncash::NonCashPrinting p(c, templates);
