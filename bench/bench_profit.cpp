@@ -18,6 +18,7 @@
 #include "BenchTiming.h"
 #include "cli/DemoCommand.h"
 #include "core/DataIntf.h"
+#include "core/DatePeriod.h"
 #include "db/DbFile.h"
 #include "expenses/Calc.h"
 #include "expenses/ProfitFigures.h"
@@ -85,7 +86,7 @@ std::array<double, 10> byHand(sqlite3* db, double start, double fin) {
 }
 
 void compare(sqlite3* db, const QString& what, const QDate& start, const QDate& fin, int runs) {
-    const double s = sql::toJetDate(start), f = sql::toJetDateTime(expenses::PeriodEnd(fin));
+    const double s = sql::toJetDate(start), f = sql::toJetDateTime(DatePeriod{start, fin}.lastInstant());
     std::vector<double> program, hand, programCpu, handCpu;
     expenses::TProfitFigures figures;
     std::array<double, 10> sums{};
